@@ -1,0 +1,64 @@
+// lapidary: the game executable.
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "engine/app/Application.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/NativeFileSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
+
+namespace {
+constexpr int kExitUsage = 2;
+constexpr std::int64_t kDefaultHeadlessFrames = 600;
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "lapidary";
+    std::string error;
+    const auto options = Engine::LaunchOptions::Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), error);
+    if (!options) {
+        std::cerr << "lapidary: " << error << "\n" << Engine::LaunchOptions::Usage(program);
+        return kExitUsage;
+    }
+    if (options->help) {
+        std::cout << Engine::LaunchOptions::Usage(program);
+        return 0;
+    }
+
+    Engine::Application app;
+    Content::RegisterScenes(app.world().Scenes());
+    const std::string scene = options->scene.value_or(Content::kStartScene);
+    if (!app.world().Scenes().Contains(scene)) {
+        std::cerr << "lapidary: unknown scene \"" << scene << "\"; scenes are:";
+        for (const std::string& name : app.world().Scenes().Names()) {
+            std::cerr << " " << name;
+        }
+        std::cerr << "\n";
+        return kExitUsage;
+    }
+
+    try {
+        const auto dataDir = Engine::DataDirectory::Resolve(options->dataDir);
+        Engine::Platform::SetFiles(std::make_unique<Engine::NativeFileSystem>(dataDir));
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return 1;
+    }
+
+    const std::uint64_t seed =
+        options->seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Engine::Random::Shared().Seed(seed);
+
+    if (!options->headless) {
+        Engine::Log::Info("this build has no window yet: running headless");
+    }
+    app.world().LoadSceneNow(scene);
+    app.RunHeadless(options->frames.value_or(kDefaultHeadlessFrames));
+    return 0;
+}

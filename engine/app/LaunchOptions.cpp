@@ -1,0 +1,93 @@
+#include "engine/app/LaunchOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace Engine {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    LaunchOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            std::int64_t n = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(text, n) || n < 0) {
+                error = "--frames needs a whole number of frames, 0 or more, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.frames = n;
+        } else if (arg == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(text, s)) {
+                error = "--seed needs a non-negative whole number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.seed = s;
+        } else if (arg == "--data-dir") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (text.empty()) {
+                error = "--data-dir needs a directory";
+                return std::nullopt;
+            }
+            options.dataDir = text;
+        } else if (arg == "--scene") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            options.scene = text;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string LaunchOptions::Usage(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "\n"
+           "Options:\n"
+           "  --headless        run without a window at a fixed frame time of 1/60 s\n"
+           "  --frames N        stop after N frames (headless default: 600)\n"
+           "  --seed S          seed of the random generator (default: from the clock)\n"
+           "  --data-dir DIR    where saves and preferences live (default: $LAPIDARY_DATA_DIR,\n"
+           "                    else $XDG_DATA_HOME/lapidary, else ~/.local/share/lapidary)\n"
+           "  --scene NAME      start in scene NAME\n"
+           "  --help            show this help\n";
+}
+
+}  // namespace Engine

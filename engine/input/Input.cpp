@@ -1,0 +1,10 @@
+#include "engine/input/Input.h"
+
+namespace Engine {
+
+InputState& Input::State() {
+    static InputState state;
+    return state;
+}
+
+}  // namespace Engine

@@ -1,0 +1,188 @@
+#include "engine/input/InputState.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Engine {
+
+void InputState::PushMousePosition(const Vector2& p) { _queue.push_back({Kind::MousePosition, 0, p, false}); }
+
+void InputState::PushMouseButton(int button, bool down) {
+    if (button >= 0 && button < kMouseButtons) {
+        _queue.push_back({Kind::MouseButton, button, {}, down});
+    }
+}
+
+void InputState::PushTouchBegin(int id, const Vector2& p) { _queue.push_back({Kind::TouchBegin, id, p, true}); }
+
+void InputState::PushTouchMove(int id, const Vector2& p) { _queue.push_back({Kind::TouchMove, id, p, true}); }
+
+void InputState::PushTouchEnd(int id, const Vector2& p) { _queue.push_back({Kind::TouchEnd, id, p, false}); }
+
+void InputState::PushTouchCancel(int id) { _queue.push_back({Kind::TouchCancel, id, {}, false}); }
+
+void InputState::PushKey(int key, bool down) { _queue.push_back({Kind::Key, key, {}, down}); }
+
+void InputState::BindButtonToMouse(std::string name, int mouseButton) {
+    _buttonBindings[std::move(name)] = mouseButton;
+}
+
+void InputState::Reset() {
+    const bool supported = _touchSupported;
+    *this = InputState();
+    _touchSupported = supported;
+}
+
+Touch* InputState::FindTouch(int fingerId) {
+    for (Touch& t : _touches) {
+        if (t.fingerId == fingerId) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+bool InputState::ApplyButton(ButtonState& b, bool down) {
+    if (down == b.held) {
+        return true;  // no change
+    }
+    if ((down && b.up) || (!down && b.down)) {
+        return false;  // would undo this frame's edge
+    }
+    b.held = down;
+    (down ? b.down : b.up) = true;
+    return true;
+}
+
+bool InputState::Apply(const Event& e, float frameSeconds) {
+    switch (e.kind) {
+        case Kind::MousePosition:
+            _mousePosition = e.position;
+            return true;
+        case Kind::MouseButton:
+            return ApplyButton(_mouse[e.id], e.down);
+        case Kind::Key:
+            return ApplyButton(_keys[e.id], e.down);
+        case Kind::TouchBegin: {
+            if (Touch* existing = FindTouch(e.id)) {
+                if (existing->phase == TouchPhase::Ended || existing->phase == TouchPhase::Canceled) {
+                    return false;  // the old touch must be reported gone first
+                }
+                return true;  // already down
+            }
+            Touch t;
+            t.fingerId = e.id;
+            t.position = t.rawPosition = e.position;
+            t.deltaTime = frameSeconds;
+            t.tapCount = 1;
+            t.phase = TouchPhase::Began;
+            t.type = TouchType::Direct;
+            t.pressure = t.maximumPossiblePressure = 1;
+            _touches.push_back(t);
+            return true;
+        }
+        case Kind::TouchMove: {
+            Touch* t = FindTouch(e.id);
+            if (t == nullptr) {
+                return true;  // stray move: ignore
+            }
+            if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
+                return false;
+            }
+            t->deltaPosition += e.position - t->position;
+            t->position = t->rawPosition = e.position;
+            if (t->phase != TouchPhase::Began && t->deltaPosition.SqrMagnitude() > 0) {
+                t->phase = TouchPhase::Moved;
+            }
+            return true;
+        }
+        case Kind::TouchEnd:
+        case Kind::TouchCancel: {
+            Touch* t = FindTouch(e.id);
+            if (t == nullptr) {
+                return true;
+            }
+            if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
+                return false;  // let the current phase be seen for a frame
+            }
+            if (e.kind == Kind::TouchEnd) {
+                t->deltaPosition += e.position - t->position;
+                t->position = t->rawPosition = e.position;
+            }
+            t->phase = e.kind == Kind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
+            return true;
+        }
+    }
+    return true;
+}
+
+void InputState::NewFrame(float frameSeconds) {
+    for (ButtonState& b : _mouse) {
+        b.down = b.up = false;
+    }
+    for (auto& [key, b] : _keys) {
+        b.down = b.up = false;
+    }
+    std::erase_if(_touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : _touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vector2(0, 0);
+        t.deltaTime = frameSeconds;
+    }
+    // Apply queued events in order; stop at the first that must wait, keeping order for the next frame.
+    while (!_queue.empty()) {
+        if (!Apply(_queue.front(), frameSeconds)) {
+            break;
+        }
+        _queue.pop_front();
+    }
+}
+
+const Touch& InputState::GetTouch(int index) const {
+    if (index < 0 || index >= touchCount()) {
+        throw std::out_of_range("GetTouch: no touch at index " + std::to_string(index));
+    }
+    return _touches[static_cast<std::size_t>(index)];
+}
+
+bool InputState::GetMouseButton(int b) const { return b >= 0 && b < kMouseButtons && _mouse[b].held; }
+bool InputState::GetMouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && _mouse[b].down; }
+bool InputState::GetMouseButtonUp(int b) const { return b >= 0 && b < kMouseButtons && _mouse[b].up; }
+
+bool InputState::GetKey(int key) const {
+    const auto it = _keys.find(key);
+    return it != _keys.end() && it->second.held;
+}
+bool InputState::GetKeyDown(int key) const {
+    const auto it = _keys.find(key);
+    return it != _keys.end() && it->second.down;
+}
+bool InputState::GetKeyUp(int key) const {
+    const auto it = _keys.find(key);
+    return it != _keys.end() && it->second.up;
+}
+
+const InputState::ButtonState* InputState::NamedButton(std::string_view name) const {
+    const auto it = _buttonBindings.find(name);
+    if (it == _buttonBindings.end() || it->second < 0 || it->second >= kMouseButtons) {
+        return nullptr;
+    }
+    return &_mouse[it->second];
+}
+
+bool InputState::GetButton(std::string_view name) const {
+    const ButtonState* b = NamedButton(name);
+    return b != nullptr && b->held;
+}
+bool InputState::GetButtonDown(std::string_view name) const {
+    const ButtonState* b = NamedButton(name);
+    return b != nullptr && b->down;
+}
+bool InputState::GetButtonUp(std::string_view name) const {
+    const ButtonState* b = NamedButton(name);
+    return b != nullptr && b->up;
+}
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "engine/platform/FileSystem.h"
+
+namespace Engine {
+
+// Files kept in memory: for tests and for platforms without a writable disk.
+class MemoryFileSystem final : public FileSystem {
+public:
+    // root is only reported by Root(), for messages; nothing is stored there.
+    explicit MemoryFileSystem(std::filesystem::path root = "memory");
+
+    std::optional<std::string> Read(std::string_view name) const override;
+    // Throws std::runtime_error, leaving the files unchanged, while failWrites is set.
+    void Write(std::string_view name, std::string_view contents) override;
+    bool Exists(std::string_view name) const override;
+    bool Remove(std::string_view name) override;
+    std::filesystem::path Root() const override;
+
+    // While true, every Write fails: lets callers test what happens when a save fails.
+    bool failWrites = false;
+
+private:
+    std::filesystem::path _root;
+    std::map<std::string, std::string, std::less<>> _files;
+};
+
+}  // namespace Engine

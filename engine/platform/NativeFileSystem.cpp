@@ -1,0 +1,199 @@
+#include "engine/platform/NativeFileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+
+std::runtime_error Failure(const char* action, const std::filesystem::path& path, std::string_view step,
+                           int error) {
+    std::string message = std::string("Cannot ") + action + " '" + path.string() + "': ";
+    if (!step.empty()) {
+        message += step;
+        message += ": ";
+    }
+    message += std::strerror(error);
+    return std::runtime_error(message);
+}
+
+// A file descriptor that is closed when it goes out of scope.
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : _fd(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+
+    int Get() const { return _fd; }
+
+    // Closes now and reports the result, as close can report a failed write back.
+    int Close() {
+        int fd = _fd;
+        _fd = -1;
+        return ::close(fd);
+    }
+
+private:
+    int _fd;
+};
+
+// Creates the temporary file of a Write next to the target, under a name no other file has yet.
+int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath) {
+    static unsigned long counter = 0;
+    // Keep the name within NAME_MAX whatever the target's length.
+    std::string base = "." + target.filename().string().substr(0, 128) + ".tmp-" + std::to_string(::getpid());
+    for (;;) {
+        tempPath = target.parent_path() / (base + "-" + std::to_string(counter++));
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            throw Failure("write", target, "cannot create a temporary file", errno);
+        }
+    }
+}
+
+// Deletes a file when it goes out of scope, unless it was kept.
+class RemoveUnlessKept {
+public:
+    explicit RemoveUnlessKept(const std::filesystem::path& path) : _path(path) {}
+    RemoveUnlessKept(const RemoveUnlessKept&) = delete;
+    RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
+    ~RemoveUnlessKept() {
+        if (!_kept) {
+            ::unlink(_path.c_str());
+        }
+    }
+
+    void Keep() { _kept = true; }
+
+private:
+    const std::filesystem::path& _path;
+    bool _kept = false;
+};
+
+// Writes all of data, carrying on after partial writes and interruptions. Returns 0 or an errno value.
+int WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data.remove_prefix(static_cast<size_t>(written)); break;
+    }
+    return 0;
+}
+
+// Makes a rename in the directory durable. Best effort: the new file is already in place.
+void SyncDirectory(const std::filesystem::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+NativeFileSystem::NativeFileSystem(std::filesystem::path root) : _root(std::move(root)) {}
+
+std::filesystem::path NativeFileSystem::PathOf(std::string_view name) const {
+    ValidateName(name);
+    return _root / name;
+}
+
+std::optional<std::string> NativeFileSystem::Read(std::string_view name) const {
+    std::filesystem::path path = PathOf(name);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        throw Failure("read", path, "", errno);
+    }
+    FileHandle file(fd);
+
+    std::string contents;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) {
+        contents.reserve(static_cast<size_t>(info.st_size));
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw Failure("read", path, "", errno);
+        }
+        if (count == 0) {
+            return contents;
+        }
+        contents.append(buffer, static_cast<size_t>(count));
+    }
+}
+
+void NativeFileSystem::Write(std::string_view name, std::string_view contents) {
+    std::filesystem::path path = PathOf(name);
+    std::filesystem::path tempPath;
+    FileHandle file(CreateTemporary(path, tempPath));
+    RemoveUnlessKept removeTemp(tempPath);
+    if (int error = WriteAll(file.Get(), contents)) {
+        throw Failure("write", path, "", error);
+    }
+    // EINVAL: the file system has nothing to sync to.
+    if (::fsync(file.Get()) != 0 && errno != EINVAL) {
+        throw Failure("write", path, "sync failed", errno);
+    }
+    // After a successful fsync close has nothing left to lose, EINTR included.
+    if (file.Close() != 0 && errno != EINTR) {
+        throw Failure("write", path, "close failed", errno);
+    }
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        throw Failure("write", path, "cannot replace the file", errno);
+    }
+    removeTemp.Keep();
+    SyncDirectory(_root);
+}
+
+bool NativeFileSystem::Exists(std::string_view name) const {
+    std::filesystem::path path = PathOf(name);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool NativeFileSystem::Remove(std::string_view name) {
+    std::filesystem::path path = PathOf(name);
+    if (::unlink(path.c_str()) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    throw Failure("remove", path, "", errno);
+}
+
+std::filesystem::path NativeFileSystem::Root() const {
+    return _root;
+}
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/platform/FileSystem.h"
+
+namespace Engine {
+
+// Files in a directory on disk, through POSIX calls. The root must already exist (see DataDirectory).
+class NativeFileSystem final : public FileSystem {
+public:
+    explicit NativeFileSystem(std::filesystem::path root);
+
+    std::optional<std::string> Read(std::string_view name) const override;
+    // Writes a uniquely named temporary file next to the target, syncs it and renames it over the target.
+    // On failure the temporary file is removed and the old file is left as it was.
+    void Write(std::string_view name, std::string_view contents) override;
+    // True when a regular file of that name exists.
+    bool Exists(std::string_view name) const override;
+    bool Remove(std::string_view name) override;
+    std::filesystem::path Root() const override;
+
+private:
+    std::filesystem::path PathOf(std::string_view name) const;
+
+    std::filesystem::path _root;
+};
+
+}  // namespace Engine

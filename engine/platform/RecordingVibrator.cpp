@@ -1,0 +1,9 @@
+#include "engine/platform/RecordingVibrator.h"
+
+namespace Engine {
+
+void RecordingVibrator::Vibrate() {
+    ++count;
+}
+
+}  // namespace Engine

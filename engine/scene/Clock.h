@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Engine {
+
+// The game clock. Frame time advances by each frame's delta; physics time advances in fixed steps of
+// kPhysicsStep, run by an accumulator so that it never passes the frame time. Inside a physics step
+// every reading (Time, DeltaTime) is the physics one. Kept in double internally so that long runs do not drift.
+class Clock {
+public:
+    static constexpr double kPhysicsStep = 0.02;
+    // Frames longer than this are shortened, so a stall does not trigger a burst of physics steps.
+    static constexpr double kMaxFrameDelta = 1.0 / 3.0;
+
+    // Starts a frame lasting deltaSeconds (negative and non-finite deltas count as 0).
+    void BeginFrame(double deltaSeconds);
+    // Enters the next due physics step; false when physics has caught up with the frame time.
+    bool BeginPhysicsStep();
+    void EndPhysicsStep() { _inPhysicsStep = false; }
+
+    float Time() const { return static_cast<float>(TimeExact()); }
+    double TimeExact() const { return _inPhysicsStep ? PhysicsTime() : _frameTime; }
+    float DeltaTime() const { return static_cast<float>(_inPhysicsStep ? kPhysicsStep : _frameDelta); }
+    float FixedDeltaTime() const { return static_cast<float>(kPhysicsStep); }
+    float TimeSinceLevelLoad() const { return static_cast<float>(TimeExact() - _levelLoadTime); }
+    bool InPhysicsStep() const { return _inPhysicsStep; }
+    std::int64_t FrameCount() const { return _frameCount; }
+    std::int64_t PhysicsStepCount() const { return _physicsSteps; }
+
+    void MarkLevelLoad() { _levelLoadTime = _frameTime; }
+
+private:
+    double PhysicsTime() const { return static_cast<double>(_physicsSteps) * kPhysicsStep; }
+
+    double _frameTime = 0;
+    double _frameDelta = 0;
+    double _levelLoadTime = 0;
+    std::int64_t _physicsSteps = 0;
+    std::int64_t _frameCount = 0;
+    bool _inPhysicsStep = false;
+};
+
+}  // namespace Engine
