@@ -12,7 +12,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kNormalizeThreshold = 1e-5f;
 constexpr float kEqualDot = 0.999999f;
 // Below this cos(x) the pitch is treated as straight up or down and z is folded into y.
-constexpr double kGimbalCosine = 1e-4;
+constexpr double kGimbalCosine = 1e-5;
 
 Quaternion Scaled(const Quaternion& q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
 

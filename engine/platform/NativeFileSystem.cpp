@@ -94,7 +94,7 @@ int WriteAll(int fd, std::string_view data) {
             }
             return errno;
         }
-        data.remove_prefix(static_cast<size_t>(written)); break;
+        data.remove_prefix(static_cast<size_t>(written));
     }
     return 0;
 }

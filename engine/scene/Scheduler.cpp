@@ -32,7 +32,10 @@ void Scheduler::StopAll(const Component& owner) {
 }
 
 void Scheduler::ResumeDue(const std::function<void(Component&, const std::function<void()>&)>& run) {
-    const double now = _clock.TimeExact();
+    // Waits are given in float seconds: allow for their rounding, so a wait of 0.1 s started at a frame
+    // boundary ends exactly 6 frames of 1/60 s later.
+    constexpr double kTolerance = 1e-6;
+    const double now = _clock.TimeExact() + kTolerance;
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (_routines[i].done || _routines[i].resumeAt > now) {
