@@ -53,16 +53,17 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
     static unsigned long counter = 0;
     // Keep the name within NAME_MAX whatever the target's length.
     std::string base = "." + target.filename().string().substr(0, 128) + ".tmp-" + std::to_string(::getpid());
-    for (;;) {
+    // Bounded, so a directory full of leftovers cannot keep a save spinning.
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         tempPath = target.parent_path() / (base + "-" + std::to_string(counter++));
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             return fd;
         }
-        if (errno != EEXIST) {
-            throw Failure("write", target, "cannot create a temporary file", errno);
-        }
+        error = errno;
     }
+    throw Failure("write", target, "cannot create a temporary file", error);
 }
 
 // Deletes a file when it goes out of scope, unless it was kept.

@@ -75,6 +75,18 @@ TEST(RandomTest, ValueStaysWithinZeroToOneAndSpreadsOverIt) {
     EXPECT_NEAR(lowHalf / static_cast<double>(draws), 0.5, 0.02);
 }
 
+TEST(RandomTest, FloatRangeReachesBothEndsExactly) {
+    // Seeds whose first draw has its top 24 bits all clear or all set, found by search.
+    const uint64_t seedOfZero = 3692204;
+    const uint64_t seedOfOne = 1379584;
+    EXPECT_EQ(Random(seedOfZero).Value(), 0.0f);
+    EXPECT_EQ(Random(seedOfOne).Value(), 1.0f);
+    EXPECT_EQ(Random(seedOfZero).Range(-0.1f, 0.2f), -0.1f);
+    // -0.1f + (0.2f - -0.1f) rounds above 0.2f.
+    EXPECT_EQ(Random(seedOfOne).Range(-0.1f, 0.2f), 0.2f);
+    EXPECT_EQ(Random(seedOfOne).Range(0.2f, -0.1f), -0.1f);
+}
+
 TEST(RandomTest, FloatRangeStaysWithinBothEnds) {
     struct Case {
         float min;
