@@ -15,6 +15,9 @@ bool ParseNumber(const std::string& text, T& out) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+// An option where a value belongs means the value was left out.
+bool IsOption(const std::string& arg) { return arg.starts_with("--") || arg == "-h"; }
 }  // namespace
 
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -22,7 +25,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || IsOption(args[i + 1])) {
                 error = "option " + arg + " needs a value";
                 return false;
             }

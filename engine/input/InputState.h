@@ -79,7 +79,6 @@ private:
     bool _touchSupported = false;
     std::deque<Event> _queue;
     std::vector<Touch> _touches;
-    std::vector<bool> _touchChangedThisFrame;
     Vector2 _mousePosition;
     ButtonState _mouse[kMouseButtons];
     std::map<int, ButtonState> _keys;

@@ -62,8 +62,10 @@ ScriptedInput& ScriptedInput::Do(std::function<void(InputState&)> fn) { return A
 
 void ScriptedInput::Pump(InputState& state) {
     while (_next < _steps.size() && _steps[_next].frame <= _frame) {
-        _steps[_next].action(state);
+        // Take the action out first: it may add steps (reallocating the list) or clear the script.
+        const std::function<void(InputState&)> action = std::move(_steps[_next].action);
         ++_next;
+        action(state);
     }
     ++_frame;
 }

@@ -22,7 +22,9 @@ struct Edges {
     bool up;
 };
 
-bool operator==(const Edges& a, const Edges& b) { return a.held == b.held && a.down == b.down && a.up == b.up; }
+bool operator==(const Edges& a, const Edges& b) {
+    return a.held == b.held && a.down == b.down && a.up == b.up;
+}
 
 void PrintTo(const Edges& e, std::ostream* os) {
     *os << "{held " << e.held << ", down " << e.down << ", up " << e.up << "}";
@@ -41,7 +43,9 @@ const Channel kChannels[] = {
          return Edges{s.GetMouseButton(1), s.GetMouseButtonDown(1), s.GetMouseButtonUp(1)};
      }},
     {"Key", [](InputState& s, bool down) { s.PushKey(42, down); },
-     [](const InputState& s) { return Edges{s.GetKey(42), s.GetKeyDown(42), s.GetKeyUp(42)}; }},
+     [](const InputState& s) {
+         return Edges{s.GetKey(42), s.GetKeyDown(42), s.GetKeyUp(42)};
+     }},
     {"Fire3", [](InputState& s, bool down) { s.PushMouseButton(2, down); },
      [](const InputState& s) {
          return Edges{s.GetButton("Fire3"), s.GetButtonDown("Fire3"), s.GetButtonUp("Fire3")};
@@ -85,8 +89,8 @@ TEST_P(ButtonEdgeTest, FollowsTheFrameScript) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, ButtonEdgeTest, testing::Combine(testing::ValuesIn(kChannels),
-                                                                 testing::ValuesIn(kEdgeCases)),
+INSTANTIATE_TEST_SUITE_P(Edges, ButtonEdgeTest,
+                         testing::Combine(testing::ValuesIn(kChannels), testing::ValuesIn(kEdgeCases)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
@@ -288,7 +292,9 @@ const PhaseCase kPhaseCases[] = {
     {"MoveIsMovedForOneFrame",
      {{{Op::Begin, 0, {5, 5}}}, {{Op::Move, 0, {6, 5}}}, {}},
      {P::Began, P::Moved, P::Stationary}},
-    {"MoveInTheBeganFrameKeepsBegan", {{{Op::Begin, 0, {5, 5}}, {Op::Move, 0, {9, 9}}}, {}}, {P::Began, P::Stationary}},
+    {"MoveInTheBeganFrameKeepsBegan",
+     {{{Op::Begin, 0, {5, 5}}, {Op::Move, 0, {9, 9}}}, {}},
+     {P::Began, P::Stationary}},
     {"MoveToTheSamePlaceStaysStationary",
      {{{Op::Begin, 0, {5, 5}}}, {{Op::Move, 0, {5, 5}}}},
      {P::Began, P::Stationary}},
@@ -334,11 +340,8 @@ TEST_P(TouchPhaseTest, FollowsTheFrameScript) {
         }
         state.NewFrame(kDt);
         const Touch* t = Find(state, 0);
-        if (!c.finger0[frame]) {
-            EXPECT_EQ(t, nullptr) << "after frame " << frame;
-        } else if (EXPECT_NE(t, nullptr) << "after frame " << frame; t != nullptr) {
-            EXPECT_EQ(t->phase, *c.finger0[frame]) << "after frame " << frame;
-        }
+        const std::optional<TouchPhase> phase = t != nullptr ? std::optional(t->phase) : std::nullopt;
+        EXPECT_EQ(phase, c.finger0[frame]) << "after frame " << frame;
     }
 }
 
