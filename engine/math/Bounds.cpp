@@ -66,6 +66,8 @@ std::string Bounds::ToString() const {
     return "Center: " + center.ToString() + ", Extents: " + extents.ToString();
 }
 
-std::ostream& operator<<(std::ostream& out, const Bounds& bounds) { return out << bounds.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Bounds& bounds) {
+    return out << bounds.ToString();
+}
 
 }  // namespace Engine

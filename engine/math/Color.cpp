@@ -11,6 +11,8 @@ std::string Color::ToString() const {
     return buffer;
 }
 
-std::ostream& operator<<(std::ostream& out, const Color& c) { return out << c.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Color& c) {
+    return out << c.ToString();
+}
 
 }  // namespace Engine

@@ -48,21 +48,35 @@ inline constexpr Color Color::Yellow{1.0f, 1.0f, 0.0f, 1.0f};
 inline constexpr Color Color::Gray{0.5f, 0.5f, 0.5f, 1.0f};
 inline constexpr Color Color::Clear{0.0f, 0.0f, 0.0f, 0.0f};
 
-constexpr Color operator+(const Color& x, const Color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-constexpr Color operator-(const Color& x, const Color& y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+constexpr Color operator+(const Color& x, const Color& y) {
+    return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+constexpr Color operator-(const Color& x, const Color& y) {
+    return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
 // Component-wise (tinting).
-constexpr Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+constexpr Color operator*(const Color& x, const Color& y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
 // Scales all four components, alpha included.
-constexpr Color operator*(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-constexpr Color operator*(float s, const Color& c) { return c * s; }
-constexpr Color operator/(const Color& c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
+constexpr Color operator*(const Color& c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+constexpr Color operator*(float s, const Color& c) {
+    return c * s;
+}
+constexpr Color operator/(const Color& c, float s) {
+    return {c.r / s, c.g / s, c.b / s, c.a / s};
+}
 
 // Approximate: true when the squared difference over all four components is below 1e-10.
 constexpr bool operator==(const Color& x, const Color& y) {
     const Color d = x - y;
     return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < 1e-10f;
 }
-constexpr bool operator!=(const Color& x, const Color& y) { return !(x == y); }
+constexpr bool operator!=(const Color& x, const Color& y) {
+    return !(x == y);
+}
 
 constexpr Color Color::LerpUnclamped(const Color& from, const Color& to, float t) {
     return from + (to - from) * t;

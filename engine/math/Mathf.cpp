@@ -41,7 +41,9 @@ float Mathf::InverseLerp(float a, float b, float value) {
     return Clamp01((value - a) / (b - a));
 }
 
-float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float Mathf::LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float Mathf::MoveTowards(float current, float target, float maxDelta) {
     if (Abs(target - current) <= maxDelta) {
@@ -95,10 +97,16 @@ float Mathf::Round(float v) {
     return static_cast<float>(RoundHalfEven(v));
 }
 
-int Mathf::RoundToInt(float v) { return SaturateToInt(RoundHalfEven(v)); }
+int Mathf::RoundToInt(float v) {
+    return SaturateToInt(RoundHalfEven(v));
+}
 
-int Mathf::FloorToInt(float v) { return SaturateToInt(std::floor(static_cast<double>(v))); }
+int Mathf::FloorToInt(float v) {
+    return SaturateToInt(std::floor(static_cast<double>(v)));
+}
 
-int Mathf::CeilToInt(float v) { return SaturateToInt(std::ceil(static_cast<double>(v))); }
+int Mathf::CeilToInt(float v) {
+    return SaturateToInt(std::ceil(static_cast<double>(v)));
+}
 
 }  // namespace Engine

@@ -44,7 +44,9 @@ Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
     return {r.x * inverseW, r.y * inverseW, r.z * inverseW};
 }
 
-float Matrix4x4::Determinant() const { return static_cast<float>(Minors(*this).Determinant()); }
+float Matrix4x4::Determinant() const {
+    return static_cast<float>(Minors(*this).Determinant());
+}
 
 Matrix4x4 Matrix4x4::Inverse() const {
     const Minors n(*this);
@@ -157,6 +159,8 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
     return result;
 }
 
-std::ostream& operator<<(std::ostream& out, const Matrix4x4& matrix) { return out << matrix.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Matrix4x4& matrix) {
+    return out << matrix.ToString();
+}
 
 }  // namespace Engine

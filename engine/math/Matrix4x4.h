@@ -103,8 +103,8 @@ struct Matrix4x4 {
     static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
 };
 
-inline constexpr Matrix4x4 Matrix4x4::Identity{{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f},
-                                               {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+inline constexpr Matrix4x4 Matrix4x4::Identity{
+    {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
 inline constexpr Matrix4x4 Matrix4x4::Zero{};
 
 constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {

@@ -5,11 +5,15 @@
 
 namespace Engine {
 
-Plane::Plane(const Vector3& normal, const Vector3& point) { SetNormalAndPosition(normal, point); }
+Plane::Plane(const Vector3& normal, const Vector3& point) {
+    SetNormalAndPosition(normal, point);
+}
 
 Plane::Plane(const Vector3& normal, float d) : normal(normal.Normalized()), distance(d) {}
 
-Plane::Plane(const Vector3& a, const Vector3& b, const Vector3& c) { Set3Points(a, b, c); }
+Plane::Plane(const Vector3& a, const Vector3& b, const Vector3& c) {
+    Set3Points(a, b, c);
+}
 
 void Plane::SetNormalAndPosition(const Vector3& inNormal, const Vector3& point) {
     normal = inNormal.Normalized();
@@ -32,17 +36,25 @@ Plane Plane::Flipped() const {
     return flipped;
 }
 
-void Plane::Translate(const Vector3& translation) { distance -= Vector3::Dot(normal, translation); }
+void Plane::Translate(const Vector3& translation) {
+    distance -= Vector3::Dot(normal, translation);
+}
 
-float Plane::GetDistanceToPoint(const Vector3& point) const { return Vector3::Dot(normal, point) + distance; }
+float Plane::GetDistanceToPoint(const Vector3& point) const {
+    return Vector3::Dot(normal, point) + distance;
+}
 
 Vector3 Plane::ClosestPointOnPlane(const Vector3& point) const {
     return point - normal * GetDistanceToPoint(point);
 }
 
-bool Plane::GetSide(const Vector3& point) const { return GetDistanceToPoint(point) > 0.0f; }
+bool Plane::GetSide(const Vector3& point) const {
+    return GetDistanceToPoint(point) > 0.0f;
+}
 
-bool Plane::SameSide(const Vector3& a, const Vector3& b) const { return GetSide(a) == GetSide(b); }
+bool Plane::SameSide(const Vector3& a, const Vector3& b) const {
+    return GetSide(a) == GetSide(b);
+}
 
 bool Plane::Raycast(const Ray& ray, float& enter) const {
     const float along = Vector3::Dot(ray.direction, normal);
@@ -69,6 +81,8 @@ std::string Plane::ToString() const {
     return "(normal: " + normal.ToString() + buffer + ")";
 }
 
-std::ostream& operator<<(std::ostream& out, const Plane& plane) { return out << plane.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Plane& plane) {
+    return out << plane.ToString();
+}
 
 }  // namespace Engine

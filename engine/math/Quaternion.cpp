@@ -14,9 +14,13 @@ constexpr float kEqualDot = 0.999999f;
 // Below this cos(x) the pitch is treated as straight up or down and z is folded into y.
 constexpr double kGimbalCosine = 1e-5;
 
-Quaternion Scaled(const Quaternion& q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
+Quaternion Scaled(const Quaternion& q, float s) {
+    return {q.x * s, q.y * s, q.z * s, q.w * s};
+}
 
-Quaternion Added(const Quaternion& a, const Quaternion& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Quaternion Added(const Quaternion& a, const Quaternion& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
 
 // Radians to degrees in [0, 360); also turns -0 into 0.
 float WrapDegrees(double radians) {
@@ -206,10 +210,10 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
-    if (angle == 0.0f) {
+    if (angle == 0.0f || angle <= maxDegreesDelta) {
         return to;
     }
-    return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
+    return SlerpUnclamped(from, to, maxDegreesDelta / angle);
 }
 
 std::string Quaternion::ToString() const {
@@ -218,6 +222,8 @@ std::string Quaternion::ToString() const {
     return buffer;
 }
 
-std::ostream& operator<<(std::ostream& out, const Quaternion& q) { return out << q.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Quaternion& q) {
+    return out << q.ToString();
+}
 
 }  // namespace Engine

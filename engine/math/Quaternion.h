@@ -83,11 +83,17 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
     return v + q.w * t + Vector3::Cross(u, t);
 }
 
-constexpr Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
+constexpr Quaternion& operator*=(Quaternion& a, const Quaternion& b) {
+    return a = a * b;
+}
 
 // Approximate: Dot(a, b) > 0.999999. q and -q are the same rotation but do not compare equal.
-constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > 0.999999f; }
-constexpr bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
+constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
+    return Quaternion::Dot(a, b) > 0.999999f;
+}
+constexpr bool operator!=(const Quaternion& a, const Quaternion& b) {
+    return !(a == b);
+}
 
 std::ostream& operator<<(std::ostream& out, const Quaternion& q);
 

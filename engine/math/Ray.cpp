@@ -4,8 +4,12 @@
 
 namespace Engine {
 
-std::string Ray::ToString() const { return "Origin: " + origin.ToString() + ", Dir: " + direction.ToString(); }
+std::string Ray::ToString() const {
+    return "Origin: " + origin.ToString() + ", Dir: " + direction.ToString();
+}
 
-std::ostream& operator<<(std::ostream& out, const Ray& ray) { return out << ray.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Ray& ray) {
+    return out << ray.ToString();
+}
 
 }  // namespace Engine

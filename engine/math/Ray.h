@@ -14,7 +14,8 @@ struct Ray {
 
     constexpr Ray() = default;
     // direction is normalised; a (near) zero direction stays Zero.
-    Ray(const Vector3& origin, const Vector3& direction) : origin(origin), direction(direction.Normalized()) {}
+    Ray(const Vector3& origin, const Vector3& direction)
+        : origin(origin), direction(direction.Normalized()) {}
 
     // The point distance units along the ray.
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }

@@ -25,7 +25,9 @@ std::string Vector2::ToString() const {
     return buffer;
 }
 
-float Vector2::Distance(const Vector2& a, const Vector2& b) { return (a - b).Magnitude(); }
+float Vector2::Distance(const Vector2& a, const Vector2& b) {
+    return (a - b).Magnitude();
+}
 
 Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     const Vector2 toTarget = target - current;
@@ -56,6 +58,8 @@ Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
     return v;
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector2& v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Vector2& v) {
+    return out << v.ToString();
+}
 
 }  // namespace Engine

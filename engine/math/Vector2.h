@@ -75,20 +75,44 @@ inline constexpr Vector2 Vector2::Down{0.0f, -1.0f};
 inline constexpr Vector2 Vector2::Left{-1.0f, 0.0f};
 inline constexpr Vector2 Vector2::Right{1.0f, 0.0f};
 
-constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Vector2 operator-(const Vector2& v) { return {-v.x, -v.y}; }
-constexpr Vector2 operator*(const Vector2& v, float s) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator*(float s, const Vector2& v) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator/(const Vector2& v, float s) { return {v.x / s, v.y / s}; }
-constexpr Vector2& operator+=(Vector2& a, const Vector2& b) { return a = a + b; }
-constexpr Vector2& operator-=(Vector2& a, const Vector2& b) { return a = a - b; }
-constexpr Vector2& operator*=(Vector2& v, float s) { return v = v * s; }
-constexpr Vector2& operator/=(Vector2& v, float s) { return v = v / s; }
+constexpr Vector2 operator+(const Vector2& a, const Vector2& b) {
+    return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2 operator-(const Vector2& a, const Vector2& b) {
+    return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2 operator-(const Vector2& v) {
+    return {-v.x, -v.y};
+}
+constexpr Vector2 operator*(const Vector2& v, float s) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator*(float s, const Vector2& v) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator/(const Vector2& v, float s) {
+    return {v.x / s, v.y / s};
+}
+constexpr Vector2& operator+=(Vector2& a, const Vector2& b) {
+    return a = a + b;
+}
+constexpr Vector2& operator-=(Vector2& a, const Vector2& b) {
+    return a = a - b;
+}
+constexpr Vector2& operator*=(Vector2& v, float s) {
+    return v = v * s;
+}
+constexpr Vector2& operator/=(Vector2& v, float s) {
+    return v = v / s;
+}
 
 // Approximate: true when the vectors are less than 1e-5 apart.
-constexpr bool operator==(const Vector2& a, const Vector2& b) { return (a - b).SqrMagnitude() < 1e-10f; }
-constexpr bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
+constexpr bool operator==(const Vector2& a, const Vector2& b) {
+    return (a - b).SqrMagnitude() < 1e-10f;
+}
+constexpr bool operator!=(const Vector2& a, const Vector2& b) {
+    return !(a == b);
+}
 
 constexpr Vector2 Vector2::LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
     return a + (b - a) * t;

@@ -25,7 +25,9 @@ std::string Vector3::ToString() const {
     return buffer;
 }
 
-float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
+float Vector3::Distance(const Vector3& a, const Vector3& b) {
+    return (a - b).Magnitude();
+}
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     const Vector3 toTarget = target - current;
@@ -68,6 +70,8 @@ Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
     return v;
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector3& v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Vector3& v) {
+    return out << v.ToString();
+}
 
 }  // namespace Engine

@@ -57,7 +57,9 @@ struct Vector3 {
     // "(x.xx, y.yy, z.zz)"
     std::string ToString() const;
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
@@ -96,20 +98,44 @@ inline constexpr Vector3 Vector3::Right{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::Forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Vector3::Back{0.0f, 0.0f, -1.0f};
 
-constexpr Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr Vector3 operator-(const Vector3& v) { return {-v.x, -v.y, -v.z}; }
-constexpr Vector3 operator*(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator*(float s, const Vector3& v) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator/(const Vector3& v, float s) { return {v.x / s, v.y / s, v.z / s}; }
-constexpr Vector3& operator+=(Vector3& a, const Vector3& b) { return a = a + b; }
-constexpr Vector3& operator-=(Vector3& a, const Vector3& b) { return a = a - b; }
-constexpr Vector3& operator*=(Vector3& v, float s) { return v = v * s; }
-constexpr Vector3& operator/=(Vector3& v, float s) { return v = v / s; }
+constexpr Vector3 operator+(const Vector3& a, const Vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr Vector3 operator-(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr Vector3 operator-(const Vector3& v) {
+    return {-v.x, -v.y, -v.z};
+}
+constexpr Vector3 operator*(const Vector3& v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator*(float s, const Vector3& v) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator/(const Vector3& v, float s) {
+    return {v.x / s, v.y / s, v.z / s};
+}
+constexpr Vector3& operator+=(Vector3& a, const Vector3& b) {
+    return a = a + b;
+}
+constexpr Vector3& operator-=(Vector3& a, const Vector3& b) {
+    return a = a - b;
+}
+constexpr Vector3& operator*=(Vector3& v, float s) {
+    return v = v * s;
+}
+constexpr Vector3& operator/=(Vector3& v, float s) {
+    return v = v / s;
+}
 
 // Approximate: true when the vectors are less than 1e-5 apart.
-constexpr bool operator==(const Vector3& a, const Vector3& b) { return (a - b).SqrMagnitude() < 1e-10f; }
-constexpr bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
+constexpr bool operator==(const Vector3& a, const Vector3& b) {
+    return (a - b).SqrMagnitude() < 1e-10f;
+}
+constexpr bool operator!=(const Vector3& a, const Vector3& b) {
+    return !(a == b);
+}
 
 constexpr Vector3 Vector3::LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     return a + (b - a) * t;

@@ -25,7 +25,9 @@ std::string Vector4::ToString() const {
     return buffer;
 }
 
-float Vector4::Distance(const Vector4& a, const Vector4& b) { return (a - b).Magnitude(); }
+float Vector4::Distance(const Vector4& a, const Vector4& b) {
+    return (a - b).Magnitude();
+}
 
 Vector4 Vector4::MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta) {
     const Vector4 toTarget = target - current;
@@ -44,6 +46,8 @@ Vector4 Vector4::Project(const Vector4& v, const Vector4& onNormal) {
     return onNormal * (Dot(v, onNormal) / sqrMagnitude);
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector4& v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Vector4& v) {
+    return out << v.ToString();
+}
 
 }  // namespace Engine

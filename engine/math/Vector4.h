@@ -81,18 +81,38 @@ constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {
 constexpr Vector4 operator-(const Vector4& a, const Vector4& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
 }
-constexpr Vector4 operator-(const Vector4& v) { return {-v.x, -v.y, -v.z, -v.w}; }
-constexpr Vector4 operator*(const Vector4& v, float s) { return {v.x * s, v.y * s, v.z * s, v.w * s}; }
-constexpr Vector4 operator*(float s, const Vector4& v) { return {v.x * s, v.y * s, v.z * s, v.w * s}; }
-constexpr Vector4 operator/(const Vector4& v, float s) { return {v.x / s, v.y / s, v.z / s, v.w / s}; }
-constexpr Vector4& operator+=(Vector4& a, const Vector4& b) { return a = a + b; }
-constexpr Vector4& operator-=(Vector4& a, const Vector4& b) { return a = a - b; }
-constexpr Vector4& operator*=(Vector4& v, float s) { return v = v * s; }
-constexpr Vector4& operator/=(Vector4& v, float s) { return v = v / s; }
+constexpr Vector4 operator-(const Vector4& v) {
+    return {-v.x, -v.y, -v.z, -v.w};
+}
+constexpr Vector4 operator*(const Vector4& v, float s) {
+    return {v.x * s, v.y * s, v.z * s, v.w * s};
+}
+constexpr Vector4 operator*(float s, const Vector4& v) {
+    return {v.x * s, v.y * s, v.z * s, v.w * s};
+}
+constexpr Vector4 operator/(const Vector4& v, float s) {
+    return {v.x / s, v.y / s, v.z / s, v.w / s};
+}
+constexpr Vector4& operator+=(Vector4& a, const Vector4& b) {
+    return a = a + b;
+}
+constexpr Vector4& operator-=(Vector4& a, const Vector4& b) {
+    return a = a - b;
+}
+constexpr Vector4& operator*=(Vector4& v, float s) {
+    return v = v * s;
+}
+constexpr Vector4& operator/=(Vector4& v, float s) {
+    return v = v / s;
+}
 
 // Approximate: true when the vectors are less than 1e-5 apart.
-constexpr bool operator==(const Vector4& a, const Vector4& b) { return (a - b).SqrMagnitude() < 1e-10f; }
-constexpr bool operator!=(const Vector4& a, const Vector4& b) { return !(a == b); }
+constexpr bool operator==(const Vector4& a, const Vector4& b) {
+    return (a - b).SqrMagnitude() < 1e-10f;
+}
+constexpr bool operator!=(const Vector4& a, const Vector4& b) {
+    return !(a == b);
+}
 
 constexpr Vector4 Vector4::LerpUnclamped(const Vector4& a, const Vector4& b, float t) {
     return a + (b - a) * t;

@@ -12,7 +12,8 @@
 namespace Engine::Testing {
 
 // Component-wise closeness with an explicit tolerance, for use with EXPECT_TRUE.
-inline ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f) {
+inline ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected,
+                                       float tolerance = 1e-5f) {
     for (int i = 0; i < 3; ++i) {
         if (!(std::fabs(actual[i] - expected[i]) <= tolerance)) {
             return ::testing::AssertionFailure()
@@ -27,9 +28,8 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Q
                                                float tolerance = 1e-4f) {
     for (const Vector3& axis : {Vector3::Right, Vector3::Up, Vector3::Forward}) {
         if (!Near(actual * axis, expected * axis, tolerance)) {
-            return ::testing::AssertionFailure()
-                   << actual << " and " << expected << " rotate " << axis << " to " << actual * axis << " and "
-                   << expected * axis;
+            return ::testing::AssertionFailure() << actual << " and " << expected << " rotate " << axis
+                                                 << " to " << actual * axis << " and " << expected * axis;
         }
     }
     return ::testing::AssertionSuccess();

@@ -39,10 +39,12 @@ INSTANTIATE_TEST_SUITE_P(Halves, MathfRoundTest,
                                            RoundCase{-2.5f, -2}, RoundCase{-3.5f, -4}));
 
 INSTANTIATE_TEST_SUITE_P(NotHalves, MathfRoundTest,
-                         ::testing::Values(RoundCase{0.0f, 0}, RoundCase{0.49999997f, 0}, RoundCase{2.5000002f, 3},
-                                           RoundCase{2.4999998f, 2}, RoundCase{-0.50000006f, -1},
-                                           RoundCase{-0.49999997f, 0}, RoundCase{1.7f, 2}, RoundCase{-1.7f, -2},
-                                           RoundCase{16777216.0f, 16777216}, RoundCase{-8388609.0f, -8388609}));
+                         ::testing::Values(RoundCase{0.0f, 0}, RoundCase{0.49999997f, 0},
+                                           RoundCase{2.5000002f, 3}, RoundCase{2.4999998f, 2},
+                                           RoundCase{-0.50000006f, -1}, RoundCase{-0.49999997f, 0},
+                                           RoundCase{1.7f, 2}, RoundCase{-1.7f, -2},
+                                           RoundCase{16777216.0f, 16777216},
+                                           RoundCase{-8388609.0f, -8388609}));
 
 TEST(MathfRoundNonFiniteTest, RoundPassesNonFiniteValuesThrough) {
     EXPECT_TRUE(std::isnan(Mathf::Round(kNaN)));
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SaturationCase{"MinusInfinity", -Mathf::Infinity, INT_MIN, INT_MIN, INT_MIN},
                       SaturationCase{"TwoToThe31", 2147483648.0f, INT_MAX, INT_MAX, INT_MAX},
                       SaturationCase{"Huge", 3e38f, INT_MAX, INT_MAX, INT_MAX},
-                      SaturationCase{"LargestBelowTwoToThe31", 2147483520.0f, 2147483520, 2147483520, 2147483520},
+                      SaturationCase{"LargestBelowTwoToThe31", 2147483520.0f, 2147483520, 2147483520,
+                                     2147483520},
                       SaturationCase{"IntMinItself", -2147483648.0f, INT_MIN, INT_MIN, INT_MIN},
                       SaturationCase{"BelowIntMin", -2147483904.0f, INT_MIN, INT_MIN, INT_MIN},
                       SaturationCase{"HugeNegative", -3e38f, INT_MIN, INT_MIN, INT_MIN},
@@ -101,9 +104,10 @@ TEST_P(MathfIntDivisionTest, DividesWithoutFaulting) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MathfIntDivisionTest,
     ::testing::Values(DivisionCase{"Positive", 7, 2, 3, 1}, DivisionCase{"NegativeDividend", -7, 2, -3, -1},
-                      DivisionCase{"NegativeDivisor", 7, -2, -3, 1}, DivisionCase{"BothNegative", -7, -2, 3, -1},
-                      DivisionCase{"ByZero", 5, 0, 0, 5}, DivisionCase{"NegativeByZero", -5, 0, 0, -5},
-                      DivisionCase{"ZeroByZero", 0, 0, 0, 0}, DivisionCase{"IntMinByZero", INT_MIN, 0, 0, INT_MIN},
+                      DivisionCase{"NegativeDivisor", 7, -2, -3, 1},
+                      DivisionCase{"BothNegative", -7, -2, 3, -1}, DivisionCase{"ByZero", 5, 0, 0, 5},
+                      DivisionCase{"NegativeByZero", -5, 0, 0, -5}, DivisionCase{"ZeroByZero", 0, 0, 0, 0},
+                      DivisionCase{"IntMinByZero", INT_MIN, 0, 0, INT_MIN},
                       DivisionCase{"IntMinByMinusOne", INT_MIN, -1, INT_MIN, 0},
                       DivisionCase{"IntMaxByMinusOne", INT_MAX, -1, -INT_MAX, 0},
                       DivisionCase{"IntMinByTwo", INT_MIN, 2, INT_MIN / 2, 0},
@@ -130,17 +134,13 @@ TEST_P(MathfApproximatelyTest, UsesRelativeToleranceWithATinyFloor) {
     EXPECT_EQ(Mathf::Approximately(c.b, c.a), c.expected) << "not symmetric for " << c.a << " vs " << c.b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MathfApproximatelyTest,
-                         ::testing::Values(ApproximatelyCase{1.0f, 1.0f, true},
-                                           ApproximatelyCase{1.0f, 1.0000001f, true},
-                                           ApproximatelyCase{1.0f, 1.00001f, false},
-                                           ApproximatelyCase{1e6f, 1e6f + 0.5f, true},
-                                           ApproximatelyCase{1e6f, 1e6f + 2.0f, false},
-                                           ApproximatelyCase{0.0f, 0.0f, true},
-                                           ApproximatelyCase{0.0f, 1e-44f, true},
-                                           ApproximatelyCase{0.0f, 1e-43f, false},
-                                           ApproximatelyCase{0.0f, 1e-7f, false},
-                                           ApproximatelyCase{-1.0f, 1.0f, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MathfApproximatelyTest,
+    ::testing::Values(ApproximatelyCase{1.0f, 1.0f, true}, ApproximatelyCase{1.0f, 1.0000001f, true},
+                      ApproximatelyCase{1.0f, 1.00001f, false}, ApproximatelyCase{1e6f, 1e6f + 0.5f, true},
+                      ApproximatelyCase{1e6f, 1e6f + 2.0f, false}, ApproximatelyCase{0.0f, 0.0f, true},
+                      ApproximatelyCase{0.0f, 1e-44f, true}, ApproximatelyCase{0.0f, 1e-43f, false},
+                      ApproximatelyCase{0.0f, 1e-7f, false}, ApproximatelyCase{-1.0f, 1.0f, false}));
 
 TEST(MathfInterpolationTest, LerpClampsTButLerpUnclampedDoesNot) {
     EXPECT_FLOAT_EQ(Mathf::Lerp(2.0f, 4.0f, -1.0f), 2.0f);

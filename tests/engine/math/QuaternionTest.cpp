@@ -11,7 +11,9 @@ using Testing::AnglesNear;
 using Testing::Near;
 using Testing::SameRotation;
 
-Quaternion Negated(const Quaternion& q) { return {-q.x, -q.y, -q.z, -q.w}; }
+Quaternion Negated(const Quaternion& q) {
+    return {-q.x, -q.y, -q.z, -q.w};
+}
 
 struct TurnCase {
     const char* name;
@@ -60,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Triples, QuaternionEulerOrderTest,
 TEST(QuaternionEulerOrderGuardTest, OrderMattersForTheChosenTriple) {
     // Guards the table above against a triple that cannot tell orders apart.
     const Quaternion zxy = Quaternion::Euler(30, 45, 60);
-    const Quaternion xyz = Quaternion::AngleAxis(60, Vector3::Forward) * Quaternion::AngleAxis(45, Vector3::Up) *
-                           Quaternion::AngleAxis(30, Vector3::Right);
+    const Quaternion xyz = Quaternion::AngleAxis(60, Vector3::Forward) *
+                           Quaternion::AngleAxis(45, Vector3::Up) * Quaternion::AngleAxis(30, Vector3::Right);
     EXPECT_FALSE(SameRotation(zxy, xyz));
 }
 
@@ -87,22 +89,33 @@ TEST_P(QuaternionEulerAnglesTest, ReadsBackInRangeAndReproducesTheRotation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Angles, QuaternionEulerAnglesTest,
-    ::testing::Values(EulerCase{"Zero", {0, 0, 0}, {0, 0, 0}}, EulerCase{"Plain", {10, 20, 30}, {10, 20, 30}},
-                      EulerCase{"Negative", {-30, -45, -60}, {330, 315, 300}},
-                      EulerCase{"AboveFullTurn", {370, 400, 725}, {10, 40, 5}},
-                      EulerCase{"FarNegative", {-370, -730, -1000}, {350, 350, 80}},
-                      EulerCase{"PitchPastVertical", {120, 10, 20}, {60, 190, 200}},
-                      EulerCase{"NearlyVertical", {89.5f, 30, 40}, {89.5f, 30, 40}},
-                      EulerCase{"Yaw", {0, 270, 0}, {0, 270, 0}},
-                      // Straight up or down only y - z (x = 90) or y + z (x = 270) is defined: all of it in y.
-                      EulerCase{"GimbalUp", {90, 0, 0}, {90, 0, 0}},
-                      EulerCase{"GimbalUpWithYawAndRoll", {90, 30, 20}, {90, 10, 0}},
-                      EulerCase{"GimbalUpRollOnly", {90, 0, 45}, {90, 315, 0}},
-                      EulerCase{"GimbalDown", {270, 0, 0}, {270, 0, 0}},
-                      EulerCase{"GimbalDownWithYawAndRoll", {270, 30, 20}, {270, 50, 0}},
-                      EulerCase{"GimbalDownAsNegative", {-90, 0, 45}, {270, 45, 0}},
-                      EulerCase{"GimbalUpAboveFullTurn", {450, 400, 0}, {90, 40, 0}}),
+    ::testing::Values(
+        EulerCase{"Zero", {0, 0, 0}, {0, 0, 0}}, EulerCase{"Plain", {10, 20, 30}, {10, 20, 30}},
+        EulerCase{"Negative", {-30, -45, -60}, {330, 315, 300}},
+        EulerCase{"AboveFullTurn", {370, 400, 725}, {10, 40, 5}},
+        EulerCase{"FarNegative", {-370, -730, -1000}, {350, 350, 80}},
+        EulerCase{"PitchPastVertical", {120, 10, 20}, {60, 190, 200}},
+        EulerCase{"NearlyVertical", {89.5f, 30, 40}, {89.5f, 30, 40}},
+        EulerCase{"Yaw", {0, 270, 0}, {0, 270, 0}},
+        // Rounds to 360 in float unless wrapped.
+        EulerCase{"TinyNegative", {-1e-5f, -1e-5f, -1e-5f}, {0, 0, 0}},
+        // Straight up or down only y - z (x = 90) or y + z (x = 270) is defined: all of it in y.
+        EulerCase{"GimbalUp", {90, 0, 0}, {90, 0, 0}},
+        EulerCase{"GimbalUpWithYawAndRoll", {90, 30, 20}, {90, 10, 0}},
+        EulerCase{"GimbalUpRollOnly", {90, 0, 45}, {90, 315, 0}},
+        EulerCase{"GimbalDown", {270, 0, 0}, {270, 0, 0}},
+        EulerCase{"GimbalDownWithYawAndRoll", {270, 30, 20}, {270, 50, 0}},
+        EulerCase{"GimbalDownAsNegative", {-90, 0, 45}, {270, 45, 0}},
+        EulerCase{"GimbalUpAboveFullTurn", {450, 400, 0}, {90, 40, 0}}),
     [](const ::testing::TestParamInfo<EulerCase>& info) { return info.param.name; });
+
+TEST(QuaternionEulerAnglesGimbalTest, PitchJustOffVerticalKeepsItsRoll) {
+    // Snapping these to exactly 90 or 270 would be off by about 1e-4.
+    for (float pitch : {89.99f, 90.01f, 269.99f, 270.01f}) {
+        const Quaternion q = Quaternion::Euler(pitch, 30, 40);
+        EXPECT_TRUE(SameRotation(Quaternion::Euler(q.EulerAngles()), q, 5e-5f)) << pitch;
+    }
+}
 
 TEST(QuaternionEulerAnglesGimbalTest, NoisyVerticalRotationStillFoldsRollIntoYaw) {
     // Built without Euler, so the quaternion carries rounding noise.
@@ -181,8 +194,8 @@ TEST_P(QuaternionAngleAxisTest, RoundTripsThroughToAngleAxis) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuaternionAngleAxisTest,
                          ::testing::Values(AngleAxisCase{90, Vector3::Up}, AngleAxisCase{45, {1, 1, 0}},
-                                           AngleAxisCase{180, Vector3::Forward}, AngleAxisCase{270, {0, 0, 3}},
-                                           AngleAxisCase{0.5f, {-1, 2, 2}}));
+                                           AngleAxisCase{180, Vector3::Forward},
+                                           AngleAxisCase{270, {0, 0, 3}}, AngleAxisCase{0.5f, {-1, 2, 2}}));
 
 TEST(QuaternionAngleAxisEdgeTest, DegenerateInputs) {
     EXPECT_TRUE(Quaternion::AngleAxis(90, Vector3::Zero).ExactlyEquals(Quaternion::Identity));
@@ -285,23 +298,27 @@ TEST_P(QuaternionLookRotationTest, ForwardMatchesAndUpLeansTowardsUp) {
     EXPECT_TRUE(Near(q * Vector3::Right, Vector3::Cross(expectedUp, forward), 1e-5f));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QuaternionLookRotationTest,
-    ::testing::Values(LookCase{"Forward", Vector3::Forward, Vector3::Up},
-                      LookCase{"Right", Vector3::Right, Vector3::Up}, LookCase{"Back", Vector3::Back, Vector3::Up},
-                      LookCase{"Diagonal", {1, 1, 1}, Vector3::Up}, LookCase{"TiltedUp", {0, 0, 2}, {1, 1, 0}},
-                      LookCase{"Down", Vector3::Down, Vector3::Forward},
-                      LookCase{"Oblique", {-2, 0.5f, 3}, {0.3f, 1, -0.2f}}),
-    [](const ::testing::TestParamInfo<LookCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, QuaternionLookRotationTest,
+                         ::testing::Values(LookCase{"Forward", Vector3::Forward, Vector3::Up},
+                                           LookCase{"Right", Vector3::Right, Vector3::Up},
+                                           LookCase{"Back", Vector3::Back, Vector3::Up},
+                                           LookCase{"Diagonal", {1, 1, 1}, Vector3::Up},
+                                           LookCase{"TiltedUp", {0, 0, 2}, {1, 1, 0}},
+                                           LookCase{"Down", Vector3::Down, Vector3::Forward},
+                                           LookCase{"Oblique", {-2, 0.5f, 3}, {0.3f, 1, -0.2f}}),
+                         [](const ::testing::TestParamInfo<LookCase>& info) { return info.param.name; });
 
 TEST(QuaternionLookRotationEdgeTest, KnownRotationsAndDegenerateInputs) {
     EXPECT_TRUE(Quaternion::LookRotation(Vector3::Forward) == Quaternion::Identity);
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Right), Quaternion::Euler(0, 90, 0)));
-    EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Down, Vector3::Forward), Quaternion::Euler(90, 0, 0)));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::LookRotation(Vector3::Down, Vector3::Forward), Quaternion::Euler(90, 0, 0)));
     EXPECT_TRUE(Quaternion::LookRotation(Vector3::Zero).ExactlyEquals(Quaternion::Identity));
     // Up parallel to forward: forward still wins.
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Up, Vector3::Up) * Vector3::Forward, Vector3::Up, 1e-5f));
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Right, Vector3::Zero) * Vector3::Forward, Vector3::Right));
+    EXPECT_TRUE(
+        Near(Quaternion::LookRotation(Vector3::Up, Vector3::Up) * Vector3::Forward, Vector3::Up, 1e-5f));
+    EXPECT_TRUE(
+        Near(Quaternion::LookRotation(Vector3::Right, Vector3::Zero) * Vector3::Forward, Vector3::Right));
 }
 
 }  // namespace

@@ -157,11 +157,12 @@ TEST_P(Vector3CrossTest, FollowsTheStandardFormula) {
 }
 
 // With +Y up and +Z forward, Right x Up is Forward.
-INSTANTIATE_TEST_SUITE_P(Cases, Vector3CrossTest,
-                         ::testing::Values(CrossCase{Vector3::Right, Vector3::Up, Vector3::Forward},
-                                           CrossCase{Vector3::Up, Vector3::Forward, Vector3::Right},
-                                           CrossCase{Vector3::Forward, Vector3::Right, Vector3::Up},
-                                           CrossCase{{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}, {-3.0f, 6.0f, -3.0f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Vector3CrossTest,
+    ::testing::Values(CrossCase{Vector3::Right, Vector3::Up, Vector3::Forward},
+                      CrossCase{Vector3::Up, Vector3::Forward, Vector3::Right},
+                      CrossCase{Vector3::Forward, Vector3::Right, Vector3::Up},
+                      CrossCase{{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}, {-3.0f, 6.0f, -3.0f}}));
 
 TEST(Vector3Test, AngleIsInDegreesAndZeroForZeroVectors) {
     EXPECT_FLOAT_EQ(Vector3::Angle(Vector3::Right, Vector3::Up), 90.0f);
