@@ -21,7 +21,8 @@ public:
 
 void LogStep(Core::Events::ActionChain& step, const char* what) {
     step.next.AddListener(step, [what] {
-        Engine::Log::Info(Engine::Log::Format("demo: {0} finished at {1} s", what, Engine::Time::timeSinceLevelLoad()));
+        Engine::Log::Info(
+            Engine::Log::Format("demo: {0} finished at {1} s", what, Engine::Time::timeSinceLevelLoad()));
     });
 }
 }  // namespace

@@ -4,6 +4,8 @@
 
 namespace Content {
 
-void RegisterScenes(Engine::SceneRegistry& scenes) { scenes.Register("Demo", BuildDemoScene); }
+void RegisterScenes(Engine::SceneRegistry& scenes) {
+    scenes.Register("Demo", BuildDemoScene);
+}
 
 }  // namespace Content

@@ -21,7 +21,8 @@ constexpr std::int64_t kDefaultHeadlessFrames = 600;
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "lapidary";
     std::string error;
-    const auto options = Engine::LaunchOptions::Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), error);
+    const auto options =
+        Engine::LaunchOptions::Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), error);
     if (!options) {
         std::cerr << "lapidary: " << error << "\n" << Engine::LaunchOptions::Usage(program);
         return kExitUsage;
@@ -51,8 +52,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::uint64_t seed =
-        options->seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed = options->seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::Shared().Seed(seed);
 
     if (!options->headless) {

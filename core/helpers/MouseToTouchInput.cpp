@@ -9,7 +9,9 @@ namespace Core::Helpers {
 
 using Engine::Input;
 
-bool MouseToTouchInput::touchSupported() { return Input::touchSupported(); }
+bool MouseToTouchInput::touchSupported() {
+    return Input::touchSupported();
+}
 
 int MouseToTouchInput::touchCount() {
     if (touchSupported()) {
@@ -41,11 +43,23 @@ std::vector<Engine::Touch> MouseToTouchInput::touches() {
     return {*SimulateTouchWithMouse::Instance().FakeTouch()};
 }
 
-bool MouseToTouchInput::GetButton(std::string_view name) { return Input::GetButton(name); }
-bool MouseToTouchInput::GetButtonDown(std::string_view name) { return Input::GetButtonDown(name); }
-bool MouseToTouchInput::GetButtonUp(std::string_view name) { return Input::GetButtonUp(name); }
-bool MouseToTouchInput::GetMouseButton(int button) { return Input::GetMouseButton(button); }
-bool MouseToTouchInput::GetMouseButtonDown(int button) { return Input::GetMouseButtonDown(button); }
-bool MouseToTouchInput::GetMouseButtonUp(int button) { return Input::GetMouseButtonUp(button); }
+bool MouseToTouchInput::GetButton(std::string_view name) {
+    return Input::GetButton(name);
+}
+bool MouseToTouchInput::GetButtonDown(std::string_view name) {
+    return Input::GetButtonDown(name);
+}
+bool MouseToTouchInput::GetButtonUp(std::string_view name) {
+    return Input::GetButtonUp(name);
+}
+bool MouseToTouchInput::GetMouseButton(int button) {
+    return Input::GetMouseButton(button);
+}
+bool MouseToTouchInput::GetMouseButtonDown(int button) {
+    return Input::GetMouseButtonDown(button);
+}
+bool MouseToTouchInput::GetMouseButtonUp(int button) {
+    return Input::GetMouseButtonUp(button);
+}
 
 }  // namespace Core::Helpers

@@ -22,9 +22,13 @@ SimulateTouchWithMouse& SimulateTouchWithMouse::Instance() {
     return *slot;
 }
 
-bool SimulateTouchWithMouse::InstanceCreated() { return Slot() != nullptr; }
+bool SimulateTouchWithMouse::InstanceCreated() {
+    return Slot() != nullptr;
+}
 
-void SimulateTouchWithMouse::ResetInstance() { Slot().reset(); }
+void SimulateTouchWithMouse::ResetInstance() {
+    Slot().reset();
+}
 
 std::optional<Engine::Touch> SimulateTouchWithMouse::FakeTouch() {
     update();

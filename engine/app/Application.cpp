@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-Application::Application() { Input::State().Reset(); }
+Application::Application() {
+    Input::State().Reset();
+}
 
 void Application::Frame(double deltaSeconds) {
     _script.Pump(Input::State());

@@ -17,7 +17,9 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 
 // An option where a value belongs means the value was left out.
-bool IsOption(const std::string& arg) { return arg.starts_with("--") || arg == "-h"; }
+bool IsOption(const std::string& arg) {
+    return arg.starts_with("--") || arg == "-h";
+}
 }  // namespace
 
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {

@@ -11,10 +11,10 @@ namespace Engine {
 struct LaunchOptions {
     bool headless = false;
     bool help = false;
-    std::optional<std::int64_t> frames;   ///< --frames N: stop after N frames.
-    std::optional<std::uint64_t> seed;    ///< --seed S: seed of the shared random generator.
-    std::optional<std::string> dataDir;   ///< --data-dir DIR
-    std::optional<std::string> scene;     ///< --scene NAME: first scene instead of the default.
+    std::optional<std::int64_t> frames;  ///< --frames N: stop after N frames.
+    std::optional<std::uint64_t> seed;   ///< --seed S: seed of the shared random generator.
+    std::optional<std::string> dataDir;  ///< --data-dir DIR
+    std::optional<std::string> scene;    ///< --scene NAME: first scene instead of the default.
 
     // Parses argv[1..]; on failure returns nullopt and sets error to a one-line message.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);

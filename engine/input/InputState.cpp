@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-void InputState::PushMousePosition(const Vector2& p) { _queue.push_back({Kind::MousePosition, 0, p, false}); }
+void InputState::PushMousePosition(const Vector2& p) {
+    _queue.push_back({Kind::MousePosition, 0, p, false});
+}
 
 void InputState::PushMouseButton(int button, bool down) {
     if (button >= 0 && button < kMouseButtons) {
@@ -13,15 +15,25 @@ void InputState::PushMouseButton(int button, bool down) {
     }
 }
 
-void InputState::PushTouchBegin(int id, const Vector2& p) { _queue.push_back({Kind::TouchBegin, id, p, true}); }
+void InputState::PushTouchBegin(int id, const Vector2& p) {
+    _queue.push_back({Kind::TouchBegin, id, p, true});
+}
 
-void InputState::PushTouchMove(int id, const Vector2& p) { _queue.push_back({Kind::TouchMove, id, p, true}); }
+void InputState::PushTouchMove(int id, const Vector2& p) {
+    _queue.push_back({Kind::TouchMove, id, p, true});
+}
 
-void InputState::PushTouchEnd(int id, const Vector2& p) { _queue.push_back({Kind::TouchEnd, id, p, false}); }
+void InputState::PushTouchEnd(int id, const Vector2& p) {
+    _queue.push_back({Kind::TouchEnd, id, p, false});
+}
 
-void InputState::PushTouchCancel(int id) { _queue.push_back({Kind::TouchCancel, id, {}, false}); }
+void InputState::PushTouchCancel(int id) {
+    _queue.push_back({Kind::TouchCancel, id, {}, false});
+}
 
-void InputState::PushKey(int key, bool down) { _queue.push_back({Kind::Key, key, {}, down}); }
+void InputState::PushKey(int key, bool down) {
+    _queue.push_back({Kind::Key, key, {}, down});
+}
 
 void InputState::BindButtonToMouse(std::string name, int mouseButton) {
     _buttonBindings[std::move(name)] = mouseButton;
@@ -102,7 +114,8 @@ bool InputState::Apply(const Event& e, float frameSeconds) {
             if (t == nullptr) {
                 return true;
             }
-            if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
+            if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Ended ||
+                t->phase == TouchPhase::Canceled) {
                 return false;  // let the current phase be seen for a frame
             }
             if (e.kind == Kind::TouchEnd) {
@@ -147,9 +160,15 @@ const Touch& InputState::GetTouch(int index) const {
     return _touches[static_cast<std::size_t>(index)];
 }
 
-bool InputState::GetMouseButton(int b) const { return b >= 0 && b < kMouseButtons && _mouse[b].held; }
-bool InputState::GetMouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && _mouse[b].down; }
-bool InputState::GetMouseButtonUp(int b) const { return b >= 0 && b < kMouseButtons && _mouse[b].up; }
+bool InputState::GetMouseButton(int b) const {
+    return b >= 0 && b < kMouseButtons && _mouse[b].held;
+}
+bool InputState::GetMouseButtonDown(int b) const {
+    return b >= 0 && b < kMouseButtons && _mouse[b].down;
+}
+bool InputState::GetMouseButtonUp(int b) const {
+    return b >= 0 && b < kMouseButtons && _mouse[b].up;
+}
 
 bool InputState::GetKey(int key) const {
     const auto it = _keys.find(key);

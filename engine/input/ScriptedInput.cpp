@@ -47,7 +47,9 @@ ScriptedInput& ScriptedInput::TouchEnd(const Vector2& p, int id) {
     return Add([p, id](InputState& s) { s.PushTouchEnd(id, p); });
 }
 
-ScriptedInput& ScriptedInput::Tap(const Vector2& p, int id) { return TouchBegin(p, id).Wait(1).TouchEnd(p, id); }
+ScriptedInput& ScriptedInput::Tap(const Vector2& p, int id) {
+    return TouchBegin(p, id).Wait(1).TouchEnd(p, id);
+}
 
 ScriptedInput& ScriptedInput::TouchDrag(const Vector2& from, const Vector2& to, int frames, int id) {
     TouchBegin(from, id);
@@ -58,7 +60,9 @@ ScriptedInput& ScriptedInput::TouchDrag(const Vector2& from, const Vector2& to, 
     return Wait(1).TouchEnd(to, id);
 }
 
-ScriptedInput& ScriptedInput::Do(std::function<void(InputState&)> fn) { return Add(std::move(fn)); }
+ScriptedInput& ScriptedInput::Do(std::function<void(InputState&)> fn) {
+    return Add(std::move(fn));
+}
 
 void ScriptedInput::Pump(InputState& state) {
     while (_next < _steps.size() && _steps[_next].frame <= _frame) {

@@ -6,7 +6,8 @@ namespace Engine {
 
 // The game clock. Frame time advances by each frame's delta; physics time advances in fixed steps of
 // kPhysicsStep, run by an accumulator so that it never passes the frame time. Inside a physics step
-// every reading (Time, DeltaTime) is the physics one. Kept in double internally so that long runs do not drift.
+// every reading (Time, DeltaTime) is the physics one. Kept in double internally so that long runs do not
+// drift.
 class Clock {
 public:
     static constexpr double kPhysicsStep = 0.02;

@@ -10,8 +10,8 @@ class Component;
 class GameObject;
 
 struct ContactPoint {
-    Vector3 point;       ///< World position of the contact.
-    Vector3 normal;      ///< World normal, pointing from the other object towards this one.
+    Vector3 point;         ///< World position of the contact.
+    Vector3 normal;        ///< World normal, pointing from the other object towards this one.
     float separation = 0;  ///< Negative when penetrating.
 };
 

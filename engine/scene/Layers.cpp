@@ -6,8 +6,8 @@ namespace Engine {
 
 namespace {
 std::array<std::string, Layers::kCount>& Names() {
-    static std::array<std::string, Layers::kCount> names = {"Default", "TransparentFX", "Ignore Raycast", "",
-                                                            "Water",   "UI"};
+    static std::array<std::string, Layers::kCount> names = {"Default", "TransparentFX", "Ignore Raycast",
+                                                            "",        "Water",         "UI"};
     return names;
 }
 }  // namespace

@@ -2,7 +2,9 @@
 
 namespace Engine {
 
-void SceneRegistry::Register(std::string name, Builder builder) { _builders[std::move(name)] = std::move(builder); }
+void SceneRegistry::Register(std::string name, Builder builder) {
+    _builders[std::move(name)] = std::move(builder);
+}
 
 const SceneRegistry::Builder* SceneRegistry::Find(std::string_view name) const {
     const auto it = _builders.find(name);

@@ -4,18 +4,25 @@
 
 namespace Engine {
 
-float Time::time() { return World::Current() ? World::Current()->GetClock().Time() : 0.0f; }
+float Time::time() {
+    return World::Current() ? World::Current()->GetClock().Time() : 0.0f;
+}
 
-float Time::deltaTime() { return World::Current() ? World::Current()->GetClock().DeltaTime() : 0.0f; }
+float Time::deltaTime() {
+    return World::Current() ? World::Current()->GetClock().DeltaTime() : 0.0f;
+}
 
 float Time::fixedDeltaTime() {
-    return World::Current() ? World::Current()->GetClock().FixedDeltaTime() : static_cast<float>(Clock::kPhysicsStep);
+    return World::Current() ? World::Current()->GetClock().FixedDeltaTime()
+                            : static_cast<float>(Clock::kPhysicsStep);
 }
 
 float Time::timeSinceLevelLoad() {
     return World::Current() ? World::Current()->GetClock().TimeSinceLevelLoad() : 0.0f;
 }
 
-std::int64_t Time::frameCount() { return World::Current() ? World::Current()->GetClock().FrameCount() : 0; }
+std::int64_t Time::frameCount() {
+    return World::Current() ? World::Current()->GetClock().FrameCount() : 0;
+}
 
 }  // namespace Engine

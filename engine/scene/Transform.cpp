@@ -13,9 +13,13 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
-void Transform::SetLocalRotation(const Quaternion& q) { _localRotation = q.Normalized(); }
+void Transform::SetLocalRotation(const Quaternion& q) {
+    _localRotation = q.Normalized();
+}
 
-Vector3 Transform::localEulerAngles() const { return _localRotation.EulerAngles(); }
+Vector3 Transform::localEulerAngles() const {
+    return _localRotation.EulerAngles();
+}
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     _localRotation = Quaternion::Euler(degrees.x, degrees.y, degrees.z);
@@ -37,7 +41,9 @@ void Transform::SetRotation(const Quaternion& q) {
     _localRotation = (_parent == nullptr ? q : Quaternion::Inverse(_parent->rotation()) * q).Normalized();
 }
 
-Vector3 Transform::eulerAngles() const { return rotation().EulerAngles(); }
+Vector3 Transform::eulerAngles() const {
+    return rotation().EulerAngles();
+}
 
 void Transform::SetEulerAngles(const Vector3& degrees) {
     SetRotation(Quaternion::Euler(degrees.x, degrees.y, degrees.z));
@@ -47,16 +53,24 @@ Vector3 Transform::lossyScale() const {
     return _parent == nullptr ? _localScale : Vector3::Scale(_parent->lossyScale(), _localScale);
 }
 
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     return _parent == nullptr ? local : _parent->localToWorldMatrix() * local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().Inverse();
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return localToWorldMatrix().MultiplyPoint3x4(p);
@@ -68,9 +82,13 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return SafeDivide(Quaternion::Inverse(_localRotation) * (inParent - _localPosition), _localScale);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
 
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return Quaternion::Inverse(rotation()) * d;
+}
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     const Quaternion delta = Quaternion::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
@@ -144,7 +162,9 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     return true;
 }
 
-void Transform::DetachChild(Transform* child) { std::erase(_children, child); }
+void Transform::DetachChild(Transform* child) {
+    std::erase(_children, child);
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {

@@ -10,7 +10,9 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World() : _previousCurrent(g_current) { g_current = this; }
+World::World() : _previousCurrent(g_current) {
+    g_current = this;
+}
 
 World::~World() {
     // Tear down in reverse creation order so children and late objects go first.
@@ -26,7 +28,9 @@ World::~World() {
     }
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 // --- Objects ---------------------------------------------------------------------------------------
 
@@ -282,7 +286,8 @@ void World::ProcessDestroys() {
         }
         for (auto& o : _objects) {
             if (!o->_destroyPending) {
-                std::erase_if(o->_components, [](const std::unique_ptr<Component>& c) { return c->_destroyPending; });
+                std::erase_if(o->_components,
+                              [](const std::unique_ptr<Component>& c) { return c->_destroyPending; });
             }
         }
         // Children before parents: objects are created after their parents, so go from the back.
@@ -358,9 +363,8 @@ void World::Frame(double deltaSeconds) {
     }
     RunStarts();
     ForEachRunning("OnFrame", [](Component& c) { c.OnFrame(); });
-    _scheduler.ResumeDue([this](Component& owner, const std::function<void()>& then) {
-        Call(owner, "routine", then);
-    });
+    _scheduler.ResumeDue(
+        [this](Component& owner, const std::function<void()>& then) { Call(owner, "routine", then); });
     ProcessDestroys();
     if (_requestedScene) {
         const std::string name = std::move(*_requestedScene);

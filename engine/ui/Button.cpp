@@ -2,7 +2,9 @@
 
 namespace Engine {
 
-void Button::OnPointerClick(const PointerEventData&) { Click(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Click();
+}
 
 bool Button::Click() {
     if (!interactable || !isActiveAndEnabled()) {

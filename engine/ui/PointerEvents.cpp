@@ -29,11 +29,13 @@ bool Send(GameObject& target, const char* hook, F&& fn) {
 }  // namespace
 
 bool PointerEvents::SendClick(GameObject& target, const PointerEventData& data) {
-    return Send<PointerClickHandler>(target, "OnPointerClick", [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+    return Send<PointerClickHandler>(target, "OnPointerClick",
+                                     [&](PointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
 bool PointerEvents::SendBeginDrag(GameObject& target, const PointerEventData& data) {
-    return Send<PointerDragHandler>(target, "OnBeginDrag", [&](PointerDragHandler& h) { h.OnBeginDrag(data); });
+    return Send<PointerDragHandler>(target, "OnBeginDrag",
+                                    [&](PointerDragHandler& h) { h.OnBeginDrag(data); });
 }
 
 bool PointerEvents::SendDrag(GameObject& target, const PointerEventData& data) {

@@ -35,7 +35,8 @@ private:
 // Appends "<name>.<hook>" to a shared journal for every hook it receives.
 class Recorder : public Engine::Component {
 public:
-    Recorder(std::vector<std::string>& journal, std::string label) : _journal(journal), _label(std::move(label)) {}
+    Recorder(std::vector<std::string>& journal, std::string label)
+        : _journal(journal), _label(std::move(label)) {}
 
     void OnCreate() override { Note("create"); }
     void OnStart() override { Note("start"); }

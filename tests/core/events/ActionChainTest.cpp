@@ -87,7 +87,8 @@ TEST_F(ActionChainTest, AllListenersOfNextRunInTheFinishingStepInOrder) {
         finishedAt = Engine::Time::time();
     });
     step.next.AddListener(&following, &ProbeStep::Begin);
-    step.next.AddListener([&] { calls.push_back(following.inits == 1 ? "third, after Begin" : "third, too early"); });
+    step.next.AddListener(
+        [&] { calls.push_back(following.inits == 1 ? "third, after Begin" : "third, too early"); });
     step.Begin();
     PhysicsSteps(1);
     EXPECT_THAT(calls, ElementsAre("first", "third, after Begin"));

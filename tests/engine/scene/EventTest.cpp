@@ -24,7 +24,7 @@ TEST(EventTest, ChangesDuringInvokeAreSafe) {
     Engine::ListenerId second = 0;
     hook.AddListener([&] {
         calls.push_back("first");
-        hook.RemoveListener(second);                          // not called any more in this run
+        hook.RemoveListener(second);                         // not called any more in this run
         hook.AddListener([&] { calls.push_back("late"); });  // first called at the next Invoke
     });
     second = hook.AddListener([&] { calls.push_back("second"); });

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -139,7 +139,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
 
     EXPECT_TRUE(killer.stillThereInSameFrame);
     // Destroy stops the victim's hooks at once, runs OnDestroy (children too) at the end of the frame.
-    EXPECT_THAT(journal, ElementsAre("v.physics", "c.physics", "v.frame", "c.frame", "v.destroy", "c.destroy"));
+    EXPECT_THAT(journal,
+                ElementsAre("v.physics", "c.physics", "v.frame", "c.frame", "v.destroy", "c.destroy"));
     EXPECT_FALSE(victimRef);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(world.Find("Victim"), nullptr);
@@ -190,7 +191,8 @@ TEST_F(LifecycleTest, DereferencingAMissingRefIsReportedNotUndefined) {
     user.target = &target;
     world.Destroy(target);
     Frames(2);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "User: OnFrame failed: referenced object has been destroyed"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "User: OnFrame failed: referenced object has been destroyed"));
 }
 
 TEST_F(LifecycleTest, ContactsReachEnabledComponentsOfTheTarget) {

@@ -64,7 +64,8 @@ TEST_F(ScenesTest, TimeSinceLevelLoadRestartsWithEachLoad) {
 
 TEST_F(ScenesTest, ReloadedSceneStartsItsComponentsAgain) {
     std::vector<std::string> journal;
-    world.Scenes().Register("Rec", [&](Engine::World& w) { w.CreateObject("R").AddComponent<Recorder>(journal, "r"); });
+    world.Scenes().Register(
+        "Rec", [&](Engine::World& w) { w.CreateObject("R").AddComponent<Recorder>(journal, "r"); });
     world.LoadSceneNow("Rec");
     Frames(1, 0.01);
     world.LoadScene("Rec");
@@ -93,7 +94,8 @@ TEST_F(ObjectsTest, InstantiateKeepsTheTemplatesLocalPoseUnderTheParent) {
                                     root.transform().SetLocalPosition({1, 2, 3});
                                     root.transform().SetLocalEulerAngles({0, 90, 0});
                                     root.AddComponent<Recorder>(journal, "stone");
-                                    Engine::GameObject& part = root.world().CreateObject("Part", &root.transform());
+                                    Engine::GameObject& part =
+                                        root.world().CreateObject("Part", &root.transform());
                                     part.transform().SetLocalPosition({0, 0, 1});
                                 }};
     Engine::GameObject& holder = world.CreateObject("Holder");
