@@ -2,9 +2,16 @@
 # A static library of every .cpp under <dir>; headers are included as "<dir>/Name.h" from the repository root.
 function(lapidary_add_library target dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${ARGN})
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${target} PUBLIC ${ARGN})
+    else()
+        # Headers only (or not written yet).
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${target} INTERFACE ${ARGN})
+    endif()
 endfunction()
 
 # lapidary_add_test(<target> <dir> [deps...])

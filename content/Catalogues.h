@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "models/AcceptedOrdersModel.h"
+#include "models/GemMaterialsModel.h"
+#include "models/GemShapesModel.h"
+#include "models/JewelryMaterialsModel.h"
+#include "models/JewelryShapesModel.h"
+#include "models/RawStoneShapesModel.h"
+
+namespace Content {
+
+// The six authored catalogues and the materials and templates they name, registered with
+// Engine::Assets. Each catalogue is one object for the whole run, shared by every scene.
+class Catalogues {
+public:
+    // Registers everything (again, replacing earlier registrations). Called once at start-up.
+    static void Register();
+
+    static std::shared_ptr<Models::AcceptedOrdersModel> AcceptedOrders();
+    static std::shared_ptr<Models::GemMaterialsModel> GemMaterials();
+    static std::shared_ptr<Models::GemShapesModel> GemShapes();
+    static std::shared_ptr<Models::JewelryMaterialsModel> JewelryMaterials();
+    static std::shared_ptr<Models::JewelryShapesModel> JewelryShapes();
+    static std::shared_ptr<Models::RawStoneShapesModel> RawStoneShapes();
+};
+
+}  // namespace Content

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/data/Item.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/Assets.h"
+
+namespace Core::Data {
+
+// An ordered catalogue of records, authored with the game and saved as "<asset name>.json" in the data
+// directory. Load replaces the list from the file (every record a new object) or, with no file, from
+// the authored catalogue of the same name; Save writes the whole list. A caller that changes a
+// catalogue loads it, changes it and saves it in one call.
+//
+// The authored catalogue is found with Engine::Assets under type Model<T>; content registers it there.
+template <class T>
+class Model {
+    static_assert(std::is_base_of_v<Item, T>);
+
+public:
+    using Entry = std::shared_ptr<T>;
+    using List = std::vector<Entry>;
+
+    static inline const std::string fileExtension = "json";
+
+    explicit Model(std::string assetName, List authored = {})
+        : _assetName(std::move(assetName)), _list(std::make_shared<List>(std::move(authored))) {}
+    virtual ~Model() = default;
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    // When set, the catalogue never touches its file: it serves its authored entries with whatever
+    // changes the run makes to them.
+    bool useForSaveResourcesOnly = false;
+
+    const std::string& assetName() const { return _assetName; }
+    std::string FileName() const { return _assetName + "." + fileExtension; }
+    std::string GetDataPath() const { return (Engine::Platform::Files().Root() / FileName()).string(); }
+
+    // Throws std::runtime_error (naming the file) when the file cannot be written; the previous file
+    // is then left as it was.
+    void Save() const {
+        if (useForSaveResourcesOnly) {
+            return;
+        }
+        Json out;
+        WriteJson(out);
+        Engine::Platform::Files().Write(FileName(), out.dump());
+    }
+
+    // Throws std::runtime_error naming the file and the problem when the file cannot be read, is not
+    // valid JSON, does not fit the records or names an unknown asset, or when there is no file and no
+    // authored catalogue of this name. The list is left as it was then, and the file untouched.
+    void Load() {
+        if (useForSaveResourcesOnly) {
+            return;
+        }
+        const std::optional<std::string> text = Engine::Platform::Files().Read(FileName());
+        if (!text) {
+            auto authored = Engine::Assets::Find<Model<T>>(_assetName);
+            if (!authored) {
+                throw std::runtime_error("no saved file " + FileName() + " and no authored catalogue \"" +
+                                         _assetName + "\"");
+            }
+            _list = authored->_list;
+            return;
+        }
+        Json in;
+        try {
+            in = Json::parse(*text);
+        } catch (const Json::exception& e) {
+            throw std::runtime_error(FileName() + ": not valid JSON: " + e.what());
+        }
+        try {
+            auto fresh = std::make_shared<List>();
+            ReadList(in, *fresh);
+            _list = std::move(fresh);
+        } catch (const JsonFormatError& e) {
+            throw std::runtime_error(FileName() + ": " + e.what());
+        }
+    }
+
+    // The entry at an index drawn uniformly with the shared random generator; the list must not be empty.
+    Entry GetRandom() const {
+        if (_list->empty()) {
+            throw std::out_of_range(_assetName + ": GetRandom on an empty catalogue");
+        }
+        return (*_list)[static_cast<std::size_t>(Engine::Random::Shared().Range(0, Count()))];
+    }
+    Entry GetLast() const {
+        if (_list->empty()) {
+            throw std::out_of_range(_assetName + ": GetLast on an empty catalogue");
+        }
+        return _list->back();
+    }
+    Entry Get(int itemId) const {
+        if (itemId < 0 || itemId >= Count()) {
+            throw std::out_of_range(_assetName + ": no entry at index " + std::to_string(itemId));
+        }
+        return (*_list)[static_cast<std::size_t>(itemId)];
+    }
+    // The first entry with exactly this name, or nullptr.
+    Entry Get(std::string_view itemName) const {
+        for (const Entry& e : *_list) {
+            if (e->name == itemName) {
+                return e;
+            }
+        }
+        return nullptr;
+    }
+
+    // The live list, not a copy.
+    List& All() { return *_list; }
+    const List& All() const { return *_list; }
+    // Makes `list` this catalogue's list: the same list object, shared with whoever else holds it.
+    void Fill(std::shared_ptr<List> list) { _list = list ? std::move(list) : std::make_shared<List>(); }
+    void Fill(List list) { _list = std::make_shared<List>(std::move(list)); }
+    std::shared_ptr<List> SharedList() const { return _list; }
+    void Add(Entry item) { _list->push_back(std::move(item)); }
+    int Count() const { return static_cast<int>(_list->size()); }
+
+    // The file's contents: "useForSaveResourcesOnly" first (false in every written file, since a
+    // catalogue with the flag set never writes), then "list".
+    void WriteJson(Json& out) const {
+        out["useForSaveResourcesOnly"] = useForSaveResourcesOnly;
+        Json list = Json::array();
+        for (const Entry& e : *_list) {
+            Json entry = Json::object();
+            e->WriteJson(entry);
+            list.push_back(std::move(entry));
+        }
+        out["list"] = std::move(list);
+    }
+
+    // Replaces flag and list from `in`; throws JsonFormatError and leaves both as they were on bad input.
+    void ReadJson(const Json& in) {
+        auto fresh = std::make_shared<List>();
+        ReadList(in, *fresh);
+        bool flag = false;
+        JsonFields::Read(in, "useForSaveResourcesOnly", flag);
+        useForSaveResourcesOnly = flag;
+        _list = std::move(fresh);
+    }
+
+private:
+    static void ReadList(const Json& in, List& out) {
+        if (!in.is_object()) {
+            throw JsonFormatError("the file must hold a JSON object");
+        }
+        const auto it = in.find("list");
+        if (it == in.end() || it->is_null()) {
+            return;
+        }
+        if (!it->is_array()) {
+            throw JsonFormatError("member \"list\" must be an array");
+        }
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const Json& entry = (*it)[i];
+            if (!entry.is_object()) {
+                throw JsonFormatError("list entry " + std::to_string(i) + " must be an object");
+            }
+            auto record = std::make_shared<T>();
+            try {
+                record->ReadJson(entry);
+            } catch (const JsonFormatError& e) {
+                throw JsonFormatError("list entry " + std::to_string(i) + ": " + e.what());
+            }
+            out.push_back(std::move(record));
+        }
+    }
+
+    std::string _assetName;
+    std::shared_ptr<List> _list;
+};
+
+}  // namespace Core::Data

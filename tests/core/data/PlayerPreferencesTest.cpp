@@ -1,0 +1,77 @@
+#include "core/data/PlayerPreferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/support/DataTest.h"
+
+namespace {
+
+using Core::Data::PlayerPreferences;
+
+class PlayerPreferencesTest : public TestSupport::DataTest {};
+
+TEST_F(PlayerPreferencesTest, EmptyStoreReadsAsFirstLaunchWithEverythingOff) {
+    EXPECT_TRUE(PlayerPreferences::IsFirstLaunch());
+    EXPECT_FALSE(PlayerPreferences::GetSoundEnabled());
+    EXPECT_FALSE(PlayerPreferences::GetVibrationEnabled());
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 0.0f);
+    EXPECT_EQ(PlayerPreferences::GetPlayerName(), "");
+    EXPECT_EQ(PlayerPreferences::GetColorTheme(), "");
+}
+
+TEST_F(PlayerPreferencesTest, FlagsAreTrueOnlyForExactlyOne) {
+    struct Case {
+        int stored;
+        bool expected;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
+        prefs.SetInt("soundEnabled", c.stored);
+        prefs.SetInt("vibrationEnabled", c.stored);
+        EXPECT_EQ(PlayerPreferences::GetSoundEnabled(), c.expected) << c.stored;
+        EXPECT_EQ(PlayerPreferences::GetVibrationEnabled(), c.expected) << c.stored;
+    }
+    PlayerPreferences::SetSoundEnabled(true);
+    EXPECT_EQ(prefs.GetInt("soundEnabled"), 1);
+    PlayerPreferences::SetSoundEnabled(false);
+    EXPECT_EQ(prefs.GetInt("soundEnabled"), 0);
+}
+
+TEST_F(PlayerPreferencesTest, FirstLaunchIsStoredInverted) {
+    PlayerPreferences::SetFirstLaunch(false);
+    EXPECT_EQ(prefs.GetInt("firstLaunch", -1), 1);
+    EXPECT_FALSE(PlayerPreferences::IsFirstLaunch());
+    PlayerPreferences::SetFirstLaunch(true);
+    EXPECT_EQ(prefs.GetInt("firstLaunch", -1), 0);
+    EXPECT_TRUE(PlayerPreferences::IsFirstLaunch());
+    prefs.SetInt("firstLaunch", 7);
+    EXPECT_FALSE(PlayerPreferences::IsFirstLaunch());
+}
+
+TEST_F(PlayerPreferencesTest, WithdrawalNeverLeavesANegativeBalance) {
+    struct Case {
+        float balance;
+        float amount;
+        bool accepted;
+        float after;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case c : {Case{100, 100, true, 0}, Case{100, 100.5f, false, 100}, Case{100, 40, true, 60},
+                         Case{100, -20, true, 120}, Case{0, 0, true, 0}, Case{100, nan, false, 100}}) {
+        PlayerPreferences::SetCashAmount(c.balance);
+        EXPECT_EQ(PlayerPreferences::WithdrawCash(c.amount), c.accepted) << c.balance << " - " << c.amount;
+        EXPECT_EQ(PlayerPreferences::GetCashAmount(), c.after);
+    }
+}
+
+TEST_F(PlayerPreferencesTest, DepositAddsToTheBalance) {
+    PlayerPreferences::SetCashAmount(12);
+    PlayerPreferences::AddCash(37);
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 49.0f);
+    PlayerPreferences::AddCash(-50);
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), -1.0f) << "a deposit has no bound and no check";
+}
+
+}  // namespace

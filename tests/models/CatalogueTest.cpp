@@ -1,0 +1,297 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/Random.h"
+#include "engine/scene/Assets.h"
+#include "models/AcceptedOrdersModel.h"
+#include "models/GemMaterialsModel.h"
+#include "models/GemShapesModel.h"
+#include "tests/support/DataTest.h"
+
+namespace {
+
+using Models::Items::GemMaterial;
+using Models::Items::GemShape;
+using Models::Items::Order;
+
+// Registers the assets a small authored gem catalogue names, as content does at start-up. Calling it
+// again stands for the next run of the game: new asset objects under the same names.
+struct AuthoredAssets {
+    std::shared_ptr<Engine::Material> ruby, rubyFront, rubyBack;
+    std::shared_ptr<Engine::Prefab> heart;
+
+    AuthoredAssets() {
+        ruby = Material("Ruby Raw");
+        rubyFront = Material("Ruby Front");
+        rubyBack = Material("Ruby Back");
+        heart = std::make_shared<Engine::Prefab>(Engine::Prefab{"Heart", nullptr});
+        Engine::Assets::Register<Engine::Prefab>("Heart", heart);
+    }
+
+    static std::shared_ptr<Engine::Material> Material(const std::string& name) {
+        auto m = std::make_shared<Engine::Material>();
+        m->name = name;
+        Engine::Assets::Register<Engine::Material>(name, m);
+        return m;
+    }
+};
+
+std::shared_ptr<GemMaterial> MakeGemMaterial(const AuthoredAssets& a, std::string name, int cost, bool owned) {
+    auto m = std::make_shared<GemMaterial>();
+    m->name = std::move(name);
+    m->rawMaterial = a.ruby;
+    m->cutFrontMaterial = a.rubyFront;
+    m->cutBackMaterial = a.rubyBack;
+    m->cost = cost;
+    m->buyed = owned;
+    return m;
+}
+
+class CatalogueTest : public TestSupport::DataTest {
+protected:
+    AuthoredAssets assets;
+    std::shared_ptr<Models::GemMaterialsModel> materials = Authored<Models::GemMaterialsModel>(
+        "GemMaterials", {MakeGemMaterial(assets, "Ruby", 100, true), MakeGemMaterial(assets, "Topaz", 180, false)});
+
+    template <class ModelT>
+    static std::shared_ptr<ModelT> Authored(const std::string& name, typename ModelT::List entries) {
+        auto model = std::make_shared<ModelT>(name, std::move(entries));
+        Engine::Assets::Register<Core::Data::Model<typename ModelT::Entry::element_type>>(name, model);
+        return model;
+    }
+
+    std::string FileText(const std::string& name) const { return files.Read(name).value_or("<no file>"); }
+};
+
+TEST_F(CatalogueTest, WritesCompactJsonInFieldOrder) {
+    materials->Fill(Models::GemMaterialsModel::List{MakeGemMaterial(assets, "Ruby", 100, true)});
+    materials->Save();
+    EXPECT_EQ(FileText("GemMaterials.json"),
+              R"({"useForSaveResourcesOnly":false,"list":[{"name":"Ruby","rawMaterial":{"asset":"Ruby Raw"},)"
+              R"("cutFrontMaterial":{"asset":"Ruby Front"},"cutBackMaterial":{"asset":"Ruby Back"},"cost":100,)"
+              R"("buyed":true}]})");
+}
+
+TEST_F(CatalogueTest, OrdersWriteTheirRecordsInFull) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    auto order = std::make_shared<Order>();
+    order->hash = 42;
+    order->gemShape = std::make_shared<GemShape>();
+    order->gemShape->name = "Heart";
+    order->gemShape->shapeModel = assets.heart;
+    order->accuracy = 0.1f;
+    order->cost = 300;
+    orders->Add(order);
+    orders->Save();
+    EXPECT_EQ(FileText("AcceptedOrders.json"),
+              R"({"useForSaveResourcesOnly":false,"list":[{"name":"","hash":42,"gemMaterial":null,)"
+              R"("gemShape":{"name":"Heart","shapeModel":{"asset":"Heart"},"cost":0,"buyed":false},)"
+              R"("jewelryMaterial":null,"jewelryShape":null,"rawStoneShape":null,"accuracy":0.1,"cost":300,)"
+              R"("completed":false,"revenue":0}]})");
+}
+
+TEST_F(CatalogueTest, FreshInstallServesTheAuthoredListThenTheSavedOne) {
+    auto authoredList = materials->SharedList();
+    materials->Load();
+    EXPECT_EQ(materials->SharedList(), authoredList) << "no file: the authored list itself";
+    EXPECT_FALSE(files.Exists("GemMaterials.json"));
+
+    materials->Save();
+    const auto ruby = materials->Get("Ruby");
+    materials->Load();
+    ASSERT_EQ(materials->Count(), 2);
+    EXPECT_NE(materials->Get("Ruby"), ruby) << "a load from the file makes new records";
+    EXPECT_EQ(materials->Get("Ruby")->cost, 100);
+    EXPECT_EQ(materials->Get("Ruby")->rawMaterial, assets.ruby) << "asset references resolve to the same asset";
+}
+
+TEST_F(CatalogueTest, SavedStateSurvivesARestart) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    auto order = std::make_shared<Order>();
+    order->gemMaterial = materials->Get("Topaz");
+    order->accuracy = 87.5f;
+    order->completed = true;
+    order->revenue = 37;
+    orders->Add(order);
+    orders->Save();
+    materials->Get("Topaz")->buyed = true;
+    materials->Save();
+
+    // Next run: every object is new, only the files and the asset names remain.
+    Engine::Assets::Clear();
+    AuthoredAssets nextRun;
+    auto freshMaterials = Authored<Models::GemMaterialsModel>("GemMaterials", {});
+    auto freshOrders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    freshMaterials->Load();
+    freshOrders->Load();
+    ASSERT_EQ(freshOrders->Count(), 1);
+    const auto& loaded = *freshOrders->GetLast();
+    EXPECT_FLOAT_EQ(loaded.accuracy, 87.5f);
+    EXPECT_TRUE(loaded.completed);
+    EXPECT_EQ(loaded.revenue, 37);
+    ASSERT_TRUE(loaded.gemMaterial);
+    EXPECT_EQ(loaded.gemMaterial->name, "Topaz");
+    EXPECT_EQ(loaded.gemMaterial->cutFrontMaterial, nextRun.rubyFront);
+    EXPECT_TRUE(freshMaterials->Get("Topaz")->buyed);
+}
+
+TEST_F(CatalogueTest, StoredOrdersKeepTheirOwnCopiesOfRecords) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    auto order = std::make_shared<Order>();
+    order->gemMaterial = materials->Get("Topaz");
+    orders->Add(order);
+    orders->Save();
+    orders->Load();
+    materials->Get("Topaz")->buyed = true;
+    EXPECT_FALSE(orders->GetLast()->gemMaterial->buyed);
+}
+
+TEST_F(CatalogueTest, SaveResourcesOnlyNeverTouchesTheFile) {
+    materials->Save();
+    const std::string before = FileText("GemMaterials.json");
+    materials->useForSaveResourcesOnly = true;
+    materials->Get("Ruby")->cost = 1;
+    materials->Save();
+    EXPECT_EQ(FileText("GemMaterials.json"), before);
+    materials->Load();
+    EXPECT_EQ(materials->Get("Ruby")->cost, 1) << "in-memory changes stay";
+}
+
+TEST_F(CatalogueTest, LookupsAndTheEmptyCatalogue) {
+    materials->Add(MakeGemMaterial(assets, "Ruby", 999, false));
+    EXPECT_EQ(materials->Get("Ruby")->cost, 100) << "the first of two entries with one name";
+    EXPECT_EQ(materials->Get("ruby"), nullptr) << "names compare exactly";
+    EXPECT_EQ(materials->Get(2)->cost, 999);
+    EXPECT_EQ(materials->GetLast()->cost, 999);
+
+    Models::GemShapesModel empty("GemShapes");
+    EXPECT_EQ(empty.Count(), 0);
+    EXPECT_TRUE(empty.All().empty());
+    EXPECT_EQ(empty.Get("Heart"), nullptr);
+    EXPECT_THROW(empty.GetRandom(), std::out_of_range);
+    EXPECT_THROW(empty.GetLast(), std::out_of_range);
+    EXPECT_THROW(empty.Get(0), std::out_of_range);
+    EXPECT_THROW(materials->Get(-1), std::out_of_range);
+    EXPECT_THROW(materials->Get(3), std::out_of_range);
+    empty.Add(std::make_shared<GemShape>());
+    EXPECT_EQ(empty.Count(), 1);
+}
+
+TEST_F(CatalogueTest, GetRandomDrawsFromTheSharedGenerator) {
+    Engine::Random::Shared().Seed(5);
+    std::vector<std::string> first;
+    for (int i = 0; i < 20; ++i) {
+        first.push_back(materials->GetRandom()->name);
+    }
+    Engine::Random::Shared().Seed(5);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(materials->GetRandom()->name, first[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_THAT(first, ::testing::Contains("Ruby"));
+    EXPECT_THAT(first, ::testing::Contains("Topaz"));
+}
+
+TEST_F(CatalogueTest, RemoveNotCompletedKeepsCompletedOrdersInOrder) {
+    Models::AcceptedOrdersModel orders("AcceptedOrders");
+    for (int i = 0; i < 5; ++i) {
+        auto o = std::make_shared<Order>();
+        o->hash = i;
+        o->completed = i % 2 == 0;
+        orders.Add(o);
+    }
+    orders.RemoveNotCompleted();
+    std::vector<int> kept;
+    for (const auto& o : orders.All()) {
+        kept.push_back(o->hash);
+    }
+    EXPECT_THAT(kept, ::testing::ElementsAre(0, 2, 4));
+    orders.RemoveNotCompleted();
+    EXPECT_EQ(orders.Count(), 3);
+    orders.GetLast()->completed = false;
+    orders.Get(0)->completed = false;
+    orders.Get(1)->completed = false;
+    orders.RemoveNotCompleted();
+    EXPECT_EQ(orders.Count(), 0);
+}
+
+TEST_F(CatalogueTest, ReadingIsTolerantOfMissingAndUnknownMembers) {
+    files.Write("GemMaterials.json", R"({"list":[{"name":"Opal","extra":[1,2],"cost":5},{}]})");
+    materials->Load();
+    ASSERT_EQ(materials->Count(), 2);
+    EXPECT_EQ(materials->Get(0)->name, "Opal");
+    EXPECT_EQ(materials->Get(0)->cost, 5);
+    EXPECT_FALSE(materials->Get(0)->buyed);
+    EXPECT_EQ(materials->Get(0)->rawMaterial, nullptr);
+    EXPECT_EQ(materials->Get(1)->name, "");
+    files.Write("GemMaterials.json", R"({"useForSaveResourcesOnly":false})");
+    materials->Load();
+    EXPECT_EQ(materials->Count(), 0);
+}
+
+TEST_F(CatalogueTest, BadFilesAreReportedAndLoseNothing) {
+    struct Case {
+        const char* contents;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"{\"list\":[", "not valid JSON"},
+        {"[1,2]", "must hold a JSON object"},
+        {R"({"list":{"name":"Ruby"}})", "\"list\" must be an array"},
+        {R"({"list":[7]})", "list entry 0 must be an object"},
+        {R"({"list":[{"name":"Ruby","cost":"100"}]})", "\"cost\" must be an integer"},
+        {R"({"list":[{"name":"Ruby","cost":4294967296}]})", "\"cost\" must be a 32-bit integer"},
+        {R"({"list":[{"name":"Ruby","buyed":1}]})", "\"buyed\" must be true or false"},
+        {R"({"list":[{"name":5}]})", "\"name\" must be a string"},
+        {R"({"list":[{"name":"Ruby","rawMaterial":"Ruby Raw"}]})", "\"rawMaterial\" must be a reference"},
+        {R"({"list":[{"name":"Ruby","rawMaterial":{"asset":"Lava"}}]})", "names material \"Lava\", which does not exist"},
+    };
+    const auto before = materials->SharedList();
+    for (const Case& c : cases) {
+        files.Write("GemMaterials.json", c.contents);
+        try {
+            materials->Load();
+            ADD_FAILURE() << "no error for " << c.contents;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("GemMaterials.json"));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.problem)) << c.contents;
+        }
+        EXPECT_EQ(materials->SharedList(), before) << "the list is kept";
+        EXPECT_EQ(FileText("GemMaterials.json"), c.contents) << "the file is left untouched";
+    }
+}
+
+TEST_F(CatalogueTest, NestedRecordErrorsNameTheRecord) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    files.Write("AcceptedOrders.json", R"({"list":[{"gemShape":{"shapeModel":{"asset":"Nope"}}}]})");
+    try {
+        orders->Load();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("in \"gemShape\""));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("template \"Nope\""));
+    }
+}
+
+TEST_F(CatalogueTest, FailedSaveThrowsAndKeepsThePreviousFile) {
+    materials->Save();
+    const std::string before = FileText("GemMaterials.json");
+    materials->Get("Ruby")->cost = 1;
+    files.failWrites = true;
+    EXPECT_THROW(materials->Save(), std::runtime_error);
+    files.failWrites = false;
+    EXPECT_EQ(FileText("GemMaterials.json"), before);
+}
+
+TEST_F(CatalogueTest, NoFileAndNoAuthoredCatalogueIsAnError) {
+    Models::GemShapesModel orphan("Orphans");
+    EXPECT_THROW(orphan.Load(), std::runtime_error);
+}
+
+TEST_F(CatalogueTest, UnregisteredAssetCannotBeSaved) {
+    auto stray = std::make_shared<Engine::Material>();
+    stray->name = "Stray";
+    materials->Get("Ruby")->rawMaterial = stray;
+    EXPECT_THROW(materials->Save(), std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/platform/MemoryFileSystem.h"
+#include "engine/platform/MemoryPreferenceStore.h"
+#include "tests/support/WorldTest.h"
+
+namespace TestSupport {
+
+// A world whose files and preferences live in memory, with no registered assets.
+class DataTest : public WorldTest {
+protected:
+    DataTest();
+    ~DataTest() override;
+
+    Engine::MemoryFileSystem& files;
+    Engine::MemoryPreferenceStore& prefs;
+};
+
+}  // namespace TestSupport
