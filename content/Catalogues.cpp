@@ -10,7 +10,8 @@ namespace {
 using Engine::Color;
 using namespace Models::Items;
 
-std::shared_ptr<const Engine::Material> MakeMaterial(const std::string& name, Color color, bool transparent = false) {
+std::shared_ptr<const Engine::Material> MakeMaterial(const std::string& name, Color color,
+                                                     bool transparent = false) {
     auto material = std::make_shared<Engine::Material>();
     material->name = name;
     material->color = color;
@@ -36,9 +37,9 @@ struct GemMaterialSpec {
 // Owned from the start: one cheap material and two shapes, so the first orders can be accepted while
 // most of the catalogue waits in the shop.
 const GemMaterialSpec kGemMaterials[] = {
-    {"Ruby", Color(0.86f, 0.08f, 0.24f), 100, true},      {"Amethyst", Color(0.6f, 0.32f, 0.82f), 120, true},
-    {"Topaz", Color(1.0f, 0.72f, 0.22f), 180, false},     {"Sapphire", Color(0.12f, 0.28f, 0.85f), 260, false},
-    {"Emerald", Color(0.06f, 0.62f, 0.34f), 340, false},  {"Diamond", Color(0.9f, 0.95f, 1.0f), 600, false},
+    {"Ruby", Color(0.86f, 0.08f, 0.24f), 100, true},     {"Amethyst", Color(0.6f, 0.32f, 0.82f), 120, true},
+    {"Topaz", Color(1.0f, 0.72f, 0.22f), 180, false},    {"Sapphire", Color(0.12f, 0.28f, 0.85f), 260, false},
+    {"Emerald", Color(0.06f, 0.62f, 0.34f), 340, false}, {"Diamond", Color(0.9f, 0.95f, 1.0f), 600, false},
 };
 
 struct ShapeSpec {
@@ -48,8 +49,9 @@ struct ShapeSpec {
 };
 
 const ShapeSpec kGemShapes[] = {
-    {"Round Brilliant", 100, true}, {"Princess", 120, true}, {"Oval", 160, false},    {"Trillion", 180, false},
-    {"Emerald Cut", 220, false},    {"Pear", 240, false},    {"Marquise", 280, false}, {"Heart", 320, false},
+    {"Round Brilliant", 100, true}, {"Princess", 120, true},     {"Oval", 160, false},
+    {"Trillion", 180, false},       {"Emerald Cut", 220, false}, {"Pear", 240, false},
+    {"Marquise", 280, false},       {"Heart", 320, false},
 };
 
 const ShapeSpec kJewelryShapes[] = {
@@ -68,7 +70,9 @@ const JewelryMaterialSpec kJewelryMaterials[] = {{"Silver", Color(0.8f, 0.8f, 0.
 
 const char* const kRawStones[] = {"Pebble", "Shard", "Nugget", "Prism", "Geode"};
 
-Color Scaled(Color c, float k, float alpha = 1.0f) { return Color(c.r * k, c.g * k, c.b * k, alpha); }
+Color Scaled(Color c, float k, float alpha = 1.0f) {
+    return Color(c.r * k, c.g * k, c.b * k, alpha);
+}
 
 template <class ModelT>
 std::shared_ptr<ModelT> MakeCatalogue(const std::string& assetName, typename ModelT::List entries) {
@@ -98,8 +102,10 @@ void Catalogues::Register() {
         auto m = std::make_shared<GemMaterial>();
         m->name = spec.name;
         m->rawMaterial = MakeMaterial(std::string(spec.name) + " Raw", Scaled(spec.color, 0.55f));
-        m->cutFrontMaterial = MakeMaterial(std::string(spec.name) + " Cut Front", Scaled(spec.color, 1.0f, 0.85f), true);
-        m->cutBackMaterial = MakeMaterial(std::string(spec.name) + " Cut Back", Scaled(spec.color, 0.7f, 0.85f), true);
+        m->cutFrontMaterial =
+            MakeMaterial(std::string(spec.name) + " Cut Front", Scaled(spec.color, 1.0f, 0.85f), true);
+        m->cutBackMaterial =
+            MakeMaterial(std::string(spec.name) + " Cut Back", Scaled(spec.color, 0.7f, 0.85f), true);
         m->cost = spec.cost;
         m->buyed = spec.owned;
         gemMaterials.push_back(m);
@@ -153,7 +159,9 @@ std::shared_ptr<Models::AcceptedOrdersModel> Catalogues::AcceptedOrders() {
 std::shared_ptr<Models::GemMaterialsModel> Catalogues::GemMaterials() {
     return Lookup<Models::GemMaterialsModel>("GemMaterials");
 }
-std::shared_ptr<Models::GemShapesModel> Catalogues::GemShapes() { return Lookup<Models::GemShapesModel>("GemShapes"); }
+std::shared_ptr<Models::GemShapesModel> Catalogues::GemShapes() {
+    return Lookup<Models::GemShapesModel>("GemShapes");
+}
 std::shared_ptr<Models::JewelryMaterialsModel> Catalogues::JewelryMaterials() {
     return Lookup<Models::JewelryMaterialsModel>("JewelryMaterials");
 }

@@ -7,7 +7,7 @@
 namespace Content {
 
 // The scene the game starts in when no --scene is given.
-inline constexpr const char* kStartScene = "Demo";
+inline constexpr const char* kStartScene = "Start";
 
 // Registers every authored scene by name.
 void RegisterScenes(Engine::SceneRegistry& scenes);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/NativeFileSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/SqlitePreferenceStore.h"
 
 namespace {
 constexpr int kExitUsage = 2;
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     try {
         const auto dataDir = Engine::DataDirectory::Resolve(options->dataDir);
         Engine::Platform::SetFiles(std::make_unique<Engine::NativeFileSystem>(dataDir));
+        Engine::Platform::SetPreferences(
+            std::make_unique<Engine::SqlitePreferenceStore>(dataDir / "prefs.sqlite"));
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
         return 1;
@@ -55,6 +59,8 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = options->seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::Shared().Seed(seed);
+
+    Content::Catalogues::Register();
 
     if (!options->headless) {
         Engine::Log::Info("this build has no window yet: running headless");

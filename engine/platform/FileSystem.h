@@ -21,6 +21,10 @@ public:
     // Throws std::runtime_error naming the file and the reason.
     virtual void Write(std::string_view name, std::string_view contents) = 0;
 
+    // Adds the contents to the end of the file, creating it when missing. Throws std::runtime_error naming
+    // the file and the reason; the file is then left as it was where the implementation can manage it.
+    virtual void Append(std::string_view name, std::string_view contents) = 0;
+
     virtual bool Exists(std::string_view name) const = 0;
 
     // Deletes the file; false when there was none. Throws std::runtime_error when it cannot be deleted.

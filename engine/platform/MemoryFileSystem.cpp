@@ -28,6 +28,20 @@ void MemoryFileSystem::Write(std::string_view name, std::string_view contents) {
     }
 }
 
+void MemoryFileSystem::Append(std::string_view name, std::string_view contents) {
+    ValidateName(name);
+    if (failWrites) {
+        throw std::runtime_error("Cannot append to '" + (_root / name).string() +
+                                 "': writes are set to fail");
+    }
+    auto it = _files.find(name);
+    if (it == _files.end()) {
+        _files.emplace(std::string(name), std::string(contents));
+    } else {
+        it->second.append(contents);
+    }
+}
+
 bool MemoryFileSystem::Exists(std::string_view name) const {
     ValidateName(name);
     return _files.contains(name);

@@ -16,11 +16,13 @@ public:
     std::optional<std::string> Read(std::string_view name) const override;
     // Throws std::runtime_error, leaving the files unchanged, while failWrites is set.
     void Write(std::string_view name, std::string_view contents) override;
+    // Fails like Write while failWrites is set.
+    void Append(std::string_view name, std::string_view contents) override;
     bool Exists(std::string_view name) const override;
     bool Remove(std::string_view name) override;
     std::filesystem::path Root() const override;
 
-    // While true, every Write fails: lets callers test what happens when a save fails.
+    // While true, every Write and Append fails: lets callers test what happens when a save fails.
     bool failWrites = false;
 
 private:

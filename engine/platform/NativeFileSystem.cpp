@@ -100,7 +100,13 @@ int WriteAll(int fd, std::string_view data) {
     return 0;
 }
 
-// Makes a rename in the directory durable. Best effort: the new file is already in place.
+// Truncates the file back to the given length. Best effort: it only tidies up after a failure.
+void CutBack(int fd, off_t length) {
+    while (::ftruncate(fd, length) != 0 && errno == EINTR) {
+    }
+}
+
+// Makes a rename or a new file in the directory durable. Best effort: the file itself is already in place.
 void SyncDirectory(const std::filesystem::path& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
@@ -174,6 +180,39 @@ void NativeFileSystem::Write(std::string_view name, std::string_view contents) {
     }
     removeTemp.Keep();
     SyncDirectory(_root);
+}
+
+void NativeFileSystem::Append(std::string_view name, std::string_view contents) {
+    std::filesystem::path path = PathOf(name);
+    struct stat info {};
+    bool isNew = ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        throw Failure("append to", path, "", errno);
+    }
+    FileHandle file(fd);
+    if (::fstat(file.Get(), &info) != 0) {
+        throw Failure("append to", path, "", errno);
+    }
+    if (int error = WriteAll(file.Get(), contents)) {
+        CutBack(file.Get(), info.st_size);
+        throw Failure("append to", path, "", error);
+    }
+    // EINVAL: the file system has nothing to sync to.
+    if (::fsync(file.Get()) != 0 && errno != EINVAL) {
+        int error = errno;
+        CutBack(file.Get(), info.st_size);
+        throw Failure("append to", path, "sync failed", error);
+    }
+    if (file.Close() != 0 && errno != EINTR) {
+        throw Failure("append to", path, "close failed", errno);
+    }
+    if (isNew) {
+        SyncDirectory(_root);
+    }
 }
 
 bool NativeFileSystem::Exists(std::string_view name) const {

@@ -62,6 +62,26 @@ TYPED_TEST(FileSystemTest, FilesAreIndependent) {
     EXPECT_EQ(this->files->Read("b"), "second");
 }
 
+TYPED_TEST(FileSystemTest, AppendCreatesTheFileAndAddsToItsEnd) {
+    this->files->Append("events.jsonl", std::string("a\0b", 3));
+    this->files->Append("events.jsonl", "");
+    this->files->Append("events.jsonl", "\n{}\n");
+    EXPECT_EQ(this->files->Read("events.jsonl"), std::string("a\0b\n{}\n", 7));
+
+    this->files->Append("empty", "");
+    EXPECT_TRUE(this->files->Exists("empty"));
+    EXPECT_EQ(this->files->Read("empty"), "");
+}
+
+TYPED_TEST(FileSystemTest, AppendAndWriteWorkOnTheSameFile) {
+    this->files->Write("log", "first\n");
+    this->files->Append("log", "second\n");
+    EXPECT_EQ(this->files->Read("log"), "first\nsecond\n");
+    this->files->Write("log", "fresh\n");
+    this->files->Append("log", std::string(300000, 'x'));
+    EXPECT_EQ(this->files->Read("log"), "fresh\n" + std::string(300000, 'x'));
+}
+
 TYPED_TEST(FileSystemTest, RemoveReportsWhetherThereWasAFile) {
     this->files->Write("save.json", "data");
     EXPECT_TRUE(this->files->Remove("save.json"));
@@ -99,6 +119,7 @@ TYPED_TEST(FileSystemTest, NamesThatCouldLeaveTheRootAreRejectedByEveryOperation
         SCOPED_TRACE("name '" + name + "'");
         EXPECT_THROW(this->files->Read(name), std::invalid_argument);
         EXPECT_THROW(this->files->Write(name, "x"), std::invalid_argument);
+        EXPECT_THROW(this->files->Append(name, "x"), std::invalid_argument);
         EXPECT_THROW(this->files->Exists(name), std::invalid_argument);
         EXPECT_THROW(this->files->Remove(name), std::invalid_argument);
     }

@@ -4,17 +4,16 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/engine/platform/FileSizeLimit.h"
 #include "tests/engine/platform/TemporaryDirectory.h"
 
 namespace Engine {
@@ -36,26 +35,6 @@ std::string ReadDirectly(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// Caps the size of files this process may write, so a write fails part way with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_previous);
-        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_previous);
-        std::signal(SIGXFSZ, _previousHandler);
-    }
-
-private:
-    rlimit _previous{};
-    void (*_previousHandler)(int) = nullptr;
-};
 
 class NativeFileSystemTest : public testing::Test {
 protected:
@@ -123,6 +102,47 @@ TEST_F(NativeFileSystemTest, WriteIntoMissingRootThrowsNamingTheFile) {
         EXPECT_THAT(error.what(), HasSubstr((dir.Path() / "absent" / "save.json").string()));
         EXPECT_THAT(error.what(), HasSubstr(std::strerror(ENOENT)));
     }
+}
+
+// A partial piece would run into whatever a retry appends next.
+TEST_F(NativeFileSystemTest, AppendFailingPartWayLeavesTheFileAsItWas) {
+    files.Append("events.jsonl", "{\"event\":\"start\"}\n");
+    {
+        FileSizeLimit limit(4096);
+        try {
+            files.Append("events.jsonl", std::string(1 << 20, 'n'));
+            ADD_FAILURE() << "Append beyond the file size limit did not throw";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr((dir.Path() / "events.jsonl").string()));
+            EXPECT_THAT(error.what(), HasSubstr(std::strerror(EFBIG)));
+        }
+    }
+    EXPECT_EQ(files.Read("events.jsonl"), "{\"event\":\"start\"}\n");
+}
+
+TEST_F(NativeFileSystemTest, AppendThatCannotOpenTheFileThrowsNamingIt) {
+    std::filesystem::create_directory(dir.Path() / "slot");
+    NativeFileSystem missing(dir.Path() / "absent");
+    struct Case {
+        FileSystem* files;
+        std::filesystem::path path;
+        int error;
+    };
+    const Case cases[] = {
+        {&files, dir.Path() / "slot", EISDIR},
+        {&missing, dir.Path() / "absent" / "slot", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            c.files->Append("slot", "x");
+            ADD_FAILURE() << "Append did not throw";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.path.string()));
+            EXPECT_THAT(error.what(), HasSubstr(std::strerror(c.error)));
+        }
+    }
+    EXPECT_THAT(Entries(dir.Path()), ElementsAre("slot"));
 }
 
 TEST_F(NativeFileSystemTest, ReadOfSomethingThatIsNotAFileThrows) {

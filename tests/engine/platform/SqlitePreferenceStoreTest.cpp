@@ -1,0 +1,315 @@
+#include "engine/platform/SqlitePreferenceStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/engine/platform/FileSizeLimit.h"
+#include "tests/engine/platform/TemporaryDirectory.h"
+
+namespace Engine {
+namespace {
+
+using testing::HasSubstr;
+
+class SqlitePreferenceStoreTest : public testing::Test {
+protected:
+    std::unique_ptr<SqlitePreferenceStore> Open() const {
+        return std::make_unique<SqlitePreferenceStore>(path);
+    }
+
+    // Runs SQL on the file directly, as another program would.
+    void Execute(const char* sql) const {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(database);
+        sqlite3_close(database);
+    }
+
+    void Damage() const { std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(8192, 'Z'); }
+
+    // Expects the call to throw std::runtime_error naming the file and containing the text.
+    void ExpectFailure(const std::function<void()>& call, const std::string& text) const {
+        try {
+            call();
+            ADD_FAILURE() << "did not throw";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(path.string()));
+            EXPECT_THAT(error.what(), HasSubstr(text));
+        }
+    }
+
+    TemporaryDirectory dir;
+    std::filesystem::path path = dir.Path() / "prefs.sqlite";
+};
+
+TEST_F(SqlitePreferenceStoreTest, MissingKeysGiveTheDefault) {
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("volume"));
+    EXPECT_EQ(store->GetInt("volume", 7), 7);
+    EXPECT_EQ(store->GetFloat("volume", 0.5f), 0.5f);
+    EXPECT_EQ(store->GetString("volume", "loud"), "loud");
+    EXPECT_EQ(store->GetString("volume"), "");
+}
+
+TEST_F(SqlitePreferenceStoreTest, NumbersSurviveReopeningBitForBit) {
+    const int ints[] = {0, -12, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const float floats[] = {0.1f,
+                            123456.78f,
+                            -0.0f,
+                            1.0f / 3.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::infinity()};
+    {
+        auto store = Open();
+        for (int value : ints) {
+            store->SetInt("int " + std::to_string(value), value);
+        }
+        for (float value : floats) {
+            store->SetFloat("float " + std::to_string(std::bit_cast<std::uint32_t>(value)), value);
+        }
+    }
+    auto store = Open();
+    for (int value : ints) {
+        EXPECT_EQ(store->GetInt("int " + std::to_string(value), 99), value);
+    }
+    for (float value : floats) {
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(store->GetFloat("float " + std::to_string(bits), 99.0f)), bits)
+            << value;
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, NanSurvivesReopeningAsNan) {
+    Open()->SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    auto store = Open();
+    EXPECT_TRUE(store->HasKey("volume"));
+    EXPECT_TRUE(std::isnan(store->GetFloat("volume", 1.0f)));
+    EXPECT_EQ(store->GetInt("volume", -1), -1);
+}
+
+// Every text is used both as a key and as a value.
+TEST_F(SqlitePreferenceStoreTest, AwkwardTextsSurviveReopeningUnchanged) {
+    const std::string texts[] = {
+        "",
+        "it's",
+        "\"quoted\"",
+        "'); DROP TABLE prefs; --",
+        "\"); DELETE FROM prefs; --",
+        "?1 :key @key $key %s",
+        "Émeraude \xf0\x9f\x92\x8e 日本語",
+        "line\nbreak\ttab",
+        std::string(1 << 20, 'x') + "end",
+    };
+    {
+        auto store = Open();
+        for (const std::string& text : texts) {
+            store->SetString(text, text);
+        }
+    }
+    auto store = Open();
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_TRUE(store->HasKey(text));
+        EXPECT_EQ(store->GetString(text, "missing"), text);
+    }
+    // Nothing ran as SQL: the table still holds exactly those rows.
+    store->SetInt("after", 1);
+    EXPECT_EQ(store->GetInt("after"), 1);
+    EXPECT_EQ(store->GetString("'); DROP TABLE prefs; --"), "'); DROP TABLE prefs; --");
+}
+
+// An empty view may point nowhere; it must still mean "", not NULL.
+TEST_F(SqlitePreferenceStoreTest, EmptyViewWithoutDataIsTheEmptyText) {
+    auto store = Open();
+    store->SetString(std::string_view(), std::string_view());
+    EXPECT_TRUE(store->HasKey(""));
+    EXPECT_EQ(store->GetString("", "missing"), "");
+    store->SetInt(std::string_view(), 5);
+    EXPECT_EQ(store->GetInt("", -1), 5);
+}
+
+TEST_F(SqlitePreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
+    struct Case {
+        const char* label;
+        std::function<void(PreferenceStore&)> set;
+        int expectedInt;
+        float expectedFloat;
+        const char* expectedString;
+    };
+    const Case cases[] = {
+        {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, -1.0f, "default"},
+        {"float", [](PreferenceStore& s) { s.SetFloat("key", 3.0f); }, -1, 3.0f, "default"},
+        {"string", [](PreferenceStore& s) { s.SetString("key", "3"); }, -1, -1.0f, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Open()->DeleteAll();
+        c.set(*Open());
+        auto store = Open();
+        EXPECT_TRUE(store->HasKey("key"));
+        EXPECT_EQ(store->GetInt("key", -1), c.expectedInt);
+        EXPECT_EQ(store->GetFloat("key", -1.0f), c.expectedFloat);
+        EXPECT_EQ(store->GetString("key", "default"), c.expectedString);
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, SettingAnotherTypeReplacesTheValue) {
+    auto store = Open();
+    store->SetInt("key", 3);
+    store->SetString("key", "text");
+    store->SetFloat("other", 1.5f);
+    store->SetInt("other", 2);
+    store.reset();
+
+    store = Open();
+    EXPECT_EQ(store->GetInt("key", -1), -1);
+    EXPECT_EQ(store->GetString("key"), "text");
+    EXPECT_EQ(store->GetFloat("other", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetInt("other"), 2);
+}
+
+TEST_F(SqlitePreferenceStoreTest, DeletesSurviveReopening) {
+    {
+        auto store = Open();
+        store->SetInt("a", 1);
+        store->SetFloat("b", 2.0f);
+        store->SetString("c", "3");
+        store->DeleteKey("a");
+        store->DeleteKey("never set");
+    }
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_EQ(store->GetFloat("b"), 2.0f);
+        store->DeleteAll();
+    }
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_FALSE(store->HasKey("c"));
+    store->SetInt("a", 4);
+    EXPECT_EQ(store->GetInt("a"), 4);
+}
+
+// Each change is committed when it returns, not held in an open transaction.
+TEST_F(SqlitePreferenceStoreTest, ChangesAreVisibleToAnotherStoreOnTheFileAtOnce) {
+    auto writer = Open();
+    auto reader = Open();
+    writer->SetInt("coins", 12);
+    EXPECT_EQ(reader->GetInt("coins"), 12);
+    writer->DeleteKey("coins");
+    EXPECT_FALSE(reader->HasKey("coins"));
+    reader->SetString("name", "Opal");
+    EXPECT_EQ(writer->GetString("name"), "Opal");
+}
+
+TEST_F(SqlitePreferenceStoreTest, FileHoldsOneRowPerKeyWithTypeCodes) {
+    {
+        auto store = Open();
+        store->SetInt("i", 7);
+        store->SetFloat("f", 0.5f);
+        store->SetString("s", "text");
+    }
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT key, type, typeof(value), value FROM prefs ORDER BY key",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < 4; ++column) {
+            row += reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            row += column < 3 ? " " : "";
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    EXPECT_THAT(rows, testing::ElementsAre("f 1 real 0.5", "i 0 integer 7", "s 2 text text"));
+}
+
+// Rows another program wrote that this store would never write.
+TEST_F(SqlitePreferenceStoreTest, RowsThatDoNotFitTheirTypeGiveTheDefault) {
+    Open();
+    Execute(
+        "INSERT INTO prefs VALUES ('int as text', 0, '5'), ('int too large', 0, 5000000000),"
+        " ('float as text', 1, '0.5'), ('float too large', 1, 1e300), ('text as blob', 2, x'41'),"
+        " ('text as null', 2, NULL), ('unknown type', 7, 1)");
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("int as text", -1), -1);
+    EXPECT_EQ(store->GetInt("int too large", -1), -1);
+    EXPECT_EQ(store->GetFloat("float as text", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetFloat("float too large", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetString("text as blob", "default"), "default");
+    EXPECT_EQ(store->GetString("text as null", "default"), "default");
+    EXPECT_EQ(store->GetInt("unknown type", -1), -1);
+    EXPECT_TRUE(store->HasKey("unknown type"));
+}
+
+TEST_F(SqlitePreferenceStoreTest, OpeningInsideMissingDirectoryThrowsNamingTheFile) {
+    path = dir.Path() / "absent" / "prefs.sqlite";
+    ExpectFailure([&] { Open(); }, "unable to open");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "absent"));
+}
+
+TEST_F(SqlitePreferenceStoreTest, DamagedFileThrowsOnOpen) {
+    Damage();
+    ExpectFailure([&] { Open(); }, "not a database");
+}
+
+TEST_F(SqlitePreferenceStoreTest, FileDamagedWhileOpenThrowsOnRead) {
+    auto store = Open();
+    store->SetInt("coins", 3);
+    Damage();
+    ExpectFailure([&] { store->GetInt("coins"); }, "not a database");
+    ExpectFailure([&] { store->HasKey("coins"); }, "not a database");
+}
+
+TEST_F(SqlitePreferenceStoreTest, WriteThatDoesNotFitOnDiskThrowsAndKeepsTheOldValue) {
+    auto store = Open();
+    store->SetString("name", "Opal");
+    {
+        FileSizeLimit limit(64 * 1024);
+        ExpectFailure([&] { store->SetString("name", std::string(1 << 20, 'x')); }, "I/O error");
+    }
+    EXPECT_EQ(store->GetString("name"), "Opal");
+    EXPECT_EQ(Open()->GetString("name"), "Opal");
+    store->SetInt("coins", 3);
+    EXPECT_EQ(Open()->GetInt("coins"), 3);
+}
+
+TEST_F(SqlitePreferenceStoreTest, WritesToReadOnlyFileThrowAndKeepTheOldValue) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root ignores file permissions";
+    }
+    Open()->SetInt("coins", 3);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("coins"), 3);
+    ExpectFailure([&] { store->SetInt("coins", 4); }, "readonly");
+    ExpectFailure([&] { store->SetString("name", "Opal"); }, "readonly");
+    ExpectFailure([&] { store->DeleteKey("coins"); }, "readonly");
+    ExpectFailure([&] { store->DeleteAll(); }, "readonly");
+    EXPECT_EQ(store->GetInt("coins"), 3);
+    EXPECT_FALSE(store->HasKey("name"));
+}
+
+}  // namespace
+}  // namespace Engine
