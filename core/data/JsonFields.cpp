@@ -30,8 +30,8 @@ std::shared_ptr<const T> ResolveAsset(const Json& in, std::string_view key, cons
     }
     auto asset = Engine::Assets::Find<T>(name->get<std::string>());
     if (!asset) {
-        throw JsonFormatError("member \"" + std::string(key) + "\" names " + kind + " \"" + name->get<std::string>() +
-                              "\", which does not exist");
+        throw JsonFormatError("member \"" + std::string(key) + "\" names " + kind + " \"" +
+                              name->get<std::string>() + "\", which does not exist");
     }
     return asset;
 }
@@ -122,9 +122,13 @@ Json JsonFields::FloatValue(float value) {
     return shortest;
 }
 
-Json JsonFields::AssetValue(const Engine::Material* material) { return AssetReference(material, "material"); }
+Json JsonFields::AssetValue(const Engine::Material* material) {
+    return AssetReference(material, "material");
+}
 
-Json JsonFields::AssetValue(const Engine::Prefab* prefab) { return AssetReference(prefab, "template"); }
+Json JsonFields::AssetValue(const Engine::Prefab* prefab) {
+    return AssetReference(prefab, "template");
+}
 
 const Json* JsonFields::Object(const Json& in, std::string_view key) {
     const Json* v = Member(in, key);

@@ -13,25 +13,53 @@ const std::string PlayerPreferences::_firsLaunch = "firstLaunch";
 const std::string PlayerPreferences::_colorTheme = "colorTheme";
 
 namespace {
-Engine::PreferenceStore& Store() { return Engine::Platform::Preferences(); }
-bool GetFlag(const std::string& key) { return Store().GetInt(key, 0) == 1; }
-void SetFlag(const std::string& key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+Engine::PreferenceStore& Store() {
+    return Engine::Platform::Preferences();
+}
+bool GetFlag(const std::string& key) {
+    return Store().GetInt(key, 0) == 1;
+}
+void SetFlag(const std::string& key, bool value) {
+    Store().SetInt(key, value ? 1 : 0);
+}
 }  // namespace
 
-bool PlayerPreferences::IsFirstLaunch() { return Store().GetInt(_firsLaunch, 0) == 0; }
-void PlayerPreferences::SetFirstLaunch(bool value) { Store().SetInt(_firsLaunch, value ? 0 : 1); }
+bool PlayerPreferences::IsFirstLaunch() {
+    return Store().GetInt(_firsLaunch, 0) == 0;
+}
+void PlayerPreferences::SetFirstLaunch(bool value) {
+    Store().SetInt(_firsLaunch, value ? 0 : 1);
+}
 
-void PlayerPreferences::SetPlayerName(std::string_view value) { Store().SetString(_playerName, value); }
-std::string PlayerPreferences::GetPlayerName() { return Store().GetString(_playerName, ""); }
+void PlayerPreferences::SetPlayerName(std::string_view value) {
+    Store().SetString(_playerName, value);
+}
+std::string PlayerPreferences::GetPlayerName() {
+    return Store().GetString(_playerName, "");
+}
 
-void PlayerPreferences::SetSoundEnabled(bool value) { SetFlag(_soundEnabled, value); }
-bool PlayerPreferences::GetSoundEnabled() { return GetFlag(_soundEnabled); }
-void PlayerPreferences::SetVibrationEnabled(bool value) { SetFlag(_vibrationEnabled, value); }
-bool PlayerPreferences::GetVibrationEnabled() { return GetFlag(_vibrationEnabled); }
+void PlayerPreferences::SetSoundEnabled(bool value) {
+    SetFlag(_soundEnabled, value);
+}
+bool PlayerPreferences::GetSoundEnabled() {
+    return GetFlag(_soundEnabled);
+}
+void PlayerPreferences::SetVibrationEnabled(bool value) {
+    SetFlag(_vibrationEnabled, value);
+}
+bool PlayerPreferences::GetVibrationEnabled() {
+    return GetFlag(_vibrationEnabled);
+}
 
-void PlayerPreferences::SetCashAmount(float value) { Store().SetFloat(_cashAmount, value); }
-float PlayerPreferences::GetCashAmount() { return Store().GetFloat(_cashAmount, 0.0f); }
-void PlayerPreferences::AddCash(float value) { SetCashAmount(GetCashAmount() + value); }
+void PlayerPreferences::SetCashAmount(float value) {
+    Store().SetFloat(_cashAmount, value);
+}
+float PlayerPreferences::GetCashAmount() {
+    return Store().GetFloat(_cashAmount, 0.0f);
+}
+void PlayerPreferences::AddCash(float value) {
+    SetCashAmount(GetCashAmount() + value);
+}
 
 bool PlayerPreferences::WithdrawCash(float value) {
     const float remainder = GetCashAmount() - value;
@@ -42,9 +70,17 @@ bool PlayerPreferences::WithdrawCash(float value) {
     return false;
 }
 
-void PlayerPreferences::SetScore(float value) { Store().SetFloat(_score, value); }
-float PlayerPreferences::GetScore() { return Store().GetFloat(_score, 0.0f); }
-std::string PlayerPreferences::GetColorTheme() { return Store().GetString(_colorTheme, ""); }
-void PlayerPreferences::SetColorTheme(std::string_view theme) { Store().SetString(_colorTheme, theme); }
+void PlayerPreferences::SetScore(float value) {
+    Store().SetFloat(_score, value);
+}
+float PlayerPreferences::GetScore() {
+    return Store().GetFloat(_score, 0.0f);
+}
+std::string PlayerPreferences::GetColorTheme() {
+    return Store().GetString(_colorTheme, "");
+}
+void PlayerPreferences::SetColorTheme(std::string_view theme) {
+    Store().SetString(_colorTheme, theme);
+}
 
 }  // namespace Core::Data

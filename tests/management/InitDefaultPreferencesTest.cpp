@@ -9,9 +9,7 @@ namespace {
 
 class InitDefaultPreferencesTest : public TestSupport::DataTest {
 protected:
-    void RunScene() {
-        world.CreateObject("Defaults").AddComponent<Management::InitDefaultPreferences>();
-    }
+    void RunScene() { world.CreateObject("Defaults").AddComponent<Management::InitDefaultPreferences>(); }
 };
 
 TEST_F(InitDefaultPreferencesTest, FirstLaunchWritesTheDefaults) {

@@ -43,7 +43,8 @@ protected:
     // One of ten materials and one of ten shapes owned: a plain draw is rarely acceptable.
     std::shared_ptr<Models::GemMaterialsModel> materials =
         Catalogue<Models::GemMaterialsModel, GemMaterial>("GemMaterials", 10, 1, 100);
-    std::shared_ptr<Models::GemShapesModel> shapes = Catalogue<Models::GemShapesModel, GemShape>("GemShapes", 10, 1, 20);
+    std::shared_ptr<Models::GemShapesModel> shapes =
+        Catalogue<Models::GemShapesModel, GemShape>("GemShapes", 10, 1, 20);
     std::shared_ptr<Models::JewelryMaterialsModel> jewelryMaterials =
         Catalogue<Models::JewelryMaterialsModel, JewelryMaterial>("JewelryMaterials", 2, 2, 3);
     std::shared_ptr<Models::JewelryShapesModel> jewelryShapes =
@@ -100,7 +101,8 @@ TEST_F(OrderFactoryTest, DivisorEdgeCasesNeverFail) {
         int successEvery;
         std::vector<int> guaranteed;  ///< Rounds (of 6) whose order must be acceptable.
     };
-    const Case cases[] = {{0, {0}}, {1, {0, 1, 2, 3, 4, 5}}, {-1, {0, 1, 2, 3, 4, 5}}, {-2, {0, 2, 4}}, {INT_MIN, {0}}};
+    const Case cases[] = {
+        {0, {0}}, {1, {0, 1, 2, 3, 4, 5}}, {-1, {0, 1, 2, 3, 4, 5}}, {-2, {0, 2, 4}}, {INT_MIN, {0}}};
     for (const Case& c : cases) {
         OrderFactory::ResetRunState();
         const std::vector<bool> acceptable = PlayRounds(c.successEvery, 6);

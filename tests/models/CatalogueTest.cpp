@@ -36,7 +36,8 @@ struct AuthoredAssets {
     }
 };
 
-std::shared_ptr<GemMaterial> MakeGemMaterial(const AuthoredAssets& a, std::string name, int cost, bool owned) {
+std::shared_ptr<GemMaterial> MakeGemMaterial(const AuthoredAssets& a, std::string name, int cost,
+                                             bool owned) {
     auto m = std::make_shared<GemMaterial>();
     m->name = std::move(name);
     m->rawMaterial = a.ruby;
@@ -51,7 +52,8 @@ class CatalogueTest : public TestSupport::DataTest {
 protected:
     AuthoredAssets assets;
     std::shared_ptr<Models::GemMaterialsModel> materials = Authored<Models::GemMaterialsModel>(
-        "GemMaterials", {MakeGemMaterial(assets, "Ruby", 100, true), MakeGemMaterial(assets, "Topaz", 180, false)});
+        "GemMaterials",
+        {MakeGemMaterial(assets, "Ruby", 100, true), MakeGemMaterial(assets, "Topaz", 180, false)});
 
     template <class ModelT>
     static std::shared_ptr<ModelT> Authored(const std::string& name, typename ModelT::List entries) {
@@ -66,10 +68,11 @@ protected:
 TEST_F(CatalogueTest, WritesCompactJsonInFieldOrder) {
     materials->Fill(Models::GemMaterialsModel::List{MakeGemMaterial(assets, "Ruby", 100, true)});
     materials->Save();
-    EXPECT_EQ(FileText("GemMaterials.json"),
-              R"({"useForSaveResourcesOnly":false,"list":[{"name":"Ruby","rawMaterial":{"asset":"Ruby Raw"},)"
-              R"("cutFrontMaterial":{"asset":"Ruby Front"},"cutBackMaterial":{"asset":"Ruby Back"},"cost":100,)"
-              R"("buyed":true}]})");
+    EXPECT_EQ(
+        FileText("GemMaterials.json"),
+        R"({"useForSaveResourcesOnly":false,"list":[{"name":"Ruby","rawMaterial":{"asset":"Ruby Raw"},)"
+        R"("cutFrontMaterial":{"asset":"Ruby Front"},"cutBackMaterial":{"asset":"Ruby Back"},"cost":100,)"
+        R"("buyed":true}]})");
 }
 
 TEST_F(CatalogueTest, OrdersWriteTheirRecordsInFull) {
@@ -102,7 +105,8 @@ TEST_F(CatalogueTest, FreshInstallServesTheAuthoredListThenTheSavedOne) {
     ASSERT_EQ(materials->Count(), 2);
     EXPECT_NE(materials->Get("Ruby"), ruby) << "a load from the file makes new records";
     EXPECT_EQ(materials->Get("Ruby")->cost, 100);
-    EXPECT_EQ(materials->Get("Ruby")->rawMaterial, assets.ruby) << "asset references resolve to the same asset";
+    EXPECT_EQ(materials->Get("Ruby")->rawMaterial, assets.ruby)
+        << "asset references resolve to the same asset";
 }
 
 TEST_F(CatalogueTest, SavedStateSurvivesARestart) {
@@ -243,7 +247,8 @@ TEST_F(CatalogueTest, BadFilesAreReportedAndLoseNothing) {
         {R"({"list":[{"name":"Ruby","buyed":1}]})", "\"buyed\" must be true or false"},
         {R"({"list":[{"name":5}]})", "\"name\" must be a string"},
         {R"({"list":[{"name":"Ruby","rawMaterial":"Ruby Raw"}]})", "\"rawMaterial\" must be a reference"},
-        {R"({"list":[{"name":"Ruby","rawMaterial":{"asset":"Lava"}}]})", "names material \"Lava\", which does not exist"},
+        {R"({"list":[{"name":"Ruby","rawMaterial":{"asset":"Lava"}}]})",
+         "names material \"Lava\", which does not exist"},
     };
     const auto before = materials->SharedList();
     for (const Case& c : cases) {

@@ -17,7 +17,8 @@ T& Install(Setter set) {
 
 DataTest::DataTest()
     : files(Install<Engine::MemoryFileSystem>([](auto p) { Engine::Platform::SetFiles(std::move(p)); })),
-      prefs(Install<Engine::MemoryPreferenceStore>([](auto p) { Engine::Platform::SetPreferences(std::move(p)); })) {
+      prefs(Install<Engine::MemoryPreferenceStore>(
+          [](auto p) { Engine::Platform::SetPreferences(std::move(p)); })) {
     Engine::Assets::Clear();
 }
 

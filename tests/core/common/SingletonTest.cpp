@@ -16,7 +16,8 @@ class SingletonTest : public TestSupport::WorldTest {
 protected:
     SingletonTest() {
         Keeper::current = nullptr;
-        world.Scenes().Register("Menu", [](Engine::World& w) { w.CreateObject("Music").AddComponent<Keeper>(); });
+        world.Scenes().Register("Menu",
+                                [](Engine::World& w) { w.CreateObject("Music").AddComponent<Keeper>(); });
     }
 };
 
