@@ -12,6 +12,8 @@ packages=(
     libbenchmark-dev
     nlohmann-json3-dev
     libsqlite3-dev
+    libmeshoptimizer-dev
+    libtinyobjloader-dev
 )
 
 missing=()
