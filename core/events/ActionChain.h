@@ -5,9 +5,10 @@
 
 namespace Core::Events {
 
-// One step of a level's fixed sequence. Begin runs the step's Init at once; from the next physics step
-// on, Iterate is polled once per physics step until it returns false; the step then becomes finished
-// and invokes `next` exactly once, inside that physics step. `next` never fires from inside Begin, and
+// One step of a level's fixed sequence. Begin runs the step's Init at once; then Iterate is polled once
+// per physics step (a step begun from another's physics-step hook may get its first poll in that same
+// step) until it returns false; the step then becomes finished and invokes `next` exactly once, inside
+// that physics step. `next` never fires from inside Begin, and
 // neither flag is ever cleared, so a step instance finishes at most once in its life.
 class ActionChain : public Engine::Component {
 public:
