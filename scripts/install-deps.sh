@@ -14,6 +14,7 @@ packages=(
     libsqlite3-dev
     libmeshoptimizer-dev
     libtinyobjloader-dev
+    libbullet-dev
 )
 
 missing=()

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+// An axis-aligned box in its object's local space, scaled with the object.
+class BoxCollider : public Collider {
+public:
+    Vector3 center{0, 0, 0};
+    Vector3 size{1, 1, 1};
+};
+
+}  // namespace Engine
