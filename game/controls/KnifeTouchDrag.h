@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+
+namespace Game::Controls {
+
+// The knife, dragged up and down by one finger. A touch that begins on an object tagged "Slicer" grabs it;
+// the finger's vertical movement (clamped to velocityLimit pixels) becomes its vertical velocity. A stroke
+// ends at a stopper, or when the finger is lifted after the knife entered the green zone; the knife then
+// cools down (kinematic, collider off) for afterTouchStopperDelay seconds. Whenever it is not dragged it
+// glides back to its rest point.
+class KnifeTouchDrag : public Engine::Component {
+public:
+    float moveSpeed = 1;
+    float rollbackSpeed = 1;
+    float velocityLimit = 1;  ///< Pixels of vertical touch movement taken at face value.
+    float downWhenDoneOffset = 2;
+    float initialPositionOffsetForAnimationIn = -10;
+    Engine::Event<> onTouch;
+    std::string stopperTag;  ///< Stoppers and the green-zone trigger.
+    float afterTouchStopperDelay = 0;
+    Engine::Event<> onStopperTouch;
+    std::string victimTag;
+    Engine::Event<> onVictimTouch;
+
+    // Takes the knife out of play: it glides down by downWhenDoneOffset and ignores touches.
+    void RemoveKnife();
+
+    void OnStart() override;
+    void OnPhysicsStep() override;
+    void OnContactBegin(const Engine::Collision& collision) override { OnContact(collision); }
+    void OnContactStay(const Engine::Collision& collision) override { OnContact(collision); }
+    void OnTriggerEnter(Engine::GameObject& other) override;
+
+    bool IsDragged() const { return _canMove; }
+    bool IsCoolingDown() const { return _alreadyCollided; }
+    bool EnteredGreenZone() const { return _enteredInGreenZone; }
+    Engine::Vector3 RestPoint() const { return _initialPosition; }
+
+private:
+    void OnContact(const Engine::Collision& collision);
+    void EndStroke();
+
+    bool _canMove = false;
+    Engine::Vector3 _initialPosition;
+    Engine::Rigidbody* _rb = nullptr;          ///< On this object; looked up at start.
+    Engine::BoxCollider* _collider = nullptr;  ///< On this object; looked up at start.
+    bool _alreadyCollided = false;
+    bool _enteredInGreenZone = false;
+};
+
+}  // namespace Game::Controls

@@ -1,0 +1,201 @@
+#include "game/controls/KnifeTouchDrag.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/PlayerPreferences.h"
+#include "core/helpers/SimulateTouchWithMouse.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RecordingVibrator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Collision.h"
+#include "game/fx/SparksSpawner.h"
+#include "game/fx/SparksSpawnerPlayOnTrigger.h"
+#include "game/fx/Vibrate.h"
+#include "tests/support/DataTest.h"
+
+namespace {
+
+using Engine::Vector2;
+
+class KnifeTouchDragTest : public TestSupport::DataTest {
+protected:
+    KnifeTouchDragTest() {
+        Core::Helpers::SimulateTouchWithMouse::ResetInstance();
+        world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
+        Engine::GameObject& cameraObject = world.CreateObject("Camera");
+        cameraObject.tag = "MainCamera";
+        cameraObject.transform().SetPosition({0, 0, -10});
+        cameraObject.AddComponent<Engine::Camera>();
+
+        knife.tag = "Slicer";
+        knife.AddComponent<Engine::Rigidbody>().useGravity = false;
+        knife.AddComponent<Engine::BoxCollider>().size = Engine::Vector3(2, 0.5f, 2);
+        drag.initialPositionOffsetForAnimationIn = 0;
+        drag.stopperTag = "Stopper";
+        drag.victimTag = "Gem";
+        drag.afterTouchStopperDelay = 0.5f;
+        drag.onTouch.AddListener([this] { ++touches; });
+        drag.onStopperTouch.AddListener([this] { ++strokes; });
+        drag.onVictimTouch.AddListener([this] { ++victimHits; });
+        stopper.tag = "Stopper";
+        gem.tag = "Gem";
+        PhysicsSteps(1);
+    }
+    ~KnifeTouchDragTest() override { Core::Helpers::SimulateTouchWithMouse::ResetInstance(); }
+
+    // The mouse stands in for the finger (no touch support): press at a screen point.
+    void Press(Vector2 at) {
+        input.PushMousePosition(at);
+        input.PushMouseButton(0, true);
+        PhysicsSteps(1);
+    }
+    void MoveBy(float dy) {
+        const Engine::Vector3 p = Engine::Input::mousePosition();
+        input.PushMousePosition({p.x, p.y + dy});
+        PhysicsSteps(1);
+    }
+    void Release() {
+        input.PushMouseButton(0, false);
+        PhysicsSteps(1);
+    }
+    Engine::Collision With(Engine::GameObject& other) {
+        Engine::Collision c;
+        c.gameObject = &other;
+        c.contacts.push_back({Engine::Vector3(1, 2, 3), Engine::Vector3(0, 1, 0), 0});
+        return c;
+    }
+
+    Engine::InputState& input = Engine::Input::State();
+    const Vector2 onKnife{540, 960};  // the middle of the screen looks straight at the knife
+    Engine::GameObject& knife = world.CreateObject("Knife");
+    Game::Controls::KnifeTouchDrag& drag = knife.AddComponent<Game::Controls::KnifeTouchDrag>();
+    Engine::GameObject& stopper = world.CreateObject("Stopper");
+    Engine::GameObject& gem = world.CreateObject("Gem");
+    int touches = 0, strokes = 0, victimHits = 0;
+};
+
+TEST_F(KnifeTouchDragTest, VerticalFingerMovementIsClampedToTheVelocityLimit) {
+    struct Case {
+        float dy;
+        float velocity;
+    };
+    Press(onKnife);
+    ASSERT_TRUE(drag.IsDragged());
+    EXPECT_EQ(touches, 1);
+    for (const Case c : {Case{5, 1}, Case{-5, -1}, Case{0.5f, 0.5f}, Case{-0.25f, -0.25f}}) {
+        MoveBy(c.dy);
+        EXPECT_FLOAT_EQ(knife.GetComponent<Engine::Rigidbody>()->velocity().y, c.velocity) << "dy " << c.dy;
+    }
+}
+
+TEST_F(KnifeTouchDragTest, TouchOffTheKnifeNeverGrabsIt) {
+    Press({20, 20});
+    MoveBy(5);
+    EXPECT_FALSE(drag.IsDragged());
+    EXPECT_EQ(touches, 0);
+    EXPECT_FLOAT_EQ(knife.GetComponent<Engine::Rigidbody>()->velocity().y, 0);
+}
+
+TEST_F(KnifeTouchDragTest, LiftingOutsideTheGreenZoneReturnsToRestWithoutAStroke) {
+    Press(onKnife);
+    for (int i = 0; i < 10; ++i) {
+        MoveBy(5);
+    }
+    EXPECT_GT(knife.transform().position().y, 0.1f);
+    Release();
+    EXPECT_FALSE(drag.IsDragged());
+    EXPECT_EQ(strokes, 0);
+    PhysicsSteps(400);
+    EXPECT_NEAR(knife.transform().position().y, 0.0f, 1e-3f);
+}
+
+TEST_F(KnifeTouchDragTest, LiftingAfterTheGreenZoneEndsOneStrokeAndCoolsDown) {
+    Press(onKnife);
+    world.SendTriggerEnter(knife, stopper);  // in and out of the green zone
+    MoveBy(-2);
+    Release();
+    EXPECT_EQ(strokes, 1);
+    EXPECT_TRUE(drag.IsCoolingDown());
+    EXPECT_TRUE(knife.GetComponent<Engine::Rigidbody>()->isKinematic());
+    EXPECT_FALSE(knife.GetComponent<Engine::BoxCollider>()->enabled);
+    // Contacts during the cool-down count for nothing.
+    world.SendContactBegin(knife, With(stopper));
+    world.SendContactBegin(knife, With(gem));
+    EXPECT_EQ(strokes, 1);
+    EXPECT_EQ(victimHits, 0);
+    PhysicsSteps(26);  // 0.52 s
+    EXPECT_FALSE(drag.IsCoolingDown());
+    EXPECT_FALSE(knife.GetComponent<Engine::Rigidbody>()->isKinematic());
+    EXPECT_TRUE(knife.GetComponent<Engine::BoxCollider>()->enabled);
+}
+
+TEST_F(KnifeTouchDragTest, StopperEndsTheStrokeAndVictimContactsFireEveryStep) {
+    Press(onKnife);
+    world.SendContactBegin(knife, With(gem));
+    world.SendContactStay(knife, With(gem));
+    world.SendContactStay(knife, With(gem));
+    EXPECT_EQ(victimHits, 3);
+    EXPECT_TRUE(drag.IsDragged()) << "a victim contact does not drop the knife";
+    world.SendContactBegin(knife, With(stopper));
+    world.SendContactStay(knife, With(stopper));
+    EXPECT_EQ(strokes, 1);
+}
+
+TEST_F(KnifeTouchDragTest, RemovedKnifeSettlesBelowItsRestPointAndIgnoresTouches) {
+    drag.RemoveKnife();
+    PhysicsSteps(500);
+    EXPECT_NEAR(knife.transform().position().y, -2.0f, 1e-2f);
+    Press(onKnife);
+    EXPECT_EQ(touches, 0);
+}
+
+class KnifeFxTest : public TestSupport::DataTest {};
+
+TEST_F(KnifeFxTest, VibrateFollowsTheSetting) {
+    auto vibrator = std::make_unique<Engine::RecordingVibrator>();
+    Engine::RecordingVibrator& recorded = *vibrator;
+    Engine::Platform::SetVibration(std::move(vibrator));
+    auto& vibrate = world.CreateObject("Buzz").AddComponent<Game::FX::Vibrate>();
+    vibrate.DoVibrate();
+    EXPECT_EQ(recorded.count, 0) << "off until the setting is on";
+    Core::Data::PlayerPreferences::SetVibrationEnabled(true);
+    vibrate.DoVibrate();
+    EXPECT_EQ(recorded.count, 1);
+}
+
+TEST_F(KnifeFxTest, SparksAppearAtContactPointsOfTheTaggedObject) {
+    Engine::GameObject& folder = world.CreateObject("Sparks");
+    auto spark = std::make_shared<Engine::Prefab>(Engine::Prefab{"Spark", nullptr});
+    auto& spawner = world.CreateObject("Knife").AddComponent<Game::FX::SparksSpawner>();
+    spawner.sparkTemplate = spark;
+    spawner.instanceFolder = &folder;
+    spawner.collisionTag = "Gem";
+    spawner.sparksYOffset = 0.5f;
+    Engine::GameObject& gem = world.CreateObject("Gem");
+    gem.tag = "Gem";
+    Engine::Collision c;
+    c.gameObject = &gem;
+    c.contacts = {{Engine::Vector3(1, 2, 3), {}, 0}, {Engine::Vector3(4, 5, 6), {}, 0}};
+    spawner.OnContactBegin(c);
+    spawner.OnContactStay(c);
+    ASSERT_EQ(folder.transform().childCount(), 4);
+    EXPECT_EQ(folder.transform().GetChild(0)->position(), Engine::Vector3(1, 2.5f, -4));
+    EXPECT_EQ(folder.transform().GetChild(3)->position(), Engine::Vector3(4, 5.5f, -2));
+    spawner.spawnEnabled = false;
+    spawner.OnContactStay(c);
+    EXPECT_EQ(folder.transform().childCount(), 4);
+
+    auto& particles = world.CreateObject("Burst").AddComponent<Engine::ParticleSystem>();
+    auto& player = world.CreateObject("Knife2").AddComponent<Game::FX::SparksSpawnerPlayOnTrigger>();
+    player.sparkParticleSystem = &particles;
+    player.collisionTag = "Gem";
+    player.OnContactBegin(c);
+    EXPECT_TRUE(particles.isPlaying());
+    player.OnContactEnd(c);
+    EXPECT_FALSE(particles.isPlaying());
+}
+
+}  // namespace
