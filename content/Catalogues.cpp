@@ -1,8 +1,16 @@
 #include "content/Catalogues.h"
 
+#include <functional>
 #include <stdexcept>
+#include <string>
 
+#include "content/GemMeshes.h"
+#include "content/RawStoneMeshes.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/GameObject.h"
 
 namespace Content {
 
@@ -20,11 +28,28 @@ std::shared_ptr<const Engine::Material> MakeMaterial(const std::string& name, Co
     return material;
 }
 
-// Template objects of the catalogue entries. Their models are placeholders until the meshes are authored.
-std::shared_ptr<const Engine::Prefab> MakeTemplate(const std::string& name) {
-    auto prefab = std::make_shared<Engine::Prefab>(Engine::Prefab{name, nullptr});
+// Template objects of the catalogue entries; a template without a build is a placeholder.
+std::shared_ptr<const Engine::Prefab> MakeTemplate(const std::string& name,
+                                                   std::function<void(Engine::GameObject&)> build = nullptr) {
+    auto prefab = std::make_shared<Engine::Prefab>(Engine::Prefab{name, std::move(build)});
     Engine::Assets::Register<Engine::Prefab>(name, prefab);
     return prefab;
+}
+
+// A template drawing `mesh`, built once and shared by every instance; materials are left to the game.
+// With `collider`, a convex collider of the same mesh as well.
+std::shared_ptr<const Engine::Prefab> MakeModelTemplate(const std::string& name, Engine::Mesh mesh,
+                                                        bool collider) {
+    auto shared = std::make_shared<Engine::Mesh>(std::move(mesh));
+    return MakeTemplate(name, [shared, collider](Engine::GameObject& root) {
+        root.AddComponent<Engine::MeshFilter>().sharedMesh = shared;
+        root.AddComponent<Engine::MeshRenderer>();
+        if (collider) {
+            auto& meshCollider = root.AddComponent<Engine::MeshCollider>();
+            meshCollider.convex = true;
+            meshCollider.SetSharedMesh(shared);
+        }
+    });
 }
 
 struct GemMaterialSpec {
@@ -98,50 +123,52 @@ std::shared_ptr<ModelT> Lookup(const char* assetName) {
 
 void Catalogues::Register() {
     Models::GemMaterialsModel::List gemMaterials;
-    for (const auto& spec : kGemMaterials) {
+    for (const auto& entry : kGemMaterials) {
         auto m = std::make_shared<GemMaterial>();
-        m->name = spec.name;
-        m->rawMaterial = MakeMaterial(std::string(spec.name) + " Raw", Scaled(spec.color, 0.55f));
+        m->name = entry.name;
+        m->rawMaterial = MakeMaterial(std::string(entry.name) + " Raw", Scaled(entry.color, 0.55f));
         m->cutFrontMaterial =
-            MakeMaterial(std::string(spec.name) + " Cut Front", Scaled(spec.color, 1.0f, 0.85f), true);
+            MakeMaterial(std::string(entry.name) + " Cut Front", Scaled(entry.color, 1.0f, 0.85f), true);
         m->cutBackMaterial =
-            MakeMaterial(std::string(spec.name) + " Cut Back", Scaled(spec.color, 0.7f, 0.85f), true);
-        m->cost = spec.cost;
-        m->buyed = spec.owned;
+            MakeMaterial(std::string(entry.name) + " Cut Back", Scaled(entry.color, 0.7f, 0.85f), true);
+        m->cost = entry.cost;
+        m->buyed = entry.owned;
         gemMaterials.push_back(m);
     }
     Models::GemShapesModel::List gemShapes;
-    for (const auto& spec : kGemShapes) {
+    for (const auto& entry : kGemShapes) {
         auto s = std::make_shared<GemShape>();
-        s->name = spec.name;
-        s->shapeModel = MakeTemplate(std::string("Gem ") + spec.name);
-        s->cost = spec.cost;
-        s->buyed = spec.owned;
+        s->name = entry.name;
+        s->shapeModel =
+            MakeModelTemplate(std::string("Gem ") + entry.name, GemMeshes::Build(entry.name), false);
+        s->cost = entry.cost;
+        s->buyed = entry.owned;
         gemShapes.push_back(s);
     }
     Models::JewelryMaterialsModel::List jewelryMaterials;
-    for (const auto& spec : kJewelryMaterials) {
+    for (const auto& entry : kJewelryMaterials) {
         auto m = std::make_shared<JewelryMaterial>();
-        m->name = spec.name;
-        m->jewelryMaterial = MakeMaterial(std::string("Jewelry ") + spec.name, spec.color);
-        m->cost = spec.cost;
+        m->name = entry.name;
+        m->jewelryMaterial = MakeMaterial(std::string("Jewelry ") + entry.name, entry.color);
+        m->cost = entry.cost;
         m->buyed = true;
         jewelryMaterials.push_back(m);
     }
     Models::JewelryShapesModel::List jewelryShapes;
-    for (const auto& spec : kJewelryShapes) {
+    for (const auto& entry : kJewelryShapes) {
         auto s = std::make_shared<JewelryShape>();
-        s->name = spec.name;
-        s->jewelryShapeModel = MakeTemplate(std::string("Jewelry ") + spec.name);
-        s->cost = spec.cost;
-        s->buyed = spec.owned;
+        s->name = entry.name;
+        s->jewelryShapeModel = MakeTemplate(std::string("Jewelry ") + entry.name);
+        s->cost = entry.cost;
+        s->buyed = entry.owned;
         jewelryShapes.push_back(s);
     }
     Models::RawStoneShapesModel::List rawStones;
     for (const char* name : kRawStones) {
         auto r = std::make_shared<RawStoneShape>();
         r->name = name;
-        r->shapeModel = MakeTemplate(std::string("Raw Stone ") + name);
+        r->shapeModel =
+            MakeModelTemplate(std::string("Raw Stone ") + name, RawStoneMeshes::Build(name), true);
         r->buyed = true;
         rawStones.push_back(r);
     }
