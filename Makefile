@@ -1,12 +1,14 @@
 # make run  - install dependencies, configure, build and start the game
 # make test - install dependencies, build, run every test, then again under ASan + UBSan
+# make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
 
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
+CGAL_DIR  ?= build-cgal
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_ARGS  ?=
 
-.PHONY: all deps configure build run test test-native test-asan bench format clean
+.PHONY: all deps configure build run test test-native test-asan bench bench-cgal format clean
 
 all: build
 
@@ -40,8 +42,14 @@ test: test-native test-asan
 bench: build
 	./$(BUILD_DIR)/bench/lapidary_bench
 
+bench-cgal: deps
+	./scripts/install-bench-deps.sh
+	cmake -S . -B $(CGAL_DIR) -DLAPIDARY_BENCH_CGAL=ON -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(CGAL_DIR) --target lapidary_bench_cgal -j $(JOBS)
+	./$(CGAL_DIR)/bench/lapidary_bench_cgal
+
 format:
-	find engine core game content app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find engine core models management analytics ui game dev_tools content mesh_cutter mesh_slicer app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CGAL_DIR)

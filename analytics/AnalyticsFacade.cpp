@@ -28,7 +28,9 @@ int WholeSeconds(float seconds) {
 }
 }  // namespace
 
-void AnalyticsFacade::Init() { AnalyticsInstance = &Engine::AnalyticsReporter::Shared(); }
+void AnalyticsFacade::Init() {
+    AnalyticsInstance = &Engine::AnalyticsReporter::Shared();
+}
 
 Engine::AnalyticsReporter& AnalyticsFacade::Reporter() {
     if (AnalyticsInstance == nullptr) {

@@ -4,6 +4,8 @@
 
 namespace Temporary {
 
-void AddCash::OnStart() { Core::Data::PlayerPreferences::SetCashAmount(static_cast<float>(CashAmount)); }
+void AddCash::OnStart() {
+    Core::Data::PlayerPreferences::SetCashAmount(static_cast<float>(CashAmount));
+}
 
 }  // namespace Temporary

@@ -32,7 +32,8 @@ void OrderFactory::OnCreate() {
         currentOrder = ReloadOrderModelData(_currentGeneratedOrder);
         return;
     }
-    currentOrder = Engine::Mathf::ModInt(_orderCount, successEvery) != 0 ? GenerateOrder() : GenerateAcceptableOrder();
+    currentOrder =
+        Engine::Mathf::ModInt(_orderCount, successEvery) != 0 ? GenerateOrder() : GenerateAcceptableOrder();
 }
 
 int OrderFactory::NextOrderNumber() {
@@ -84,7 +85,9 @@ void OrderFactory::ClearOrder() {
     _orderCount = static_cast<int>(static_cast<unsigned>(_orderCount) + 1u);
 }
 
-void OrderFactory::SetCurrentOrder(OrderPtr order) { _currentGeneratedOrder = std::move(order); }
+void OrderFactory::SetCurrentOrder(OrderPtr order) {
+    _currentGeneratedOrder = std::move(order);
+}
 
 void OrderFactory::ResetRunState() {
     _currentGeneratedOrder.reset();
@@ -97,12 +100,14 @@ OrderFactory::OrderPtr OrderFactory::ReloadOrderModelData(OrderPtr order) const 
     if (auto material = gemMaterialsModel->Get(order->gemMaterial->name)) {
         order->gemMaterial = std::move(material);
     } else {
-        Engine::Log::Warning(Engine::Log::Format("Gem material \"{0}\" is not in the catalogue", order->gemMaterial->name));
+        Engine::Log::Warning(
+            Engine::Log::Format("Gem material \"{0}\" is not in the catalogue", order->gemMaterial->name));
     }
     if (auto shape = gemShapesModel->Get(order->gemShape->name)) {
         order->gemShape = std::move(shape);
     } else {
-        Engine::Log::Warning(Engine::Log::Format("Gem shape \"{0}\" is not in the catalogue", order->gemShape->name));
+        Engine::Log::Warning(
+            Engine::Log::Format("Gem shape \"{0}\" is not in the catalogue", order->gemShape->name));
     }
     return order;
 }

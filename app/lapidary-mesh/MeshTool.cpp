@@ -1,0 +1,229 @@
+#include "app/lapidary-mesh/MeshTool.h"
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "app/lapidary-mesh/ObjFile.h"
+#include "core/meshes/MeshVolume.h"
+#include "engine/math/Plane.h"
+#include "engine/platform/NativeFileSystem.h"
+#include "mesh_cutter/MeshCut.h"
+#include "mesh_slicer/Cutter.h"
+
+namespace MeshTool {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+constexpr int kBadInput = 2;
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    std::string command;
+    std::string input;
+    std::optional<Engine::Vector3> point;
+    std::optional<Engine::Vector3> normal;
+    std::optional<std::string> left;
+    std::optional<std::string> right;
+    bool fill = true;
+};
+
+Engine::Vector3 ParseVector(const std::string& option, const std::string& text) {
+    float values[3];
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i) {
+        const auto [next, ec] = std::from_chars(p, end, values[i]);
+        if (ec != std::errc() || !std::isfinite(values[i])) {
+            throw UsageError(option + " needs three numbers X,Y,Z, not \"" + text + "\"");
+        }
+        p = next;
+        if (i < 2) {
+            if (p == end || *p != ',') {
+                throw UsageError(option + " needs three numbers X,Y,Z, not \"" + text + "\"");
+            }
+            ++p;
+        }
+    }
+    if (p != end) {
+        throw UsageError(option + " needs three numbers X,Y,Z, not \"" + text + "\"");
+    }
+    return Engine::Vector3(values[0], values[1], values[2]);
+}
+
+Options Parse(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        throw UsageError("no command given");
+    }
+    Options o;
+    o.command = args[0];
+    if (o.command != "cut" && o.command != "slice" && o.command != "crop" && o.command != "volume") {
+        throw UsageError("unknown command \"" + o.command + "\"");
+    }
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw UsageError(a + " needs a value");
+            }
+            return args[++i];
+        };
+        const bool planeCommand = o.command != "volume";
+        if (planeCommand && a == "--point") {
+            o.point = ParseVector(a, value());
+        } else if (planeCommand && a == "--normal") {
+            o.normal = ParseVector(a, value());
+        } else if (planeCommand && a == "--left") {
+            o.left = value();
+        } else if ((o.command == "cut" || o.command == "slice") && a == "--right") {
+            o.right = value();
+        } else if ((o.command == "slice" || o.command == "crop") && a == "--no-fill") {
+            o.fill = false;
+        } else if (!a.empty() && a[0] == '-') {
+            throw UsageError("unknown option \"" + a + "\" for " + o.command);
+        } else if (o.input.empty()) {
+            o.input = a;
+        } else {
+            throw UsageError("more than one input file");
+        }
+    }
+    if (o.input.empty()) {
+        throw UsageError(o.command + " needs an input OBJ file");
+    }
+    if (o.command != "volume") {
+        if (!o.point || !o.normal) {
+            throw UsageError(o.command + " needs --point X,Y,Z and --normal X,Y,Z");
+        }
+        if (o.normal->SqrMagnitude() <= 1e-10f) {
+            throw UsageError("--normal must not be zero");
+        }
+    }
+    return o;
+}
+
+Json PieceJson(const Engine::Mesh& mesh) {
+    Json piece;
+    piece["triangles"] = mesh.triangleCount();
+    piece["vertices"] = mesh.vertexCount();
+    piece["submeshes"] = mesh.subMeshCount();
+    piece["volume"] = Core::Meshes::MeshVolume::VolumeOfMesh(mesh);
+    return piece;
+}
+
+// A directory for the output's parent; throws when it does not exist, before anything is written.
+std::pair<std::filesystem::path, std::string> Destination(const std::string& path) {
+    const std::filesystem::path p(path);
+    std::filesystem::path dir = p.parent_path();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    if (p.filename().empty() || !std::filesystem::is_directory(dir)) {
+        throw UsageError("cannot write " + path + ": no such directory");
+    }
+    return {dir, p.filename().string()};
+}
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+}  // namespace
+
+std::string Usage() {
+    return "Usage:\n"
+           "  lapidary-mesh cut IN.obj --point X,Y,Z --normal X,Y,Z [--left OUT.obj] [--right OUT.obj]\n"
+           "  lapidary-mesh slice IN.obj --point X,Y,Z --normal X,Y,Z [--left OUT.obj] [--right OUT.obj] "
+           "[--no-fill]\n"
+           "  lapidary-mesh crop IN.obj --point X,Y,Z --normal X,Y,Z [--left OUT.obj] [--no-fill]\n"
+           "  lapidary-mesh volume IN.obj\n"
+           "The plane goes through --point; --normal points into the right piece (crop keeps the left one).\n"
+           "cut is the capped cutter, slice and crop the plane slicer. One JSON object is printed on "
+           "stdout.\n";
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << Usage();
+        return 0;
+    }
+    try {
+        const Options o = Parse(args);
+        // Check the destinations before any work, so bad input writes nothing.
+        std::optional<std::pair<std::filesystem::path, std::string>> leftFile, rightFile;
+        if (o.left) {
+            leftFile = Destination(*o.left);
+        }
+        if (o.right) {
+            rightFile = Destination(*o.right);
+        }
+        ObjFile::Contents input = ObjFile::Read(o.input);
+        Json result;
+        if (o.command == "volume") {
+            result["triangles"] = input.mesh.triangleCount();
+            result["volume"] = Core::Meshes::MeshVolume::VolumeOfMesh(input.mesh);
+            out << result.dump() << "\n";
+            return 0;
+        }
+
+        Engine::Mesh left, right;
+        int segments = 0;
+        std::vector<std::string> names = input.subMeshNames;
+        const auto start = std::chrono::steady_clock::now();
+        if (o.command == "cut") {
+            // The blade's normal points into the left piece.
+            const int capSubMesh = input.mesh.subMeshCount();
+            const auto info = MeshCutter::MeshCut::CutMesh(
+                input.mesh, Engine::Plane(*o.normal * -1.0f, *o.point), capSubMesh, left, right);
+            segments = info.segments;
+            names.resize(static_cast<std::size_t>(capSubMesh));
+            names.push_back("cap");
+        } else {
+            auto source = std::make_shared<const Engine::Mesh>(std::move(input.mesh));
+            const Engine::Plane plane(*o.normal * -1.0f, *o.point);
+            auto pieces = o.command == "slice" ? MeshSlicer::Cutter::CutMesh(source, plane, o.fill)
+                                               : MeshSlicer::Cutter::CropMesh(source, plane, o.fill);
+            if (!pieces) {
+                throw std::runtime_error("the slicer is busy");
+            }
+            left = std::move(pieces->left);
+            right = std::move(pieces->right);
+            segments = static_cast<int>(pieces->addedVertices.size() / 2);
+            names.resize(static_cast<std::size_t>(source->subMeshCount()));
+            names.push_back("");
+            names.push_back("cap");
+        }
+        const double cutMs = Milliseconds(std::chrono::steady_clock::now() - start);
+
+        result["left"] = PieceJson(left);
+        if (o.command != "crop") {
+            result["right"] = PieceJson(right);
+        }
+        result["segments"] = segments;
+        result["cutMs"] = cutMs;
+        if (leftFile) {
+            Engine::NativeFileSystem(leftFile->first).Write(leftFile->second, ObjFile::Write(left, names));
+        }
+        if (rightFile) {
+            Engine::NativeFileSystem(rightFile->first).Write(rightFile->second, ObjFile::Write(right, names));
+        }
+        out << result.dump() << "\n";
+        return 0;
+    } catch (const UsageError& e) {
+        err << "lapidary-mesh: " << e.what() << "\n" << Usage();
+        return kBadInput;
+    } catch (const std::exception& e) {
+        err << "lapidary-mesh: " << e.what() << "\n";
+        return kBadInput;
+    }
+}
+
+}  // namespace MeshTool

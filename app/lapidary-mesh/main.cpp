@@ -1,0 +1,11 @@
+// lapidary-mesh: the mesh libraries on the command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/lapidary-mesh/MeshTool.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return MeshTool::Run(args, std::cout, std::cerr);
+}

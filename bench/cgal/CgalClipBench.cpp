@@ -1,0 +1,160 @@
+#include <benchmark/benchmark.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/clip.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+#include "engine/math/Plane.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/mesh/MeshPrimitives.h"
+#include "mesh_cutter/MeshCut.h"
+
+// The capped cutter next to CGAL's clipping of a closed surface mesh (which also closes the cut) on the
+// same unwelded spheres, both followed by measuring the kept piece's volume, so that the ratio can be read
+// off one run. Built only with -DLAPIDARY_BENCH_CGAL=ON (make bench-cgal). Single thread.
+
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+using Engine::Mesh;
+using Engine::Vector3;
+
+const Vector3 kNormal(0.05f, 1.0f, 0.03f);
+const Vector3 kPoint(0.0f, 0.001f, 0.0f);
+
+const Mesh& UnweldedSphere(int triangles) {
+    static std::map<int, Mesh> spheres;
+    auto it = spheres.find(triangles);
+    if (it == spheres.end()) {
+        it = spheres.emplace(triangles, Engine::MeshPrimitives::Sphere(triangles, 1.0f, true)).first;
+    }
+    return it->second;
+}
+
+// CGAL needs a closed halfedge mesh: corners closer than 1e-6 (the sphere's seam and poles repeat points
+// up to rounding) are merged first. Done once per size, outside the timing.
+const SurfaceMesh& ClosedSurface(int triangles) {
+    static std::map<int, SurfaceMesh> surfaces;
+    auto found = surfaces.find(triangles);
+    if (found != surfaces.end()) {
+        return found->second;
+    }
+    const Mesh& mesh = UnweldedSphere(triangles);
+    constexpr double kCell = 1e-6;
+    std::map<std::tuple<long long, long long, long long>, std::size_t> index;
+    std::vector<Kernel::Point_3> points;
+    const auto weld = [&](const Vector3& p) {
+        const auto key =
+            std::make_tuple(std::llround(p.x / kCell), std::llround(p.y / kCell), std::llround(p.z / kCell));
+        for (long long dx = -1; dx <= 1; ++dx) {
+            for (long long dy = -1; dy <= 1; ++dy) {
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    const auto it =
+                        index.find({std::get<0>(key) + dx, std::get<1>(key) + dy, std::get<2>(key) + dz});
+                    if (it != index.end()) {
+                        return it->second;
+                    }
+                }
+            }
+        }
+        index.emplace(key, points.size());
+        points.emplace_back(p.x, p.y, p.z);
+        return points.size() - 1;
+    };
+    std::vector<std::array<std::size_t, 3>> polygons;
+    const std::vector<int>& indices = mesh.GetTriangles(0);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const std::array<std::size_t, 3> t{weld(mesh.vertices()[static_cast<std::size_t>(indices[i])]),
+                                           weld(mesh.vertices()[static_cast<std::size_t>(indices[i + 1])]),
+                                           weld(mesh.vertices()[static_cast<std::size_t>(indices[i + 2])])};
+        if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2]) {
+            polygons.push_back(t);
+        }
+    }
+    SurfaceMesh surface;
+    PMP::polygon_soup_to_polygon_mesh(points, polygons, surface);
+    if (!CGAL::is_closed(surface) || !CGAL::is_triangle_mesh(surface)) {
+        throw std::runtime_error("the welded sphere is not a closed triangle mesh");
+    }
+    return surfaces.emplace(triangles, std::move(surface)).first->second;
+}
+
+// Divergence-theorem volume of a triangle mesh, in double.
+double Volume(const Mesh& mesh) {
+    double sum = 0.0;
+    const std::vector<Vector3>& v = mesh.vertices();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const std::vector<int>& indices = mesh.GetTriangles(s);
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vector3& a = v[static_cast<std::size_t>(indices[i])];
+            const Vector3& b = v[static_cast<std::size_t>(indices[i + 1])];
+            const Vector3& c = v[static_cast<std::size_t>(indices[i + 2])];
+            sum +=
+                static_cast<double>(a.x) * (static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y) +
+                static_cast<double>(a.y) * (static_cast<double>(b.z) * c.x - static_cast<double>(b.x) * c.z) +
+                static_cast<double>(a.z) * (static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x);
+        }
+    }
+    return sum / 6.0;
+}
+
+// CGAL keeps the part on the negative side of the plane: the cutter's right piece.
+void CgalClipAndVolume(benchmark::State& state) {
+    const SurfaceMesh& surface = ClosedSurface(static_cast<int>(state.range(0)));
+    const Engine::Plane blade(kNormal, kPoint);
+    const Kernel::Plane_3 plane(blade.normal.x, blade.normal.y, blade.normal.z, blade.distance);
+    double volume = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SurfaceMesh copy = surface;
+        state.ResumeTiming();
+        PMP::clip(copy, plane, PMP::parameters::clip_volume(true));
+        volume = CGAL::to_double(PMP::volume(copy));
+        benchmark::DoNotOptimize(volume);
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            UnweldedSphere(static_cast<int>(state.range(0))).triangleCount());
+    state.counters["volume"] = volume;
+}
+BENCHMARK(CgalClipAndVolume)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void CapCutAndVolume(benchmark::State& state) {
+    const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
+    const Engine::Plane blade(kNormal, kPoint);
+    Mesh left, right;
+    double volume = 0.0;
+    for (auto _ : state) {
+        MeshCutter::MeshCut::CutMesh(sphere, blade, 1, left, right);
+        volume = Volume(right);
+        benchmark::DoNotOptimize(volume);
+    }
+    state.SetItemsProcessed(state.iterations() * sphere.triangleCount());
+    state.counters["volume"] = volume;
+}
+BENCHMARK(CapCutAndVolume)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void CapCutOnly(benchmark::State& state) {
+    const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
+    const Engine::Plane blade(kNormal, kPoint);
+    Mesh left, right;
+    for (auto _ : state) {
+        MeshCutter::MeshCut::CutMesh(sphere, blade, 1, left, right);
+        benchmark::DoNotOptimize(right.vertices().data());
+    }
+    state.SetItemsProcessed(state.iterations() * sphere.triangleCount());
+}
+BENCHMARK(CapCutOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

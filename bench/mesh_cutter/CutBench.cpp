@@ -1,0 +1,148 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "engine/math/Plane.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/mesh/MeshPrimitives.h"
+#include "mesh_cutter/MeshCut.h"
+#include "mesh_cutter/OutlineJoiner.h"
+
+// The capped cutter on unwelded spheres (what the knife cuts: every cut leaves the stone unwelded), next
+// to a plain copy of the same vertex data, the floor any cut has to pay for reading its input and writing
+// its output. Single thread.
+
+namespace {
+
+using Engine::Mesh;
+using Engine::Plane;
+using Engine::Vector3;
+
+const Mesh& UnweldedSphere(int triangles) {
+    static std::map<int, Mesh> spheres;
+    auto it = spheres.find(triangles);
+    if (it == spheres.end()) {
+        it = spheres.emplace(triangles, Engine::MeshPrimitives::Sphere(triangles, 1.0f, true)).first;
+    }
+    return it->second;
+}
+
+// Through the middle, slightly tilted so that no vertex lies on the plane.
+const Plane kMiddle(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, 0.001f, 0.0f));
+
+void CapCutSphere(benchmark::State& state) {
+    const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
+    Mesh left, right;
+    MeshCutter::MeshCut::CutInfo info;
+    for (auto _ : state) {
+        info = MeshCutter::MeshCut::CutMesh(sphere, kMiddle, 1, left, right);
+        benchmark::DoNotOptimize(left.vertices().data());
+        benchmark::DoNotOptimize(right.vertices().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * sphere.triangleCount());
+    state.counters["triangles"] = sphere.triangleCount();
+    state.counters["segments"] = info.segments;
+}
+BENCHMARK(CapCutSphere)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Copying the sphere's vertex arrays once with memcpy into buffers allocated beforehand.
+void CapCutCopyVertexData(benchmark::State& state) {
+    const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
+    std::vector<Engine::Vector3> positions(sphere.vertices().size());
+    std::vector<Engine::Vector3> normals(sphere.normals().size());
+    std::vector<Engine::Vector2> uv(sphere.uv().size());
+    std::vector<Engine::Vector2> uv2(sphere.uv2().size());
+    const std::size_t bytes = positions.size() * sizeof(Engine::Vector3) +
+                              normals.size() * sizeof(Engine::Vector3) + uv.size() * sizeof(Engine::Vector2) +
+                              uv2.size() * sizeof(Engine::Vector2);
+    for (auto _ : state) {
+        std::memcpy(positions.data(), sphere.vertices().data(), positions.size() * sizeof(Engine::Vector3));
+        std::memcpy(normals.data(), sphere.normals().data(), normals.size() * sizeof(Engine::Vector3));
+        std::memcpy(uv.data(), sphere.uv().data(), uv.size() * sizeof(Engine::Vector2));
+        std::memcpy(uv2.data(), sphere.uv2().data(), uv2.size() * sizeof(Engine::Vector2));
+        benchmark::DoNotOptimize(positions.data());
+        benchmark::DoNotOptimize(uv2.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * sphere.triangleCount());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.counters["triangles"] = sphere.triangleCount();
+}
+BENCHMARK(CapCutCopyVertexData)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
+
+// A ring of n segments round a wavy circle, one after the other in the order a cut meets them, or shuffled
+// and each turned round at random (the worst order for the greedy join, and for the caches).
+std::vector<Vector3> Ring(int n, bool shuffled) {
+    std::vector<Vector3> corners;
+    for (int m = 0; m < n; ++m) {
+        const float a = 6.2831853f * static_cast<float>(m) / static_cast<float>(n);
+        corners.emplace_back(std::cos(a) * (1.0f + 0.1f * std::sin(7.0f * a)), 0.0f, std::sin(a));
+    }
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int m = 0; m < n; ++m) {
+        order[static_cast<std::size_t>(m)] = m;
+    }
+    std::mt19937 random(5);
+    if (shuffled) {
+        std::shuffle(order.begin(), order.end(), random);
+    }
+    std::vector<Vector3> points;
+    for (const int m : order) {
+        Vector3 a = corners[static_cast<std::size_t>(m)];
+        Vector3 b = corners[static_cast<std::size_t>((m + 1) % n)];
+        if (shuffled && random() % 2 == 0) {
+            std::swap(a, b);
+        }
+        points.push_back(a);
+        points.push_back(b);
+    }
+    return points;
+}
+
+// Joining and filling alone (and building the two cap meshes).
+void CapCutCapOnly(benchmark::State& state) {
+    const std::vector<Vector3> points = Ring(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const Plane floor(Vector3(0, 1, 0), Vector3::Zero);
+    Mesh left, right;
+    for (auto _ : state) {
+        MeshCutter::MeshCut::Cap(points, floor, 0, left, right);
+        benchmark::DoNotOptimize(left.vertices().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(CapCutCapOnly)
+    ->ArgNames({"segments", "shuffled"})
+    ->ArgsProduct({{1000, 2000, 10000, 20000, 100000, 200000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The outline join alone: near-linear in the segment count, whatever their order.
+void CapCutJoinOnly(benchmark::State& state) {
+    const std::vector<Vector3> points = Ring(static_cast<int>(state.range(0)), state.range(1) != 0);
+    MeshCutter::OutlineJoiner joiner;
+    std::vector<int> outline;
+    for (auto _ : state) {
+        joiner.Reset(points);
+        while (joiner.NextOutline(outline)) {
+            benchmark::DoNotOptimize(outline.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(CapCutJoinOnly)
+    ->ArgNames({"segments", "shuffled"})
+    ->ArgsProduct({{1000, 2000, 10000, 20000, 100000, 200000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

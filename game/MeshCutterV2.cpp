@@ -1,0 +1,65 @@
+#include "game/MeshCutterV2.h"
+
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/World.h"
+#include "mesh_cutter/MeshCut.h"
+
+namespace Game {
+
+void MeshCutterV2::OnStart() {
+    acceptedOrders->Load();
+    const auto& material = acceptedOrders->GetLast()->gemMaterial;
+    if (!material) {
+        throw Engine::MissingReferenceError("the last accepted order has no gem material");
+    }
+    capMaterialFront = material->cutFrontMaterial;
+    capMaterialBack = material->cutBackMaterial;
+    _previousSlicePosition = transform().position();
+}
+
+void MeshCutterV2::Crop() {
+    _sliceCounter += 1;
+    if (_sliceCounter >= countToSlice) {
+        _canSlice = true;
+        _sliceCounter = 0;
+    }
+}
+
+void MeshCutterV2::OnFrame() {
+    if (_canSlice) {
+        // Cleared first: a cut that fails is dropped, not retried every frame.
+        _canSlice = false;
+        CropMesh();
+    }
+}
+
+void MeshCutterV2::CropMesh() {
+    const Engine::Vector3 here = transform().position();
+    if (Engine::Vector3::Distance(here, _previousSlicePosition) < sliceThreshold) {
+        return;
+    }
+    _previousSlicePosition = here;
+
+    Engine::GameObject& stone = *targetToSlice;
+    const auto pieces =
+        ::MeshCutter::MeshCut::Cut(stone, knifePlane->transform().position(), Engine::Vector3(0, -1, 0),
+                                   capMaterialFront, capMaterialBack);
+    world().Destroy(*pieces[1]);
+    ++_cutsMade;
+
+    auto* filter = stone.GetComponent<Engine::MeshFilter>();
+    std::shared_ptr<Engine::Mesh> mesh = filter->sharedMesh;
+    mesh->Optimize();
+    mesh->RecalculateBounds();
+    mesh->RecalculateNormals();
+    mesh->RecalculateTangents();
+    filter->SetMesh(mesh);
+    if (auto* collider = stone.GetComponent<Engine::MeshCollider>()) {
+        collider->SetSharedMesh(mesh);
+    } else {
+        throw Engine::MissingReferenceError("the stone has no mesh collider");
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/math/Vector3.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "models/AcceptedOrdersModel.h"
+
+namespace Game {
+
+// The knife's cutter. Counts contact reports (Crop, wired to the knife's victim hook), arms a cut on every
+// countToSlice-th one and performs it in the next frame if the knife has moved at least sliceThreshold
+// since the last cut: the stone is cut by the horizontal plane through knifePlane, the part above is kept,
+// the rest destroyed, and the kept mesh is tidied and given to the stone's collider.
+class MeshCutterV2 : public Engine::Component {
+public:
+    std::shared_ptr<Models::AcceptedOrdersModel> acceptedOrders;
+    Engine::Ref<Engine::GameObject> targetToSlice;
+    Engine::Ref<Engine::GameObject> knifePlane;
+    int countToSlice = 5;
+    float sliceThreshold = 0;
+    std::shared_ptr<const Engine::Material> capMaterialFront;  ///< From the order's gem material, at start.
+    std::shared_ptr<const Engine::Material> capMaterialBack;
+
+    void SetVictim(Engine::GameObject* targetToSliceObject) { targetToSlice = targetToSliceObject; }
+    void Crop();
+
+    void OnStart() override;
+    void OnFrame() override;
+
+    int SliceCounter() const { return _sliceCounter; }
+    bool CanSlice() const { return _canSlice; }
+    int CutsMade() const { return _cutsMade; }
+
+private:
+    void CropMesh();
+
+    int _sliceCounter = 0;
+    bool _canSlice = false;
+    Engine::Vector3 _previousSlicePosition;
+    int _cutsMade = 0;
+};
+
+}  // namespace Game

@@ -1,0 +1,417 @@
+#include "mesh_cutter/MeshCut.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+namespace MeshCutter {
+
+using Engine::Mesh;
+using Engine::Plane;
+using Engine::Vector2;
+using Engine::Vector3;
+using Engine::Vector4;
+
+Plane MeshCut::_blade;
+const Mesh* MeshCut::_victim_mesh = nullptr;
+MeshMaker MeshCut::_leftSide;
+MeshMaker MeshCut::_rightSide;
+MeshMaker::Triangle MeshCut::_triangleCache = MeshMaker::Triangle::WithNewArrays();
+std::vector<Vector3> MeshCut::_newVerticesCache;
+std::array<bool, 3> MeshCut::_isLeftSideCache{};
+int MeshCut::_capMatSub = 1;
+MeshMaker::Triangle MeshCut::_leftTriangleCache = MeshMaker::Triangle::WithNewArrays();
+MeshMaker::Triangle MeshCut::_rightTriangleCache = MeshMaker::Triangle::WithNewArrays();
+MeshMaker::Triangle MeshCut::_newTriangleCache = MeshMaker::Triangle::WithNewArrays();
+OutlineJoiner MeshCut::_capJoiner;
+std::vector<int> MeshCut::_capPolygonIndicesCache;
+std::vector<int> MeshCut::_capNextCache;
+
+namespace {
+
+// Corner `to` of `target` = corner `from` of `source`, all four attributes.
+void CopyCorner(const MeshMaker::Triangle& source, int from, const MeshMaker::Triangle& target, int to) {
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    (*target.vertices)[t] = (*source.vertices)[f];
+    (*target.uvs)[t] = (*source.uvs)[f];
+    (*target.normals)[t] = (*source.normals)[f];
+    (*target.tangents)[t] = (*source.tangents)[f];
+}
+
+}  // namespace
+
+// --- Scene ------------------------------------------------------------------------------------------------
+
+std::array<Engine::GameObject*, 2> MeshCut::Cut(Engine::GameObject& victim, Vector3 anchorPoint,
+                                                Vector3 normalDirection,
+                                                std::shared_ptr<const Engine::Material> capMaterial,
+                                                std::shared_ptr<const Engine::Material> capMaterialBack) {
+    auto* filter = victim.GetComponent<Engine::MeshFilter>();
+    auto* renderer = victim.GetComponent<Engine::MeshRenderer>();
+    if (filter == nullptr || renderer == nullptr) {
+        throw std::invalid_argument("MeshCut::Cut: the victim needs a MeshFilter and a MeshRenderer");
+    }
+    if (!capMaterial || !capMaterialBack) {
+        throw std::invalid_argument("MeshCut::Cut: both cap materials are needed");
+    }
+    Engine::Transform& pose = victim.transform();
+
+    // The normal turns with the victim but ignores its scale; the point undergoes the whole transform.
+    // A (nearly) zero direction gives a zero normal: every corner is then on the right.
+    const Plane blade(pose.InverseTransformDirection(-normalDirection),
+                      pose.InverseTransformPoint(anchorPoint));
+
+    // A victim cut before already ends with the cap materials. An empty list, or a null last entry, counts
+    // as not ending with them.
+    std::vector<std::shared_ptr<const Engine::Material>> materials = renderer->materials;
+    if (materials.empty() || !materials.back() || materials.back()->name != capMaterialBack->name) {
+        materials.push_back(capMaterial);
+        materials.push_back(std::move(capMaterialBack));
+    }
+    // The index of capMaterial; a one-entry list that already ends with the back material caps into
+    // sub-mesh 0 rather than a sub-mesh -1.
+    const int capSubMesh = std::max(0, static_cast<int>(materials.size()) - 2);
+
+    const std::shared_ptr<Mesh> source = filter->sharedMesh;
+    static const Mesh kEmpty;
+    auto leftMesh = std::make_shared<Mesh>();
+    auto rightMesh = std::make_shared<Mesh>();
+    CutMesh(source ? *source : kEmpty, blade, capSubMesh, *leftMesh, *rightMesh);
+
+    victim.name = "left side";
+    filter->SetMesh(std::move(leftMesh));
+
+    Engine::GameObject& rightSide = victim.world().CreateObject("right side");
+    auto& rightFilter = rightSide.AddComponent<Engine::MeshFilter>();
+    auto& rightRenderer = rightSide.AddComponent<Engine::MeshRenderer>();
+    rightSide.transform().SetPosition(pose.position());
+    rightSide.transform().SetRotation(pose.rotation());
+    rightFilter.SetMesh(std::move(rightMesh));
+    if (pose.parent() != nullptr) {
+        rightSide.transform().SetParent(pose.parent(), true);
+    }
+    rightSide.transform().SetLocalScale(pose.localScale());
+
+    renderer->materials = materials;
+    rightRenderer.materials = std::move(materials);
+    return {&victim, &rightSide};
+}
+
+// --- Cut --------------------------------------------------------------------------------------------------
+
+MeshCut::CutInfo MeshCut::CutMesh(const Mesh& source, const Plane& localBlade, int capSubMesh, Mesh& left,
+                                  Mesh& right) {
+    if (capSubMesh < 0) {
+        throw std::invalid_argument("MeshCut::CutMesh: negative cap sub-mesh");
+    }
+    _blade = localBlade;
+    _capMatSub = capSubMesh;
+    _victim_mesh = &source;
+    _leftSide.Clear();
+    _rightSide.Clear();
+    _newVerticesCache.clear();
+
+    SplitTriangles();
+    _victim_mesh = nullptr;
+    CutInfo info;
+    info.segments = static_cast<int>(_newVerticesCache.size() / 2);
+    info.outlines = Cap_the_Cut();
+
+    // The source has been read in full: it may be one of the outputs.
+    left = _leftSide.GetMesh();
+    left.name = "Split Mesh Left";
+    right = _rightSide.GetMesh();
+    right.name = "Split Mesh Right";
+    return info;
+}
+
+MeshCut::CutInfo MeshCut::Cap(std::span<const Vector3> cutEdge, const Plane& blade, int capSubMesh,
+                              Mesh& left, Mesh& right) {
+    if (capSubMesh < 0) {
+        throw std::invalid_argument("MeshCut::Cap: negative cap sub-mesh");
+    }
+    _blade = blade;
+    _capMatSub = capSubMesh;
+    _leftSide.Clear();
+    _rightSide.Clear();
+    const Vector3* data = _newVerticesCache.data();
+    const bool aliases = cutEdge.data() >= data && cutEdge.data() < data + _newVerticesCache.size();
+    if (aliases) {
+        // Part of the last cut's edge (CutEdge()): copy before the storage is overwritten.
+        std::vector<Vector3> copy(cutEdge.begin(), cutEdge.end());
+        _newVerticesCache.swap(copy);
+    } else {
+        _newVerticesCache.assign(cutEdge.begin(), cutEdge.end());
+    }
+    CutInfo info;
+    info.segments = static_cast<int>(_newVerticesCache.size() / 2);
+    info.outlines = Cap_the_Cut();
+    left = _leftSide.GetMesh();
+    right = _rightSide.GetMesh();
+    return info;
+}
+
+void MeshCut::SplitTriangles() {
+    const Mesh& mesh = *_victim_mesh;
+    const std::vector<Vector3>& positions = mesh.vertices();
+    const std::vector<Vector3>& normals = mesh.normals();
+    const std::vector<Vector2>& uvs = mesh.uv();
+    const std::vector<Vector4>& tangents = mesh.tangents();
+    // The mesh type keeps every attribute empty or one per vertex; an empty one reads as zero.
+    const bool hasNormals = !normals.empty();
+    const bool hasUvs = !uvs.empty();
+    const bool hasTangents = !tangents.empty();
+
+    // Either piece may receive every triangle; splits beyond that grow the lists.
+    const int triangles = mesh.triangleCount();
+    _leftSide.Reserve(triangles);
+    _rightSide.Reserve(triangles);
+
+    // A triangle's corners are gathered in locals; only a triangle to be split goes through the scratch
+    // record (and its sides are taken again there). Unwelded meshes (every cut's output) mostly hold runs
+    // of whole triangles on one side whose corners are consecutive vertices: such a run is appended in
+    // one go, with the same result as triangle by triangle.
+    const bool runsPossible = hasNormals && hasUvs;
+    std::array<Vector3, 3> tv;
+    std::array<Vector2, 3> tu;
+    std::array<Vector3, 3> tn;
+    std::array<Vector4, 3> tt{};
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const std::vector<int>& indices = mesh.GetTriangles(s);
+        const std::size_t end = indices.size() / 3 * 3;
+        std::size_t runStart = 0;  // first vertex of the pending run
+        std::size_t runEnd = 0;    // one past its last vertex; runStart == runEnd: no run
+        bool runLeft = false;
+        const auto flush = [&] {
+            if (runEnd > runStart) {
+                const std::size_t n = runEnd - runStart;
+                const std::span<const Vector4> runTangents =
+                    hasTangents ? std::span<const Vector4>(tangents).subspan(runStart, n)
+                                : std::span<const Vector4>();
+                (runLeft ? _leftSide : _rightSide)
+                    .AddTriangles(std::span<const Vector3>(positions).subspan(runStart, n),
+                                  std::span<const Vector2>(uvs).subspan(runStart, n),
+                                  std::span<const Vector3>(normals).subspan(runStart, n), runTangents, s);
+            }
+            runStart = runEnd = 0;
+        };
+        for (std::size_t i = 0; i < end; i += 3) {
+            const auto a = static_cast<std::size_t>(indices[i]);
+            const auto b = static_cast<std::size_t>(indices[i + 1]);
+            const auto c = static_cast<std::size_t>(indices[i + 2]);
+            const int leftCorners = (IsLeft(positions[a]) ? 1 : 0) + (IsLeft(positions[b]) ? 1 : 0) +
+                                    (IsLeft(positions[c]) ? 1 : 0);
+            const bool whole = leftCorners == 0 || leftCorners == 3;
+            const bool consecutive = b == a + 1 && c == a + 2;
+            if (whole && consecutive && runsPossible) {
+                if (runEnd > runStart && a == runEnd && runLeft == (leftCorners == 3)) {
+                    runEnd += 3;
+                    continue;
+                }
+                flush();
+                runStart = a;
+                runEnd = a + 3;
+                runLeft = leftCorners == 3;
+                continue;
+            }
+            flush();
+            const std::size_t corners[3] = {a, b, c};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::size_t v = corners[k];
+                tv[k] = positions[v];
+                tn[k] = hasNormals ? normals[v] : Vector3::Zero;
+                tu[k] = hasUvs ? uvs[v] : Vector2::Zero;
+                if (hasTangents) {
+                    tt[k] = tangents[v];
+                }
+            }
+            if (leftCorners == 3) {
+                _leftSide.AddTriangle(tv, tu, tn, tt, s);
+            } else if (leftCorners == 0) {
+                _rightSide.AddTriangle(tv, tu, tn, tt, s);
+            } else {
+                *_triangleCache.vertices = tv;
+                *_triangleCache.uvs = tu;
+                *_triangleCache.normals = tn;
+                *_triangleCache.tangents = tt;
+                Cut_this_Face(_triangleCache, s);
+            }
+        }
+        flush();
+    }
+}
+
+void MeshCut::Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh) {
+    int leftCount = 0;
+    int rightCount = 0;
+    for (int k = 0; k < 3; ++k) {
+        _isLeftSideCache[static_cast<std::size_t>(k)] =
+            IsLeft((*triangle.vertices)[static_cast<std::size_t>(k)]);
+        if (_isLeftSideCache[static_cast<std::size_t>(k)]) {
+            CopyCorner(triangle, k, _leftTriangleCache, leftCount++);
+        } else {
+            CopyCorner(triangle, k, _rightTriangleCache, rightCount++);
+        }
+    }
+    if (leftCount == 0 || leftCount == 3) {
+        // Not crossed after all: copied whole, as a triangle on one side is.
+        (leftCount == 3 ? _leftSide : _rightSide).AddTriangle(triangle, submesh);
+        return;
+    }
+
+    // C0 is the lone corner, C1 and C2 the pair in their source order.
+    const bool loneIsLeft = leftCount == 1;
+    const MeshMaker::Triangle& lone = loneIsLeft ? _leftTriangleCache : _rightTriangleCache;
+    const MeshMaker::Triangle& pair = loneIsLeft ? _rightTriangleCache : _leftTriangleCache;
+    MeshMaker& loneSide = loneIsLeft ? _leftSide : _rightSide;
+    MeshMaker& pairSide = loneIsLeft ? _rightSide : _leftSide;
+
+    const Vector3 c0 = (*lone.vertices)[0];
+    for (std::size_t k = 0; k < 2; ++k) {
+        const Vector3 ck = (*pair.vertices)[k];
+        const Vector3 edge = ck - c0;
+        const float length = edge.Magnitude();
+        // Signed distance from C0 to the plane along the edge (0 for an edge along the plane, or one too
+        // short to have a direction); as a fraction of the edge, clamped by the interpolations. An edge
+        // whose length underflows to 0 takes C0.
+        const float along = _blade.DistanceAlongRay(c0, edge.Normalized());
+        const float r = length > 0.0f ? along / length : 0.0f;
+        (*_newTriangleCache.vertices)[k] = Vector3::Lerp(c0, ck, r);
+        (*_newTriangleCache.uvs)[k] = Vector2::Lerp((*lone.uvs)[0], (*pair.uvs)[k], r);
+        (*_newTriangleCache.normals)[k] = Vector3::Lerp((*lone.normals)[0], (*pair.normals)[k], r);
+        (*_newTriangleCache.tangents)[k] = Vector4::Lerp((*lone.tangents)[0], (*pair.tangents)[k], r);
+    }
+    const Vector3& i0 = (*_newTriangleCache.vertices)[0];
+    const Vector3& i1 = (*_newTriangleCache.vertices)[1];
+    if (i0 != i1) {
+        _newVerticesCache.push_back(i0);
+        _newVerticesCache.push_back(i1);
+    }
+
+    // (C0, I0, I1) on the lone corner's side; the quadrilateral C1, C2, I1, I0 on the other side, split
+    // along its diagonal C1-I1.
+    CopyCorner(lone, 0, _triangleCache, 0);
+    CopyCorner(_newTriangleCache, 0, _triangleCache, 1);
+    CopyCorner(_newTriangleCache, 1, _triangleCache, 2);
+    NormalCheck(_triangleCache);
+    loneSide.AddTriangle(_triangleCache, submesh);
+
+    CopyCorner(pair, 0, _triangleCache, 0);
+    CopyCorner(_newTriangleCache, 0, _triangleCache, 1);
+    CopyCorner(_newTriangleCache, 1, _triangleCache, 2);
+    NormalCheck(_triangleCache);
+    pairSide.AddTriangle(_triangleCache, submesh);
+
+    CopyCorner(pair, 0, _triangleCache, 0);
+    CopyCorner(pair, 1, _triangleCache, 1);
+    CopyCorner(_newTriangleCache, 1, _triangleCache, 2);
+    NormalCheck(_triangleCache);
+    pairSide.AddTriangle(_triangleCache, submesh);
+}
+
+void MeshCut::NormalCheck(MeshMaker::Triangle& triangle) {
+    const std::array<Vector3, 3>& p = *triangle.vertices;
+    const std::array<Vector3, 3>& n = *triangle.normals;
+    const Vector3 face = Vector3::Cross(p[1] - p[0], p[2] - p[0]);
+    const Vector3 mean = (n[0] + n[1] + n[2]) / 3.0f;
+    if (Vector3::Dot(face, mean) < 0.0f) {
+        std::swap((*triangle.vertices)[0], (*triangle.vertices)[2]);
+        std::swap((*triangle.uvs)[0], (*triangle.uvs)[2]);
+        std::swap((*triangle.normals)[0], (*triangle.normals)[2]);
+        if (triangle.tangents) {
+            std::swap((*triangle.tangents)[0], (*triangle.tangents)[2]);
+        }
+    }
+}
+
+// --- Caps -------------------------------------------------------------------------------------------------
+
+int MeshCut::Cap_the_Cut() {
+    _capJoiner.Reset(_newVerticesCache);
+    int outlines = 0;
+    while (_capJoiner.NextOutline(_capPolygonIndicesCache)) {
+        FillCap_Method1(_capPolygonIndicesCache);
+        ++outlines;
+    }
+    return outlines;
+}
+
+void MeshCut::FillCap_Method1(std::vector<int>& indices) {
+    const std::size_t count = indices.size();
+    if (count < 3) {
+        return;
+    }
+    const auto point = [](int index) -> const Vector3& {
+        return _newVerticesCache[static_cast<std::size_t>(index)];
+    };
+    // The closing repeat is summed too, so the first corner weighs twice.
+    Vector3 centre = Vector3::Zero;
+    for (const int index : indices) {
+        centre += point(index);
+    }
+    centre /= static_cast<float>(count);
+
+    // One unit of the plane spans one texture repeat; the centre maps to (0.5, 0.5). The v axis is used as
+    // it comes: it is at right angles to n only when n.z is 0.
+    const Vector3 n = _blade.normal;
+    const Vector3 vAxis(n.y, -n.x, n.z);
+    const Vector3 uAxis = Vector3::Cross(n, vAxis);
+    const auto uv = [&](const Vector3& x) {
+        const Vector3 offset = x - centre;
+        return Vector2(Vector3::Dot(offset, uAxis) + 0.5f, Vector3::Dot(offset, vAxis) + 0.5f);
+    };
+
+    std::array<Vector3, 3>& tv = *_newTriangleCache.vertices;
+    std::array<Vector2, 3>& tu = *_newTriangleCache.uvs;
+    std::array<Vector3, 3>& tn = *_newTriangleCache.normals;
+    std::array<Vector4, 3>& tt = *_newTriangleCache.tangents;
+    const auto emit = [&](int a, int b, int d) {
+        tv = {point(a), point(b), point(d)};
+        tu = {uv(tv[0]), uv(tv[1]), uv(tv[2])};
+        tn = {-n, -n, -n};
+        tt = {Vector4::Zero, Vector4::Zero, Vector4::Zero};
+        NormalCheck(_newTriangleCache);
+        _leftSide.AddTriangle(_newTriangleCache, _capMatSub);
+        tn = {n, n, n};
+        NormalCheck(_newTriangleCache);
+        _rightSide.AddTriangle(_newTriangleCache, _capMatSub);
+    };
+
+    // The walk: at entry i take entries i, i + 1, i + 2 (round the list), drop entry i + 1 and move on to
+    // i + 1 in the shortened list, while more than two entries are left. Dropping from the list itself
+    // would cost the square of its length, so it is kept as a ring of next links over entry positions.
+    // Moving on lands on the third corner of the triangle just made, except from the last entry: there
+    // the dropped entry was the first one, and the list's new first entry is skipped over.
+    _capNextCache.resize(count);
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        _capNextCache[k] = static_cast<int>(k + 1);
+    }
+    _capNextCache[count - 1] = 0;
+    const auto next = [](int k) -> int& { return _capNextCache[static_cast<std::size_t>(k)]; };
+    const auto entry = [&](int k) { return indices[static_cast<std::size_t>(k)]; };
+    int first = 0;
+    int current = 0;
+    for (std::size_t remaining = count; remaining > 2; --remaining) {
+        const int b = next(current);
+        const int d = next(b);
+        emit(entry(current), entry(b), entry(d));
+        next(current) = d;
+        if (b == first) {
+            first = d;
+            current = next(d);
+        } else {
+            current = d;
+        }
+    }
+    const int a = entry(first);
+    const int b = entry(next(first));
+    indices.assign({a, b});
+}
+
+}  // namespace MeshCutter

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/Plane.h"
+#include "engine/math/Vector3.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/render/Material.h"
+#include "engine/scene/GameObject.h"
+#include "mesh_cutter/MeshMaker.h"
+#include "mesh_cutter/OutlineJoiner.h"
+
+namespace MeshCutter {
+
+// Splits a mesh by a plane into a left piece (the side the plane's normal points to) and a right piece
+// (the rest: corners exactly on the plane count as right), and closes both cut faces with caps.
+//
+// Triangles wholly on one side are copied unchanged; a crossed triangle becomes one triangle on the side
+// of its lone corner and two on the other side, each wound to agree with its corner normals. Every output
+// triangle has its own three vertices (unwelded output). Each split triangle whose two intersection points
+// differ adds one segment to the cut edge; the segments are joined greedily into outlines, and each outline
+// is filled by a walk round its corners, with texture coordinates projected from the plane, once into each
+// piece (facing away from it) in the cap sub-mesh.
+//
+// All working data is static and reused by every cut: not re-entrant, main thread only. A cut is linear in
+// the triangle count; per triangle it allocates nothing beyond the growth of the reused builders.
+class MeshCut {
+public:
+    struct CutInfo {
+        int segments = 0;  ///< cut-edge segments recorded
+        int outlines = 0;  ///< outlines capped
+    };
+
+    // Cuts `victim` by the world-space plane through `anchorPoint` whose normal is `normalDirection`
+    // (any length), which points into the right piece. In the victim's space the plane's point undergoes
+    // the whole inverse transform, its normal only the inverse rotation (not the scale). The victim keeps
+    // the left piece and is renamed "left side"; a new object "right side" (mesh filter and renderer, no
+    // collider) gets the right piece, the victim's world pose, its parent and its local scale. Unless the
+    // victim's material list already ends with a material named like `capMaterialBack`, both pieces get
+    // the list extended by `capMaterial` and `capMaterialBack` (an empty list, or a null last entry, is
+    // extended too); the caps go to the sub-mesh of `capMaterial`, index size - 2, or 0 for a one-entry
+    // list left as it is. A (nearly) zero `normalDirection` puts everything into the right piece.
+    // Returns {victim, right side}.
+    //
+    // Preconditions: the victim has a MeshFilter and a MeshRenderer, and both cap materials are given
+    // (std::invalid_argument otherwise). A victim without a mesh is cut as an empty mesh.
+    static std::array<Engine::GameObject*, 2> Cut(Engine::GameObject& victim, Engine::Vector3 anchorPoint,
+                                                  Engine::Vector3 normalDirection,
+                                                  std::shared_ptr<const Engine::Material> capMaterial,
+                                                  std::shared_ptr<const Engine::Material> capMaterialBack);
+
+    // The scene-free cut: `source` split by `localBlade` (in the mesh's space; points with
+    // n . p + d > 0 are left) into `left` ("Split Mesh Left") and `right` ("Split Mesh Right"), caps in
+    // sub-mesh `capSubMesh`. Each source triangle keeps its sub-mesh. A source without tangents gives
+    // zero tangents; a source lacking normals or texture coordinates is read as if they were zero.
+    // Precondition: capSubMesh >= 0 (std::invalid_argument otherwise). `source` may be `left` or `right`.
+    static CutInfo CutMesh(const Engine::Mesh& source, const Engine::Plane& localBlade, int capSubMesh,
+                           Engine::Mesh& left, Engine::Mesh& right);
+
+    // Caps alone: joins the segments of `cutEdge` (entries 2m and 2m + 1 end segment m; a last unpaired
+    // entry is ignored) into outlines and fills them as a cut by `blade` would, into `left` and `right`
+    // holding only cap triangles in sub-mesh `capSubMesh`. Uses the cut's working data, so the next cut's
+    // data replaces what this leaves. Preconditions: capSubMesh >= 0 (std::invalid_argument otherwise).
+    static CutInfo Cap(std::span<const Engine::Vector3> cutEdge, const Engine::Plane& blade, int capSubMesh,
+                       Engine::Mesh& left, Engine::Mesh& right);
+
+    // The segment end points recorded by the last cut, in pairs. Valid until the next cut.
+    static std::span<const Engine::Vector3> CutEdge() { return _newVerticesCache; }
+
+private:
+    // Sorts and splits every triangle of _victim_mesh into the two builders by _blade.
+    static void SplitTriangles();
+    // Precondition: the corners of `triangle` are not all on one side of _blade.
+    static void Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh);
+    // Swaps corners 0 and 2 when the triangle's winding disagrees with its mean corner normal.
+    static void NormalCheck(MeshMaker::Triangle& triangle);
+    // Joins _newVerticesCache into outlines and fills each; returns the outline count.
+    static int Cap_the_Cut();
+    // Fills one closed outline (point indices into _newVerticesCache ending with a repeat of the first);
+    // consumes `indices` down to two entries.
+    static void FillCap_Method1(std::vector<int>& indices);
+    // Plane::GetSide, inlined: strictly positive n . p + d is left.
+    static bool IsLeft(const Engine::Vector3& p) {
+        return Engine::Vector3::Dot(_blade.normal, p) + _blade.distance > 0.0f;
+    }
+
+    static Engine::Plane _blade;              ///< in the victim's local space
+    static const Engine::Mesh* _victim_mesh;  ///< during a cut only
+    static MeshMaker _leftSide;
+    static MeshMaker _rightSide;
+    static MeshMaker::Triangle _triangleCache;              ///< triangle being handled, later being emitted
+    static std::vector<Engine::Vector3> _newVerticesCache;  ///< cut edge: segment m is 2m, 2m + 1
+    static std::array<bool, 3> _isLeftSideCache;
+    static int _capMatSub;
+    static MeshMaker::Triangle _leftTriangleCache;    ///< a split triangle's left corners, first ones first
+    static MeshMaker::Triangle _rightTriangleCache;   ///< its right corners
+    static MeshMaker::Triangle _newTriangleCache;     ///< its two intersections; also the cap scratch
+    static OutlineJoiner _capJoiner;                  ///< which segments are joined, and the cell hash
+    static std::vector<int> _capPolygonIndicesCache;  ///< outline being built and filled
+    static std::vector<int> _capNextCache;            ///< fill walk: next corner of each outline entry
+};
+
+}  // namespace MeshCutter

@@ -1,0 +1,267 @@
+#include "mesh_cutter/MeshMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <array>
+#include <stdexcept>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/RecordingLogSink.h"
+#include "tests/mesh_cutter/CutterTestSupport.h"
+
+namespace MeshCutter {
+namespace {
+
+using Engine::Vector2;
+using Engine::Vector3;
+using Engine::Vector4;
+
+using V3 = std::array<Vector3, 3>;
+using V2 = std::array<Vector2, 3>;
+using V4 = std::array<Vector4, 3>;
+
+const V3 kUpNormals{Vector3::Forward, Vector3::Forward, Vector3::Forward};
+
+// Captures log lines for the lifetime of the test.
+class LogCapture {
+public:
+    LogCapture() : _previous(Engine::Log::SetSink(&sink)) {}
+    ~LogCapture() { Engine::Log::SetSink(_previous); }
+    Engine::RecordingLogSink sink;
+
+private:
+    Engine::LogSink* _previous;
+};
+
+TEST(MeshMakerTest, TriangleInALaterSubMeshCreatesEmptyEarlierOnes) {
+    // Sub-mesh 2 on an empty builder: lists 0 and 1 exist and stay empty.
+    MeshMaker maker;
+    const V3 p{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)};
+    const V2 uv{Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)};
+    maker.AddTriangle(p, uv, kUpNormals, 2);
+
+    EXPECT_EQ(maker.VertCount(), 3);
+    const Engine::Mesh mesh = maker.GetMesh();
+    EXPECT_EQ(mesh.name, "Generated Mesh");
+    ASSERT_EQ(mesh.subMeshCount(), 3);
+    EXPECT_TRUE(mesh.GetTriangles(0).empty());
+    EXPECT_TRUE(mesh.GetTriangles(1).empty());
+    EXPECT_EQ(mesh.GetTriangles(2), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(MeshMakerTest, EveryTriangleGetsItsOwnVerticesAndAttributes) {
+    // Two triangles sharing an edge (B, C) still give six vertices, each with the normals, uvs and
+    // tangents it was added with; both uv channels hold the same values.
+    MeshMaker maker;
+    const Vector3 a(0, 0, 0), b(1, 0, 0), c(0, 1, 0), d(1, 1, 0);
+    const V3 first{a, b, c};
+    const V3 second{b, d, c};
+    const V3 normals1{Vector3(0, 0, 1), Vector3(0, 0, 1), Vector3(0, 0, 1)};
+    const V3 normals2{Vector3(0, 1, 0), Vector3(0, 1, 0), Vector3(0, 1, 0)};
+    const V2 uv1{Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)};
+    const V2 uv2{Vector2(0.5f, 0), Vector2(1, 1), Vector2(0, 0.5f)};
+    const V4 t1{Vector4(1, 0, 0, 1), Vector4(1, 0, 0, 1), Vector4(1, 0, 0, 1)};
+    const V4 t2{Vector4(0, 1, 0, -1), Vector4(0, 1, 0, -1), Vector4(0, 1, 0, -1)};
+    maker.AddTriangle(first, uv1, normals1, t1);
+    maker.AddTriangle(second, uv2, normals2, t2);
+
+    const Engine::Mesh mesh = maker.GetMesh();
+    ASSERT_EQ(mesh.vertexCount(), 6);
+    EXPECT_EQ(mesh.GetTriangles(0), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    const std::vector<Vector3> positions{a, b, c, b, d, c};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_TRUE(mesh.vertices()[i].ExactlyEquals(positions[i])) << i;
+        EXPECT_TRUE(mesh.normals()[i].ExactlyEquals(i < 3 ? normals1[i] : normals2[i - 3])) << i;
+        EXPECT_TRUE(mesh.uv()[i].ExactlyEquals(i < 3 ? uv1[i] : uv2[i - 3])) << i;
+        EXPECT_TRUE(mesh.uv2()[i].ExactlyEquals(mesh.uv()[i])) << i;
+        EXPECT_TRUE(mesh.tangents()[i].ExactlyEquals(i < 3 ? t1[i] : t2[i - 3])) << i;
+    }
+}
+
+TEST(MeshMakerTest, TrianglesWithoutTangentsGiveAMeshWithoutTangents) {
+    MeshMaker maker;
+    const V3 p{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)};
+    const V2 uv{};
+    maker.AddTriangle(p, uv, kUpNormals);
+    // A record without a tangent array takes the same path.
+    MeshMaker::Triangle record = MeshMaker::Triangle::WithNewArrays();
+    record.tangents = nullptr;
+    maker.AddTriangle(record, 0);
+
+    const Engine::Mesh mesh = maker.GetMesh();
+    EXPECT_EQ(mesh.vertexCount(), 6);
+    EXPECT_TRUE(mesh.tangents().empty());
+}
+
+TEST(MeshMakerTest, TriangleRecordCopiesShareTheirArrays) {
+    // Writing through a copy is seen by the original: the cutter fills its scratch records in place.
+    MeshMaker::Triangle original = MeshMaker::Triangle::WithNewArrays();
+    MeshMaker::Triangle copy = original;
+    (*copy.vertices)[1] = Vector3(4, 5, 6);
+    (*copy.uvs)[2] = Vector2(7, 8);
+    EXPECT_TRUE((*original.vertices)[1].ExactlyEquals(Vector3(4, 5, 6)));
+    EXPECT_TRUE((*original.uvs)[2].ExactlyEquals(Vector2(7, 8)));
+
+    MeshMaker maker;
+    maker.AddTriangle(copy, 1);
+    const Engine::Mesh mesh = maker.GetMesh();
+    EXPECT_TRUE(mesh.vertices()[1].ExactlyEquals(Vector3(4, 5, 6)));
+    EXPECT_EQ(mesh.tangents().size(), 3u);
+}
+
+TEST(MeshMakerTest, AddTrianglesEqualsAddingOneByOne) {
+    // Six corners as two triangles in sub-mesh 1: the same lists as two AddTriangle calls, with given
+    // tangents or with zero ones for an empty tangent span. A seventh corner is no triangle.
+    const std::array<Vector3, 7> p{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(2, 0, 0),
+                                   Vector3(3, 0, 0), Vector3(2, 1, 0), Vector3(9, 9, 9)};
+    const std::array<Vector3, 7> n{Vector3(0, 0, 1), Vector3(0, 0, 1), Vector3(0, 0, 1), Vector3(0, 1, 0),
+                                   Vector3(0, 1, 0), Vector3(0, 1, 0), Vector3(1, 0, 0)};
+    const std::array<Vector2, 7> uv{Vector2(0, 0), Vector2(1, 0),    Vector2(0, 1), Vector2(0.5f, 0),
+                                    Vector2(1, 1), Vector2(0, 0.5f), Vector2(7, 7)};
+    const std::array<Vector4, 7> t{Vector4(1, 0, 0, 1),  Vector4(1, 0, 0, 1),  Vector4(1, 0, 0, 1),
+                                   Vector4(0, 1, 0, -1), Vector4(0, 1, 0, -1), Vector4(0, 1, 0, -1),
+                                   Vector4(0, 0, 1, 1)};
+    for (const bool withTangents : {true, false}) {
+        MeshMaker bulk;
+        bulk.AddTriangles(p, uv, n, withTangents ? std::span<const Vector4>(t) : std::span<const Vector4>(),
+                          1);
+        MeshMaker single;
+        const V4 zero{};
+        for (std::size_t k = 0; k < 6; k += 3) {
+            single.AddTriangle(
+                std::span<const Vector3, 3>(&p[k], 3), std::span<const Vector2, 3>(&uv[k], 3),
+                std::span<const Vector3, 3>(&n[k], 3),
+                withTangents ? std::span<const Vector4, 3>(&t[k], 3) : std::span<const Vector4, 3>(zero), 1);
+        }
+        const Engine::Mesh a = bulk.GetMesh();
+        const Engine::Mesh b = single.GetMesh();
+        ASSERT_EQ(a.vertexCount(), 6);
+        ASSERT_EQ(a.subMeshCount(), 2);
+        EXPECT_EQ(a.GetTriangles(1), b.GetTriangles(1));
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_TRUE(a.vertices()[i].ExactlyEquals(b.vertices()[i]));
+            EXPECT_TRUE(a.normals()[i].ExactlyEquals(b.normals()[i]));
+            EXPECT_TRUE(a.uv()[i].ExactlyEquals(b.uv()[i]));
+            EXPECT_TRUE(a.tangents()[i].ExactlyEquals(b.tangents()[i]));
+        }
+    }
+    MeshMaker shortArrays;
+    EXPECT_THROW(shortArrays.AddTriangles(p, std::span<const Vector2>(uv).first(3), n, {}, 0),
+                 std::invalid_argument);
+}
+
+TEST(MeshMakerTest, CallerErrorsAreRefusedRatherThanReadOutOfRange) {
+    MeshMaker maker;
+    const V3 p{};
+    const V2 uv{};
+    EXPECT_THROW(maker.AddTriangle(p, uv, p, -1), std::invalid_argument);
+    MeshMaker::Triangle noPositions = MeshMaker::Triangle::WithNewArrays();
+    noPositions.vertices = nullptr;
+    EXPECT_THROW(maker.AddTriangle(noPositions, 0), std::invalid_argument);
+    EXPECT_EQ(maker.VertCount(), 0);
+    EXPECT_EQ(maker.GetMesh().subMeshCount(), 0);
+}
+
+TEST(MeshMakerTest, ClearDropsVerticesAndSubMeshes) {
+    MeshMaker maker;
+    const V3 p{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)};
+    const V2 uv{};
+    maker.AddTriangle(p, uv, kUpNormals, 3);
+    maker.Clear();
+    EXPECT_EQ(maker.VertCount(), 0);
+    EXPECT_EQ(maker.GetMesh().subMeshCount(), 0);
+
+    // Reused after Clear: the old sub-mesh lists do not come back with their content.
+    maker.AddTriangle(p, uv, kUpNormals, 1);
+    const Engine::Mesh mesh = maker.GetMesh();
+    ASSERT_EQ(mesh.subMeshCount(), 2);
+    EXPECT_TRUE(mesh.GetTriangles(0).empty());
+    EXPECT_EQ(mesh.GetTriangles(1), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(MeshMakerTest, GetMeshLeavesTheListsForASecondEqualMesh) {
+    MeshMaker maker;
+    const V3 p{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)};
+    const V2 uv{Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)};
+    maker.AddTriangle(p, uv, kUpNormals, 1);
+    const Engine::Mesh first = maker.GetMesh();
+    const Engine::Mesh second = maker.GetMesh();
+    EXPECT_EQ(first.vertices().size(), second.vertices().size());
+    EXPECT_EQ(first.subMeshCount(), second.subMeshCount());
+    EXPECT_EQ(first.GetTriangles(1), second.GetTriangles(1));
+}
+
+TEST(MeshMakerTest, RemoveDoublesMergesIntoTheHighestEqualEarlierVertex) {
+    // Vertices 3 and 4 equal vertices 2 and 0: vertex 3 merges into 2, then the old vertex 4 (now in
+    // slot 3) into 0, leaving four vertices.
+    LogCapture log;
+    MeshMaker maker;
+    const Vector3 a(0, 0, 0), b(1, 0, 0), c(0, 1, 0), d(-1, 0, 0);
+    const V2 uv1{Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)};
+    const V2 uv2{Vector2(0, 1), Vector2(0, 0), Vector2(0.5f, 0.5f)};
+    maker.AddTriangle(V3{a, b, c}, uv1, kUpNormals);
+    maker.AddTriangle(V3{c, a, d}, uv2, kUpNormals);
+    maker.RemoveDoubles();
+
+    const Engine::Mesh mesh = maker.GetMesh();
+    EXPECT_EQ(maker.VertCount(), 4);
+    EXPECT_EQ(mesh.GetTriangles(0), (std::vector<int>{0, 1, 2, 2, 0, 3}));
+    EXPECT_TRUE(mesh.vertices()[3].ExactlyEquals(d));
+    EXPECT_TRUE(log.sink.Contains(Engine::LogLevel::Info, "Doubles found 2"));
+}
+
+TEST(MeshMakerTest, RemoveDoublesPrefersTheHighestEqualEarlierVertex) {
+    // Equality within 1e-5 is not transitive: vertices 0 and 3 are 1.5e-5 apart (distinct), vertex 6
+    // lies between them and equals both. The downward search merges it into 3.
+    LogCapture log;
+    MeshMaker maker;
+    const V2 uv{};
+    maker.AddTriangle(V3{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, uv, kUpNormals);
+    maker.AddTriangle(V3{Vector3(1.5e-5f, 0, 0), Vector3(2, 0, 0), Vector3(0, 2, 0)}, uv, kUpNormals);
+    maker.AddTriangle(V3{Vector3(0.75e-5f, 0, 0), Vector3(3, 0, 0), Vector3(0, 3, 0)}, uv, kUpNormals);
+    maker.RemoveDoubles();
+    EXPECT_EQ(maker.GetMesh().GetTriangles(0), (std::vector<int>{0, 1, 2, 3, 4, 5, 3, 6, 7}));
+    EXPECT_TRUE(log.sink.Contains(Engine::LogLevel::Info, "Doubles found 1"));
+}
+
+struct DoubleCase {
+    const char* name;
+    Vector3 normal;    ///< of the second triangle's first corner
+    Vector2 uv;        ///< of the second triangle's first corner
+    Vector3 position;  ///< of the second triangle's first corner
+    int merged;
+    friend void PrintTo(const DoubleCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MeshMakerDoublesTest : public ::testing::TestWithParam<DoubleCase> {};
+
+TEST_P(MeshMakerDoublesTest, AllThreeAttributesMustAgreeWithinTheTolerance) {
+    // The second triangle's first corner against the first triangle's corner at the origin (normal
+    // forward, uv 0): merged only when position, normal and uv are all within 1e-5.
+    const DoubleCase& c = GetParam();
+    LogCapture log;
+    MeshMaker maker;
+    const V2 uv1{Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)};
+    maker.AddTriangle(V3{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, uv1, kUpNormals);
+    const V3 normals2{c.normal, Vector3(0, 0, -1), Vector3(0, 0, -1)};
+    const V2 uv2{c.uv, Vector2(5, 5), Vector2(6, 6)};
+    maker.AddTriangle(V3{c.position, Vector3(3, 0, 0), Vector3(3, 1, 0)}, uv2, normals2);
+    maker.RemoveDoubles();
+    EXPECT_EQ(maker.VertCount(), 6 - c.merged);
+    EXPECT_TRUE(log.sink.Contains(Engine::LogLevel::Info, "Doubles found " + std::to_string(c.merged)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, MeshMakerDoublesTest,
+    ::testing::Values(DoubleCase{"Identical", Vector3(0, 0, 1), Vector2(0, 0), Vector3(0, 0, 0), 1},
+                      DoubleCase{"WithinTolerance", Vector3(0, 0, 1), Vector2(9e-6f, 0), Vector3(0, 9e-6f, 0),
+                                 1},
+                      DoubleCase{"HardEdge", Vector3(1, 0, 0), Vector2(0, 0), Vector3(0, 0, 0), 0},
+                      DoubleCase{"UvSeam", Vector3(0, 0, 1), Vector2(1, 0), Vector3(0, 0, 0), 0},
+                      DoubleCase{"JustApart", Vector3(0, 0, 1), Vector2(0, 0), Vector3(1.1e-5f, 0, 0), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace MeshCutter
