@@ -21,7 +21,7 @@ public:
                     std::map<std::string, int>* matMap, std::string*, std::string*) override {
         for (const std::string& name : _names) {
             if (matMap->count(name) == 0) {
-                tinyobj::material_t m;
+                tinyobj::material_t m{};  // value-initialised: its texture options hold enums
                 m.name = name;
                 (*matMap)[name] = static_cast<int>(materials->size());
                 materials->push_back(m);
