@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need.
 # Idempotent: installed packages are skipped; apt-get update runs only when something is missing.
+# Extra package names given as arguments are installed too (the benchmark-only dependencies).
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,7 @@ packages=(
     libmeshoptimizer-dev
     libtinyobjloader-dev
     libbullet-dev
+    "$@"
 )
 
 missing=()
