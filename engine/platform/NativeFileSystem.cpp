@@ -52,7 +52,11 @@ private:
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath) {
     static unsigned long counter = 0;
     // Keep the name within NAME_MAX whatever the target's length.
-    std::string base = "." + target.filename().string().substr(0, 128) + ".tmp-" + std::to_string(::getpid());
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string at -O3.
+    std::string base = ".";
+    base += target.filename().string().substr(0, 128);
+    base += ".tmp-";
+    base += std::to_string(::getpid());
     // Bounded, so a directory full of leftovers cannot keep a save spinning.
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {

@@ -1,0 +1,71 @@
+// One physics step plus one knife cut of a level's stone that has already been cut 40 times, with the
+// collider's hull rebuilt, as the knife-driven cutter does it in a frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "content/Catalogues.h"
+#include "engine/math/Quaternion.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
+#include "mesh_cutter/MeshCut.h"
+
+namespace {
+
+// The tidy-up after each cut: draw order, bounds, normals, tangents, then the collider.
+void CutOnce(Engine::World& world, Engine::GameObject& stone, const Engine::Vector3& point,
+             const std::shared_ptr<const Engine::Material>& front,
+             const std::shared_ptr<const Engine::Material>& back) {
+    const auto pieces = MeshCutter::MeshCut::Cut(stone, point, Engine::Vector3(0, -1, 0), front, back);
+    world.Destroy(*pieces[1]);
+    auto* filter = stone.GetComponent<Engine::MeshFilter>();
+    std::shared_ptr<Engine::Mesh> mesh = filter->sharedMesh;
+    mesh->Optimize();
+    mesh->RecalculateBounds();
+    mesh->RecalculateNormals();
+    mesh->RecalculateTangents();
+    filter->SetMesh(mesh);
+    stone.GetComponent<Engine::MeshCollider>()->SetSharedMesh(mesh);
+}
+
+void BM_StoneStepAndCutAfter40Cuts(benchmark::State& state) {
+    Content::Catalogues::Register();
+    Engine::World world;
+    world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
+    const auto rawStone = Content::Catalogues::RawStoneShapes()->Get("Nugget");
+    const auto material = Content::Catalogues::GemMaterials()->Get("Ruby");
+    Engine::GameObject& stone = world.Instantiate(*rawStone->shapeModel);
+    stone.GetComponent<Engine::MeshRenderer>()->materials = {material->rawMaterial};
+
+    // 40 shallow cuts from below, the stone turned a little between them, as strokes on many faces do.
+    for (int i = 0; i < 40; ++i) {
+        stone.transform().SetRotation(Engine::Quaternion::Euler(37.0f * i, 61.0f * i, 13.0f * i));
+        CutOnce(world, stone, Engine::Vector3(0, -0.55f, 0), material->cutFrontMaterial,
+                material->cutBackMaterial);
+        world.Frame(0.02);
+    }
+    const Engine::Mesh after40 = *stone.GetComponent<Engine::MeshFilter>()->sharedMesh;
+    const Engine::Quaternion pose = Engine::Quaternion::Euler(20, 200, 5);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_shared<Engine::Mesh>(after40);
+        stone.GetComponent<Engine::MeshFilter>()->SetMesh(fresh);
+        stone.GetComponent<Engine::MeshCollider>()->SetSharedMesh(fresh);
+        stone.transform().SetRotation(pose);
+        world.Frame(0.02);  // settle the body for this mesh outside the timing
+        state.ResumeTiming();
+
+        CutOnce(world, stone, Engine::Vector3(0, -0.5f, 0), material->cutFrontMaterial,
+                material->cutBackMaterial);
+        world.Frame(0.02);  // one physics step: the collider's hull is rebuilt from the cut mesh
+    }
+    state.counters["stoneTriangles"] = after40.triangleCount();
+}
+BENCHMARK(BM_StoneStepAndCutAfter40Cuts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
