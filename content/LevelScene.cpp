@@ -32,7 +32,7 @@ namespace {
 // Where the stone turns, and how far below its centre the green zone ends the strokes: near the gems'
 // faces (the gems are 0.55 high and 0.8 across).
 constexpr float kStoneHeight = 0.6f;
-constexpr float kGreenZoneDepth = 0.3f;
+constexpr float kGreenZoneDepth = 0.36f;
 
 Engine::GameObject& Box(Engine::World& world, const char* name, Engine::Vector3 position,
                         Engine::Vector3 size, const char* tag, bool trigger) {
@@ -92,11 +92,13 @@ void BuildLevelScene(Engine::World& world) {
     drag.moveSpeed = 0.25f;
     drag.rollbackSpeed = 3;
     Engine::GameObject& knifePlane = world.CreateObject("Knife Plane", &knife.transform());
-    knifePlane.transform().SetLocalPosition({0, 0.04f, 0});  // the blade's upper edge
+    // Above the blade's upper face by more than the contact margin, so each cut reaches the stone it touches.
+    knifePlane.transform().SetLocalPosition({0, 0.12f, 0});
     auto& cutter = knife.AddComponent<Game::MeshCutterV2>();
     cutter.acceptedOrders = orders;
     cutter.knifePlane = &knifePlane;
-    cutter.sliceThreshold = 0.01f;
+    // No movement threshold: a knife held against the stone at the height of its last cut must still cut.
+    cutter.sliceThreshold = 0;
 
     Box(world, "Top Stopper", {0, kStoneHeight + 1.2f, 0}, {3, 0.1f, 3}, "Stopper", false);
     Box(world, "Green Zone", {0, kStoneHeight - kGreenZoneDepth + 0.05f, 0}, {3, 0.1f, 3}, "Stopper", true);

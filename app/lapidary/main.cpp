@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lapidary/Autoplay.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
@@ -18,6 +19,7 @@
 namespace {
 constexpr int kExitUsage = 2;
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
+constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +68,24 @@ int main(int argc, char** argv) {
         Engine::Log::Info("this build has no window yet: running headless");
     }
     app.world().LoadSceneNow(scene);
+    if (options->autoplay) {
+        Autoplay bot(app, options->orders.value_or(1), std::cout);
+        const std::int64_t limit = options->frames.value_or(kAutoplayFrameLimit);
+        try {
+            for (std::int64_t frame = 0; frame < limit && !bot.Done(); ++frame) {
+                bot.BeforeFrame();
+                app.Frame(Engine::Application::kHeadlessFrameTime);
+            }
+        } catch (const std::exception& e) {
+            std::cerr << "lapidary: " << e.what() << "\n";
+            return 1;
+        }
+        if (!bot.Done()) {
+            std::cerr << "lapidary: autoplay did not finish its orders in " << limit << " frames\n";
+            return 1;
+        }
+        return 0;
+    }
     app.RunHeadless(options->frames.value_or(kDefaultHeadlessFrames));
     return 0;
 }

@@ -39,6 +39,18 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             options.help = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--orders") {
+            std::int64_t n = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(text, n) || n < 1) {
+                error = "--orders needs a whole number of orders, 1 or more, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.orders = n;
         } else if (arg == "--frames") {
             std::int64_t n = 0;
             if (!value(text)) {
@@ -92,6 +104,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --data-dir DIR    where saves and preferences live (default: $LAPIDARY_DATA_DIR,\n"
            "                    else $XDG_DATA_HOME/lapidary, else ~/.local/share/lapidary)\n"
            "  --scene NAME      start in scene NAME\n"
+           "  --autoplay        a bot plays the game through the touch input (headless)\n"
+           "  --orders N        with --autoplay: stop after N scored orders (default 1)\n"
            "  --help            show this help\n";
 }
 
