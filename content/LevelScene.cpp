@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -20,6 +21,8 @@
 #include "game/analytics_events/LevelFinish.h"
 #include "game/analytics_events/LevelStart.h"
 #include "game/controls/KnifeTouchDrag.h"
+#include "game/fx/SparksSpawnerPlayOnTrigger.h"
+#include "game/fx/Vibrate.h"
 #include "game/instantiating/InstantiateGemResult.h"
 #include "game/instantiating/InstantiateGemShape.h"
 #include "game/instantiating/InstantiateRawStone.h"
@@ -94,6 +97,12 @@ void BuildLevelScene(Engine::World& world) {
     Engine::GameObject& knifePlane = world.CreateObject("Knife Plane", &knife.transform());
     // Above the blade's upper face by more than the contact margin, so each cut reaches the stone it touches.
     knifePlane.transform().SetLocalPosition({0, 0.12f, 0});
+    // Feedback: sparks while the blade grinds the stone, a buzz at the end of each stroke.
+    auto& sparks = world.CreateObject("Sparks", &knife.transform()).AddComponent<Engine::ParticleSystem>();
+    auto& sparksPlayer = knife.AddComponent<Game::FX::SparksSpawnerPlayOnTrigger>();
+    sparksPlayer.sparkParticleSystem = &sparks;
+    sparksPlayer.collisionTag = "Gem";
+    auto& vibrate = knife.AddComponent<Game::FX::Vibrate>();
     auto& cutter = knife.AddComponent<Game::MeshCutterV2>();
     cutter.acceptedOrders = orders;
     cutter.knifePlane = &knifePlane;
@@ -160,6 +169,7 @@ void BuildLevelScene(Engine::World& world) {
     faces.onCicle.AddListener(&accuracy, &Game::ActionChain::CalculateCutAccuracy::Begin);
     drag.onVictimTouch.AddListener(&cutter, &Game::MeshCutterV2::Crop);
     drag.onStopperTouch.AddListener(&faces, &Core::Movement::RotateByFaces::RotateNext);
+    drag.onStopperTouch.AddListener(&vibrate, &Game::FX::Vibrate::DoVibrate);
     accuracy.next.AddListener(&reward, &Game::ActionChain::GetReward::Begin);
     reward.next.AddListener(&prize, &Game::ActionChain::CalculatePrizePercentage::Begin);
     prize.next.AddListener(&fireworks, &Game::ActionChain::Fireworks::Begin);

@@ -123,10 +123,11 @@ MeshCut::CutInfo MeshCut::CutMesh(const Mesh& source, const Plane& localBlade, i
     info.segments = static_cast<int>(_newVerticesCache.size() / 2);
     info.outlines = Cap_the_Cut();
 
-    // The source has been read in full: it may be one of the outputs.
-    left = _leftSide.GetMesh();
+    // The source has been read in full: it may be one of the outputs. The builders keep the outputs'
+    // previous lists for the next cut.
+    _leftSide.MoveToMesh(left);
     left.name = "Split Mesh Left";
-    right = _rightSide.GetMesh();
+    _rightSide.MoveToMesh(right);
     right.name = "Split Mesh Right";
     return info;
 }
@@ -152,8 +153,8 @@ MeshCut::CutInfo MeshCut::Cap(std::span<const Vector3> cutEdge, const Plane& bla
     CutInfo info;
     info.segments = static_cast<int>(_newVerticesCache.size() / 2);
     info.outlines = Cap_the_Cut();
-    left = _leftSide.GetMesh();
-    right = _rightSide.GetMesh();
+    _leftSide.MoveToMesh(left);
+    _rightSide.MoveToMesh(right);
     return info;
 }
 
@@ -172,6 +173,11 @@ void MeshCut::SplitTriangles() {
     const int triangles = mesh.triangleCount();
     _leftSide.Reserve(triangles);
     _rightSide.Reserve(triangles);
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const int listTriangles = static_cast<int>(mesh.GetTriangles(s).size() / 3);
+        _leftSide.ReserveIndices(s, listTriangles);
+        _rightSide.ReserveIndices(s, listTriangles);
+    }
 
     // A triangle's corners are gathered in locals; only a triangle to be split goes through the scratch
     // record (and its sides are taken again there). Unwelded meshes (every cut's output) mostly hold runs

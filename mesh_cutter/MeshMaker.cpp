@@ -1,5 +1,6 @@
 #include "mesh_cutter/MeshMaker.h"
 
+#include <algorithm>
 #include <numeric>
 #include <stdexcept>
 
@@ -34,6 +35,7 @@ void MeshMaker::Clear() {
         _subIndices[s].clear();
     }
     _subMeshCount = 0;
+    _boundsTracked = true;
 }
 
 void MeshMaker::Reserve(int triangles) {
@@ -45,6 +47,18 @@ void MeshMaker::Reserve(int triangles) {
     _normals.reserve(_normals.size() + more);
     _uvs.reserve(_uvs.size() + more);
     _tangents.reserve(_tangents.size() + more);
+}
+
+void MeshMaker::ReserveIndices(int submesh, int triangles) {
+    if (submesh < 0 || triangles <= 0) {
+        return;
+    }
+    const auto s = static_cast<std::size_t>(submesh);
+    if (_subIndices.size() <= s) {
+        _subIndices.resize(s + 1);
+    }
+    std::vector<int>& list = _subIndices[s];
+    list.reserve((s < _subMeshCount ? list.size() : 0) + static_cast<std::size_t>(triangles) * 3);
 }
 
 std::vector<int>& MeshMaker::AddIndexLists(int submesh) {
@@ -71,15 +85,30 @@ void MeshMaker::AddTriangles(std::span<const Vector3> vertices, std::span<const 
     const std::size_t at = indices.size();
     indices.resize(at + count);
     std::iota(indices.begin() + static_cast<std::ptrdiff_t>(at), indices.end(), base);
-    _vertices.insert(_vertices.end(), vertices.begin(),
-                     vertices.begin() + static_cast<std::ptrdiff_t>(count));
-    _normals.insert(_normals.end(), normals.begin(), normals.begin() + static_cast<std::ptrdiff_t>(count));
-    _uvs.insert(_uvs.end(), uvs.begin(), uvs.begin() + static_cast<std::ptrdiff_t>(count));
+    if (count > 0 && _vertices.empty()) {
+        _lo = _hi = vertices[0];
+    }
+    // In blocks, so that the bounds read what was just copied from the cache.
+    constexpr std::size_t kBlock = 2048;
+    const Vector3* positions = vertices.data();
+    Vector3 lo = _lo;
+    Vector3 hi = _hi;
+    for (std::size_t from = 0; from < count; from += kBlock) {
+        const std::size_t to = std::min(count, from + kBlock);
+        _vertices.insert(_vertices.end(), positions + from, positions + to);
+        for (std::size_t k = from; k < to; ++k) {
+            lo = Vector3::Min(lo, positions[k]);
+            hi = Vector3::Max(hi, positions[k]);
+        }
+    }
+    _lo = lo;
+    _hi = hi;
+    _normals.insert(_normals.end(), normals.data(), normals.data() + count);
+    _uvs.insert(_uvs.end(), uvs.data(), uvs.data() + count);
     if (tangents.empty()) {
         _tangents.resize(_tangents.size() + count);
     } else {
-        _tangents.insert(_tangents.end(), tangents.begin(),
-                         tangents.begin() + static_cast<std::ptrdiff_t>(count));
+        _tangents.insert(_tangents.end(), tangents.data(), tangents.data() + count);
     }
 }
 
@@ -112,6 +141,28 @@ Engine::Mesh MeshMaker::GetMesh() const {
     return mesh;
 }
 
+void MeshMaker::MoveToMesh(Engine::Mesh& mesh) {
+    if (_tangents.size() > 1 && _tangents.size() != _vertices.size()) {
+        throw std::invalid_argument("MeshMaker::MoveToMesh: fed both with and without tangents");
+    }
+    if (_tangents.size() <= 1) {
+        _tangents.clear();
+    }
+    _uv2.assign(_uvs.data(), _uvs.data() + _uvs.size());
+    _subIndices.resize(_subMeshCount);
+    Engine::Bounds box;
+    if (_boundsTracked && !_vertices.empty()) {
+        box.SetMinMax(_lo, _hi);
+    }
+    mesh.Assign(std::move(_vertices), std::move(_normals), std::move(_uvs), std::move(_uv2),
+                std::move(_tangents), std::move(_subIndices), _boundsTracked ? &box : nullptr);
+    mesh.name = "Generated Mesh";
+    // Now holding the mesh's previous lists.
+    _subMeshCount = _subIndices.size();
+    Clear();
+    _uv2.clear();
+}
+
 void MeshMaker::RemoveDoubles() {
     int found = 0;
     int i = 0;
@@ -135,6 +186,9 @@ void MeshMaker::RemoveDoubles() {
         } else {
             ++i;
         }
+    }
+    if (found > 0) {
+        _boundsTracked = false;
     }
     Engine::Log::Info(Engine::Log::Format("Doubles found {0}", found));
 }

@@ -49,6 +49,9 @@ public:
 
     // Room for `triangles` more triangles in the vertex lists without growing them. Optional.
     void Reserve(int triangles);
+    // Room for `triangles` more triangles in the index list of sub-mesh `submesh` without growing it; the
+    // sub-mesh is not created. Optional; a negative sub-mesh is ignored.
+    void ReserveIndices(int submesh, int triangles);
 
     // Appends one triangle with corners 0, 1, 2 of the arrays (their order is the triangle's winding) to
     // sub-mesh `submesh`, creating empty index lists up to it. Precondition: submesh >= 0
@@ -76,6 +79,10 @@ public:
     // are used as collected, not recomputed. A builder fed with and without tangents throws
     // std::invalid_argument here.
     Engine::Mesh GetMesh() const;
+    // Makes `mesh` what GetMesh would return, by moving the lists into it rather than copying them. The
+    // builder is then empty (as after Clear) and keeps the mesh's previous lists as storage for its next
+    // use. Throws as GetMesh does, leaving both unchanged.
+    void MoveToMesh(Engine::Mesh& mesh);
 
     // Merges each vertex into the highest-indexed earlier vertex equal to it in position, normal and
     // texture coordinate (approximate vector equality; tangents are not compared), then logs
@@ -93,6 +100,11 @@ private:
         return AddIndexLists(submesh);
     }
     std::vector<int>& AddIndexLists(int submesh);
+    // Keeps _lo and _hi as RecalculateBounds would find them over the vertices so far.
+    void Track(const Engine::Vector3& p) {
+        _lo = Engine::Vector3::Min(_lo, p);
+        _hi = Engine::Vector3::Max(_hi, p);
+    }
     template <class T>
     static void Append(std::vector<T>& list, std::span<const T, 3> corners) {
         list.push_back(corners[0]);
@@ -108,6 +120,11 @@ private:
     // earlier uses for their storage: Clear drops the sub-meshes without freeing their lists.
     std::vector<std::vector<int>> _subIndices;
     std::size_t _subMeshCount = 0;
+    std::vector<Engine::Vector2> _uv2;  ///< storage for the mesh's second channel, empty between uses
+    // The box around the vertices, valid while _boundsTracked and there are vertices.
+    Engine::Vector3 _lo;
+    Engine::Vector3 _hi;
+    bool _boundsTracked = true;
 };
 
 // Appending runs for every triangle of a cut: kept inline.
@@ -116,6 +133,12 @@ inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
                                    std::span<const Engine::Vector3, 3> normals, int submesh) {
     const int base = VertCount();
     std::vector<int>& indices = IndexList(submesh);
+    if (base == 0) {
+        _lo = _hi = vertices[0];
+    }
+    Track(vertices[0]);
+    Track(vertices[1]);
+    Track(vertices[2]);
     indices.push_back(base);
     indices.push_back(base + 1);
     indices.push_back(base + 2);

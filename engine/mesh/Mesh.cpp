@@ -51,6 +51,59 @@ void Mesh::SetTangents(std::vector<Vector4> tangents) {
     _tangents = std::move(tangents);
 }
 
+void Mesh::Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Vector2>&& uv,
+                  std::vector<Vector2>&& uv2, std::vector<Vector4>&& tangents,
+                  std::vector<std::vector<int>>&& subMeshes, const Bounds* bounds) {
+    const std::size_t count = vertices.size();
+    const auto checkSize = [count](std::size_t size, const char* what) {
+        if (size != 0 && size != count) {
+            throw std::invalid_argument(std::string("Mesh::Assign: ") + std::to_string(size) + " " + what +
+                                        " for " + std::to_string(count) + " vertices");
+        }
+    };
+    checkSize(normals.size(), "normals");
+    checkSize(uv.size(), "texture coordinates");
+    checkSize(uv2.size(), "texture coordinates");
+    checkSize(tangents.size(), "tangents");
+    // Unsigned comparison catches negative indices too.
+    unsigned int largest = 0;
+    bool any = false;
+    for (const std::vector<int>& list : subMeshes) {
+        if (list.size() % 3 != 0) {
+            throw std::invalid_argument("Mesh::Assign: index count is not a multiple of 3");
+        }
+        unsigned int high = 0;
+        unsigned int bad = 0;
+        for (const int i : list) {
+            const auto u = static_cast<unsigned int>(i);
+            high = std::max(high, u);
+            bad |= static_cast<unsigned int>(u >= count);
+        }
+        if (bad != 0) {
+            for (const int i : list) {
+                if (i < 0 || static_cast<std::size_t>(i) >= count) {
+                    throw std::invalid_argument("Mesh::Assign: index " + std::to_string(i) +
+                                                " names no vertex of " + std::to_string(count));
+                }
+            }
+        }
+        any = any || !list.empty();
+        largest = std::max(largest, high);
+    }
+    _vertices.swap(vertices);
+    _normals.swap(normals);
+    _uv.swap(uv);
+    _uv2.swap(uv2);
+    _tangents.swap(tangents);
+    _subMeshes.swap(subMeshes);
+    _maxIndex = any ? static_cast<int>(largest) : -1;
+    if (bounds != nullptr) {
+        _bounds = *bounds;
+    } else {
+        RecalculateBounds();
+    }
+}
+
 void Mesh::SetSubMeshCount(int count) {
     _subMeshes.resize(static_cast<std::size_t>(std::max(count, 0)));
     _maxIndex = -1;

@@ -38,6 +38,15 @@ public:
     void SetUVs(int channel, std::vector<Vector2> uvs);  ///< channel 0 or 1
     void SetTangents(std::vector<Vector4> tangents);
 
+    // Replaces every attribute and index list at once (sub-mesh i gets subMeshes[i]), with one check over
+    // all of them: attributes empty or one per vertex, index counts multiples of 3, every index naming a
+    // vertex (std::invalid_argument otherwise, the mesh unchanged). The box is computed over the vertices
+    // unless `bounds` gives it. Each argument is left holding the list it replaced, so that its storage
+    // can be reused.
+    void Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Vector2>&& uv,
+                std::vector<Vector2>&& uv2, std::vector<Vector4>&& tangents,
+                std::vector<std::vector<int>>&& subMeshes, const Bounds* bounds = nullptr);
+
     int subMeshCount() const { return static_cast<int>(_subMeshes.size()); }
     // Adds empty sub-meshes or drops the last ones.
     void SetSubMeshCount(int count);

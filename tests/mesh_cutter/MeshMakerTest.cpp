@@ -1,5 +1,7 @@
 #include "mesh_cutter/MeshMaker.h"
 
+#include "engine/mesh/MeshPrimitives.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -262,6 +264,47 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleCase{"UvSeam", Vector3(0, 0, 1), Vector2(1, 0), Vector3(0, 0, 0), 0},
                       DoubleCase{"JustApart", Vector3(0, 0, 1), Vector2(0, 0), Vector3(1.1e-5f, 0, 0), 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace MeshCutter
+
+namespace MeshCutter {
+namespace {
+
+using Engine::Vector2;
+using Engine::Vector3;
+using V3 = std::array<Vector3, 3>;
+using V2 = std::array<Vector2, 3>;
+
+// Moving the lists out must build exactly what copying them does, and a builder reused after the move
+// (holding the output's old storage) must build the next mesh from scratch.
+TEST(MeshMakerTest, MoveToMeshBuildsWhatGetMeshBuilds) {
+    MeshMaker maker;
+    const V3 tri{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)};
+    const V3 normals{Vector3(0, 0, 1), Vector3(0, 0, 1), Vector3(0, 0, 1)};
+    const V2 uvs{Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)};
+    maker.AddTriangle(tri, uvs, normals, 1);
+    const Engine::Mesh copied = maker.GetMesh();
+    Engine::Mesh moved = Engine::MeshPrimitives::Box();  // old contents to be replaced
+    maker.MoveToMesh(moved);
+    EXPECT_EQ(moved.vertexCount(), copied.vertexCount());
+    EXPECT_EQ(moved.subMeshCount(), copied.subMeshCount());
+    EXPECT_EQ(moved.GetTriangles(1), copied.GetTriangles(1));
+    EXPECT_EQ(moved.bounds().Max(), copied.bounds().Max());
+    EXPECT_EQ(moved.name, copied.name);
+    for (int i = 0; i < copied.vertexCount(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_TRUE(moved.vertices()[k].ExactlyEquals(copied.vertices()[k]));
+        EXPECT_TRUE(moved.uv2()[k].ExactlyEquals(copied.uv2()[k]));
+    }
+
+    maker.Clear();
+    maker.AddTriangle(tri, uvs, normals, 0);
+    Engine::Mesh again;
+    maker.MoveToMesh(again);
+    EXPECT_EQ(again.vertexCount(), 3);
+    EXPECT_EQ(again.subMeshCount(), 1);
+}
 
 }  // namespace
 }  // namespace MeshCutter
