@@ -8,6 +8,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
@@ -184,7 +185,7 @@ std::array<MeshTriangle, 4> SplitCandidates(const Plane& plane, const MeshTriang
 
 void Cutter::Cut(GameObject& _originalSceneObject, const Vector3& _contactPoint, const Vector3& _direction,
                  [[maybe_unused]] const std::shared_ptr<const Engine::Material>& _cutMaterial, bool fill,
-                 [[maybe_unused]] bool _addRigidbody) {
+                 bool _addRigidbody) {
     if (currentlyCutting) {
         return;
     }
@@ -207,6 +208,9 @@ void Cutter::Cut(GameObject& _originalSceneObject, const Vector3& _contactPoint,
     auto& renderer = piece.AddComponent<Engine::MeshRenderer>();
     auto& filter = piece.AddComponent<Engine::MeshFilter>();
     GivePiece(piece, filter, renderer, victim.firstMaterial, std::move(right));
+    if (_addRigidbody) {
+        piece.AddComponent<Engine::Rigidbody>();
+    }
 }
 
 void Cutter::Crop(GameObject& _originalSceneObject, const Vector3& _contactPoint, const Vector3& _direction,

@@ -43,7 +43,6 @@ namespace MeshSlicer {
 //     t = (0.5 + (p - centre) · a, 0.5 + (p - centre) · b), one texture per unit of mesh space; a is world
 //     right made perpendicular to n (world forward when |n.x| >= 0.9) and b = a × n. Both caps of a cut
 //     carry the same coordinates and the centre keeps (0.5, 0.5).
-//   - _addRigidbody: the engine has no rigid body component yet, so it is accepted and not read.
 class Cutter : public Engine::Component {
 public:
     // Output of the scene-free CutMesh and CropMesh.
@@ -62,7 +61,8 @@ public:
     // space). The object keeps the left piece; a new, unparented object 0.05 units above it in world space
     // (same world rotation and local scale) receives the right piece. Each gets its piece as mesh, a new
     // convex mesh collider of it (colliders already there are kept) and one renderer material per sub-mesh,
-    // all the source renderer's first material. fill closes the cut face. _cutMaterial is not read.
+    // all the source renderer's first material; with _addRigidbody the new object also gets a rigid body.
+    // fill closes the cut face. _cutMaterial is not read.
     // Does nothing while currentlyCutting is set.
     // Preconditions: a mesh filter (an absent mesh counts as empty) whose mesh has a normal and a
     // first-channel texture coordinate per vertex, a renderer with at least one material;

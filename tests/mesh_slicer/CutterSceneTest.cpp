@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Rigidbody.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -93,6 +95,14 @@ TEST_F(CutterSceneTest, CutKeepsTheLeftPieceAndMovesTheRightOneToANewObject) {
         EXPECT_EQ(colliders[0]->sharedMesh(), object->GetComponent<MeshFilter>()->sharedMesh);
     }
     EXPECT_EQ(Cutter::originalMesh->triangleCount(), 12);  // The source mesh stays available.
+}
+
+TEST_F(CutterSceneTest, NewPieceGetsARigidBodyOnlyWhenAsked) {
+    GameObject& stone = MakeStone();
+    Cutter::Cut(stone, {0, 0, 0}, Vector3::Right);
+    EXPECT_EQ(world.RootObjects().back()->GetComponent<Engine::Rigidbody>(), nullptr);
+    Cutter::Cut(stone, {-0.25f, 0, 0}, Vector3::Right, nullptr, true, true);
+    EXPECT_NE(world.RootObjects().back()->GetComponent<Engine::Rigidbody>(), nullptr);
 }
 
 TEST_F(CutterSceneTest, CollidersAlreadyThereAreKeptAndSubMeshNumbersCarryOver) {
