@@ -31,6 +31,7 @@ MeshMaker::Triangle MeshCut::_newTriangleCache = MeshMaker::Triangle::WithNewArr
 OutlineJoiner MeshCut::_capJoiner;
 std::vector<int> MeshCut::_capPolygonIndicesCache;
 std::vector<int> MeshCut::_capNextCache;
+std::vector<unsigned char> MeshCut::_sideCache;
 
 namespace {
 
@@ -179,54 +180,74 @@ void MeshCut::SplitTriangles() {
         _rightSide.ReserveIndices(s, listTriangles);
     }
 
+    // The side of every vertex, in one pass over the positions.
+    const std::size_t vertexCount = positions.size();
+    _sideCache.resize(vertexCount);
+    unsigned char* const side = _sideCache.data();
+    // IsLeft with the plane in locals: the byte stores could otherwise alias it.
+    const Vector3 bladeNormal = _blade.normal;
+    const float bladeDistance = _blade.distance;
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        side[v] = Vector3::Dot(bladeNormal, positions[v]) + bladeDistance > 0.0f ? 1 : 0;
+    }
+
     // A triangle's corners are gathered in locals; only a triangle to be split goes through the scratch
     // record (and its sides are taken again there). Unwelded meshes (every cut's output) mostly hold runs
-    // of whole triangles on one side whose corners are consecutive vertices: such a run is appended in
-    // one go, with the same result as triangle by triangle.
+    // of whole triangles on one side whose corners are consecutive vertices: such a run is found from the
+    // index list and the sides, and appended in one go, with the same result as triangle by triangle.
     const bool runsPossible = hasNormals && hasUvs;
     std::array<Vector3, 3> tv;
     std::array<Vector2, 3> tu;
     std::array<Vector3, 3> tn;
     std::array<Vector4, 3> tt{};
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const std::vector<int>& indices = mesh.GetTriangles(s);
-        const std::size_t end = indices.size() / 3 * 3;
-        std::size_t runStart = 0;  // first vertex of the pending run
-        std::size_t runEnd = 0;    // one past its last vertex; runStart == runEnd: no run
-        bool runLeft = false;
-        const auto flush = [&] {
-            if (runEnd > runStart) {
-                const std::size_t n = runEnd - runStart;
-                const std::span<const Vector4> runTangents =
-                    hasTangents ? std::span<const Vector4>(tangents).subspan(runStart, n)
-                                : std::span<const Vector4>();
-                (runLeft ? _leftSide : _rightSide)
-                    .AddTriangles(std::span<const Vector3>(positions).subspan(runStart, n),
-                                  std::span<const Vector2>(uvs).subspan(runStart, n),
-                                  std::span<const Vector3>(normals).subspan(runStart, n), runTangents, s);
-            }
-            runStart = runEnd = 0;
-        };
-        for (std::size_t i = 0; i < end; i += 3) {
+        const std::vector<int>& list = mesh.GetTriangles(s);
+        const int* const indices = list.data();
+        const std::size_t end = list.size() / 3 * 3;
+        std::size_t i = 0;
+        while (i < end) {
             const auto a = static_cast<std::size_t>(indices[i]);
             const auto b = static_cast<std::size_t>(indices[i + 1]);
             const auto c = static_cast<std::size_t>(indices[i + 2]);
-            const int leftCorners = (IsLeft(positions[a]) ? 1 : 0) + (IsLeft(positions[b]) ? 1 : 0) +
-                                    (IsLeft(positions[c]) ? 1 : 0);
+            const int leftCorners = side[a] + side[b] + side[c];
             const bool whole = leftCorners == 0 || leftCorners == 3;
-            const bool consecutive = b == a + 1 && c == a + 2;
-            if (whole && consecutive && runsPossible) {
-                if (runEnd > runStart && a == runEnd && runLeft == (leftCorners == 3)) {
-                    runEnd += 3;
-                    continue;
+            if (whole && b == a + 1 && c == a + 2 && runsPossible) {
+                // The run goes on while the entries keep counting up from `a` with the side of `a`; it
+                // ends at the last whole triangle. Checked a block at a time, branch-free, then singly.
+                const unsigned char runSide = side[a];
+                const std::size_t limit = std::min(end - i, vertexCount - a);
+                const int* const from = indices + i;
+                const unsigned char* const sides = side + a;
+                const auto first = static_cast<unsigned int>(a);
+                constexpr std::size_t kBlock = 64;
+                std::size_t k = 3;
+                while (k + kBlock <= limit) {
+                    unsigned int differ = 0;
+                    for (std::size_t j = k; j < k + kBlock; ++j) {
+                        differ |=
+                            (static_cast<unsigned int>(from[j]) ^ (first + static_cast<unsigned int>(j))) |
+                            static_cast<unsigned int>(sides[j] ^ runSide);
+                    }
+                    if (differ != 0) {
+                        break;
+                    }
+                    k += kBlock;
                 }
-                flush();
-                runStart = a;
-                runEnd = a + 3;
-                runLeft = leftCorners == 3;
+                while (k < limit && static_cast<std::size_t>(from[k]) == a + k && sides[k] == runSide) {
+                    ++k;
+                }
+                const std::size_t n = k / 3 * 3;
+                const std::span<const Vector4> runTangents =
+                    hasTangents ? std::span<const Vector4>(tangents).subspan(a, n)
+                                : std::span<const Vector4>();
+                (runSide != 0 ? _leftSide : _rightSide)
+                    .AddTriangles(std::span<const Vector3>(positions).subspan(a, n),
+                                  std::span<const Vector2>(uvs).subspan(a, n),
+                                  std::span<const Vector3>(normals).subspan(a, n), runTangents, s);
+                i += n;
                 continue;
             }
-            flush();
+            i += 3;
             const std::size_t corners[3] = {a, b, c};
             for (std::size_t k = 0; k < 3; ++k) {
                 const std::size_t v = corners[k];
@@ -249,7 +270,6 @@ void MeshCut::SplitTriangles() {
                 Cut_this_Face(_triangleCache, s);
             }
         }
-        flush();
     }
 }
 

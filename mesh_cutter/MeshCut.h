@@ -101,6 +101,7 @@ private:
     static OutlineJoiner _capJoiner;                  ///< which segments are joined, and the cell hash
     static std::vector<int> _capPolygonIndicesCache;  ///< outline being built and filled
     static std::vector<int> _capNextCache;            ///< fill walk: next corner of each outline entry
+    static std::vector<unsigned char> _sideCache;     ///< per source vertex: 1 when left of _blade
 };
 
 }  // namespace MeshCutter

@@ -65,21 +65,20 @@ void Mesh::Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normal
     checkSize(uv.size(), "texture coordinates");
     checkSize(uv2.size(), "texture coordinates");
     checkSize(tangents.size(), "tangents");
-    // Unsigned comparison catches negative indices too.
     unsigned int largest = 0;
     bool any = false;
     for (const std::vector<int>& list : subMeshes) {
         if (list.size() % 3 != 0) {
             throw std::invalid_argument("Mesh::Assign: index count is not a multiple of 3");
         }
-        unsigned int high = 0;
-        unsigned int bad = 0;
+        // The smallest and largest entry, in a loop that vectorises; every entry is valid when both are.
+        int low = 0;
+        int high = 0;
         for (const int i : list) {
-            const auto u = static_cast<unsigned int>(i);
-            high = std::max(high, u);
-            bad |= static_cast<unsigned int>(u >= count);
+            low = std::min(low, i);
+            high = std::max(high, i);
         }
-        if (bad != 0) {
+        if (low < 0 || static_cast<std::size_t>(high) >= count) {
             for (const int i : list) {
                 if (i < 0 || static_cast<std::size_t>(i) >= count) {
                     throw std::invalid_argument("Mesh::Assign: index " + std::to_string(i) +
@@ -88,7 +87,7 @@ void Mesh::Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normal
             }
         }
         any = any || !list.empty();
-        largest = std::max(largest, high);
+        largest = std::max(largest, static_cast<unsigned int>(high));
     }
     _vertices.swap(vertices);
     _normals.swap(normals);
