@@ -7,6 +7,21 @@
 
 namespace Engine {
 
+namespace {
+// One sub-mesh, both uv channels alike.
+Mesh Assemble(const char* name, std::vector<Vector3> positions, std::vector<Vector3> normals,
+              std::vector<Vector2> uvs, std::vector<int> indices, bool unwelded) {
+    Mesh mesh;
+    mesh.name = name;
+    mesh.SetVertices(std::move(positions));
+    mesh.SetNormals(std::move(normals));
+    mesh.SetUVs(0, uvs);
+    mesh.SetUVs(1, std::move(uvs));
+    mesh.SetTriangles(std::move(indices), 0);
+    return unwelded ? MeshPrimitives::Unweld(mesh) : mesh;
+}
+}  // namespace
+
 Mesh MeshPrimitives::Sphere(int triangles, float radius, bool unwelded) {
     // bands x segments quads make 2 * bands * segments triangles, minus the degenerate ones at the poles
     // (one per segment and pole), so triangles = 2 * segments * (bands - 1). Take segments = 2 * bands.
@@ -42,14 +57,8 @@ Mesh MeshPrimitives::Sphere(int triangles, float radius, bool unwelded) {
             }
         }
     }
-    Mesh mesh;
-    mesh.name = "Sphere";
-    mesh.SetVertices(std::move(positions));
-    mesh.SetNormals(std::move(normals));
-    mesh.SetUVs(0, uvs);
-    mesh.SetUVs(1, std::move(uvs));
-    mesh.SetTriangles(std::move(indices), 0);
-    return unwelded ? Unweld(mesh) : mesh;
+    return Assemble("Sphere", std::move(positions), std::move(normals), std::move(uvs), std::move(indices),
+                    unwelded);
 }
 
 Mesh MeshPrimitives::Box(const Vector3& size, bool unwelded) {
@@ -77,21 +86,10 @@ Mesh MeshPrimitives::Box(const Vector3& size, bool unwelded) {
             normals.push_back(f.normal);
             uvs.emplace_back((c.x + 1) * 0.5f, (c.y + 1) * 0.5f);
         }
-        // The face's u and v are unit axes in the plane; with a non-cubic size the winding still holds.
-        if (Vector3::Dot(Vector3::Cross(f.u, f.v), f.normal) > 0) {
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        } else {
-            indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    Mesh mesh;
-    mesh.name = "Box";
-    mesh.SetVertices(std::move(positions));
-    mesh.SetNormals(std::move(normals));
-    mesh.SetUVs(0, uvs);
-    mesh.SetUVs(1, std::move(uvs));
-    mesh.SetTriangles(std::move(indices), 0);
-    return unwelded ? Unweld(mesh) : mesh;
+    return Assemble("Box", std::move(positions), std::move(normals), std::move(uvs), std::move(indices),
+                    unwelded);
 }
 
 Mesh MeshPrimitives::Unweld(const Mesh& mesh) {
