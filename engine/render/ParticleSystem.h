@@ -14,16 +14,19 @@ public:
         _playing = true;
         ++_playRequests;
     }
-    // Stops emitting; particles already alive finish their lifetime.
-    void Stop() {
-        _playing = false;
-        ++_stopRequests;
-    }
+    // Stops emitting; particles already alive finish their lifetime. With children, every particle system
+    // below this object is stopped too, inactive ones included, so none resumes when it is shown again.
+    void Stop(bool withChildren = true);
     bool isPlaying() const { return _playing; }
     int PlayRequests() const { return _playRequests; }
     int StopRequests() const { return _stopRequests; }
 
 private:
+    void StopSelf() {
+        _playing = false;
+        ++_stopRequests;
+    }
+
     bool _playing = false;
     int _playRequests = 0;
     int _stopRequests = 0;

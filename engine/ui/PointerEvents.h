@@ -7,7 +7,7 @@ namespace Engine {
 class GameObject;
 
 // Delivers pointer callbacks to the enabled handler components of one object (hit testing, which
-// decides the object, belongs to the canvas). Each returns true when some component handled it.
+// decides the object, is the EventSystem's). Each returns true when some component handled it.
 class PointerEvents {
 public:
     static bool SendClick(GameObject& target, const PointerEventData& data);

@@ -7,8 +7,9 @@ namespace Engine {
 // What a pointer callback receives. Screen pixels, origin bottom-left.
 struct PointerEventData {
     Vector2 position;
-    Vector2 delta;  ///< Movement since the previous drag report.
+    Vector2 delta;  ///< Movement since the previous drag report (see EventSystem); zero for a click.
     int button = 0;
+    Vector2 pressPosition = Vector2::Zero;  ///< Where the pointer went down.
 };
 
 // Implemented by components that react to a click (press and release over the same object).

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class GameObject;
+class World;
+
+// The root of a screen's UI: a screen-space overlay that fills the screen. Its elements (RectTransforms
+// below it) are laid out in canvas units, which scale with the screen size like a common canvas scaler
+// in "scale with screen size" mode:
+//
+//   scale = 2 ^ lerp(log2(screen.width / reference.width), log2(screen.height / reference.height), match)
+//
+// with match = matchWidthOrHeight clamped to [0, 1] (0 keeps the reference width across the screen,
+// 1 the reference height, between them a logarithmic blend). The canvas's rect is
+// (0, 0, screen / scale): at the reference resolution one unit is one pixel.
+//
+// A canvas takes pointer input while it is active and enabled; higher sortingOrder is on top, and of
+// two canvases with the same order the later created one. A canvas on an object below another canvas
+// is a canvas of its own: it still fills the screen, sorts by its own order, and its subtree is not
+// part of the outer canvas.
+class Canvas final : public Component {
+public:
+    Vector2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0;
+    int sortingOrder = 0;
+
+    // Canvas units to pixels; 1 when the reference resolution is not positive and finite.
+    float ScaleFactor() const;
+    // (0, 0, screen size / ScaleFactor()).
+    Rect CanvasRect() const;
+    // A rect or point in canvas units of this canvas to screen pixels, and back.
+    Rect ToScreen(const Rect& canvasRect) const { return Scaled(canvasRect, ScaleFactor()); }
+    Vector2 ToScreen(const Vector2& canvasPoint) const { return canvasPoint * ScaleFactor(); }
+    Vector2 ScreenToCanvas(const Vector2& screenPoint) const { return screenPoint / ScaleFactor(); }
+
+    // The top-most element of this canvas alone whose rect contains the screen point: searched in
+    // reverse depth-first order (the last child first, a child before its parent), skipping inactive
+    // and pending-destroy objects with their subtrees, and nested canvases; only enabled RectTransforms
+    // with raycastTarget count, the canvas's own object never does. nullptr when none.
+    GameObject* Raycast(const Vector2& screenPoint) const;
+
+    // The canvases of world that take input, top-most first.
+    static std::vector<Canvas*> InputCanvases(const World& world);
+
+    void OnCreate() override;
+
+    static Rect Scaled(const Rect& r, float scale) {
+        return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+    }
+};
+
+}  // namespace Engine

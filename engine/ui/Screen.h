@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+namespace Engine {
+
+// The size of the game's window (or browser canvas) in pixels, which canvases scale their layout to.
+// Defaults to a portrait phone, 1080 x 1920, until the window backend reports the real size.
+class Screen {
+public:
+    static constexpr int kDefaultWidth = 1080;
+    static constexpr int kDefaultHeight = 1920;
+
+    static int width();
+    static int height();
+    static Vector2 size() { return {static_cast<float>(width()), static_cast<float>(height())}; }
+    // (0, 0, width, height): the whole screen, origin bottom-left.
+    static Rect rect() { return {Vector2::Zero, size()}; }
+
+    // A size below one pixel in either direction is refused (returns false and keeps the current size).
+    static bool SetResolution(int width, int height);
+};
+
+}  // namespace Engine
