@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/GemMeshes.h"
+#include "content/JewelryMeshes.h"
 #include "content/RawStoneMeshes.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
@@ -158,7 +159,8 @@ void Catalogues::Register() {
     for (const auto& entry : kJewelryShapes) {
         auto s = std::make_shared<JewelryShape>();
         s->name = entry.name;
-        s->jewelryShapeModel = MakeTemplate(std::string("Jewelry ") + entry.name);
+        s->jewelryShapeModel =
+            MakeModelTemplate(std::string("Jewelry ") + entry.name, JewelryMeshes::Build(entry.name), false);
         s->cost = entry.cost;
         s->buyed = entry.owned;
         jewelryShapes.push_back(s);

@@ -1,6 +1,10 @@
 #include "content/LevelScene.h"
 
 #include "content/Catalogues.h"
+#include "content/Scenes.h"
+#include "content/StartScene.h"
+#include "content/UiKit.h"
+#include "core/scene/LoadScene.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -10,7 +14,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/MeshCutterV2.h"
 #include "game/action_chain/CalculateCutAccuracy.h"
@@ -20,14 +26,18 @@
 #include "game/action_chain/GetReward.h"
 #include "game/analytics_events/LevelFinish.h"
 #include "game/analytics_events/LevelStart.h"
+#include "game/controls/GemTouchRotate.h"
 #include "game/controls/KnifeTouchDrag.h"
 #include "game/fx/SparksSpawnerPlayOnTrigger.h"
 #include "game/fx/Vibrate.h"
 #include "game/instantiating/InstantiateGemResult.h"
 #include "game/instantiating/InstantiateGemShape.h"
 #include "game/instantiating/InstantiateRawStone.h"
+#include "ui/CompleteOrderPanel.h"
 #include "ui/FacesProgressPanel.h"
 #include "ui/ProgressBar.h"
+#include "ui/Reclamations.h"
+#include "ui/Tutor.h"
 
 namespace Content {
 
@@ -48,13 +58,21 @@ Engine::GameObject& Box(Engine::World& world, const char* name, Engine::Vector3 
     return object;
 }
 
-Engine::Text& Label(Engine::World& world, const char* name, Engine::Transform* parent) {
-    return world.CreateObject(name, parent).AddComponent<Engine::Text>();
+// True until the player has finished a level: no completed order saved yet.
+bool FirstLevel(Models::AcceptedOrdersModel& orders) {
+    orders.Load();
+    for (const auto& order : orders.All()) {
+        if (order && order->completed) {
+            return false;
+        }
+    }
+    return true;
 }
 }  // namespace
 
 void BuildLevelScene(Engine::World& world) {
     Engine::Layers::Define(8, "GemShape");
+    UiKit::EventSystem(world);
     world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
     const auto orders = Catalogues::AcceptedOrders();
 
@@ -63,9 +81,14 @@ void BuildLevelScene(Engine::World& world) {
     camera.transform().SetPosition({0, 0.2f, -6});
     camera.AddComponent<Engine::Camera>();
 
-    // The stone holder turns the stone; the staged instances are its children.
-    Engine::GameObject& holder = world.CreateObject("Stone Holder");
-    holder.transform().SetPosition({0, kStoneHeight, 0});
+    // The stone holder turns the stone face by face; the staged instances are its children. Once the
+    // cutting is over, the inspector above it lets the player turn the finished stone with a finger.
+    Engine::GameObject& inspector = world.CreateObject("Stone Inspector");
+    inspector.transform().SetPosition({0, kStoneHeight, 0});
+    auto& inspect = inspector.AddComponent<Game::Controls::GemTouchRotate>();
+    inspect.rotationRate = 0.4f;
+    inspect.enabled = false;
+    Engine::GameObject& holder = world.CreateObject("Stone Holder", &inspector.transform());
     auto& faces = holder.AddComponent<Core::Movement::RotateByFaces>();
     auto& rawStone = holder.AddComponent<Game::Instantiating::InstantiateRawStone>();
     rawStone.acceptedOrders = orders;
@@ -113,20 +136,34 @@ void BuildLevelScene(Engine::World& world) {
     Box(world, "Green Zone", {0, kStoneHeight - kGreenZoneDepth + 0.05f, 0}, {3, 0.1f, 3}, "Stopper", true);
 
     // Presentation.
-    Engine::GameObject& canvas = world.CreateObject("Canvas");
+    Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
+    Engine::Transform& root = canvas.transform();
     auto& facesPanel = canvas.AddComponent<UI::FacesProgressPanel>();
-    facesPanel.facesCompletedText = &Label(world, "Faces", &canvas.transform());
-    Engine::GameObject& accuracyPanel = world.CreateObject("Accuracy Panel", &canvas.transform());
-    accuracyPanel.SetActive(false);
-    Engine::Text& accuracyText = Label(world, "Accuracy", &accuracyPanel.transform());
+    facesPanel.facesCompletedText = &UiKit::Label(root, "Faces", "", {{0.5f, 0.94f}, {500, 120}});
+    Engine::RectTransform& accuracyPanel = UiKit::Element(root, "Accuracy Panel", {{0.5f, 0.8f}, {800, 200}});
+    accuracyPanel.gameObject().SetActive(false);
+    Engine::Text& accuracyText =
+        UiKit::Label(accuracyPanel.transform(), "Accuracy", "", {{0.5f, 0.65f}, {700, 110}});
     Engine::Image& accuracyFill =
-        world.CreateObject("Accuracy Fill", &accuracyPanel.transform()).AddComponent<Engine::Image>();
-    Engine::GameObject& prizeBarObject = world.CreateObject("Prize Bar", &canvas.transform());
-    auto& prizeBar = prizeBarObject.AddComponent<UI::ProgressBar>();
-    prizeBar.percentageText = &Label(world, "Prize Percentage", &prizeBarObject.transform());
+        UiKit::Panel(accuracyPanel.transform(), "Accuracy Fill", {{0.5f, 0.2f}, {700, 40}}, UiKit::kButton);
+    Engine::RectTransform& prizeBarObject = UiKit::Element(root, "Prize Bar", {{0.5f, 0.7f}, {800, 120}});
+    auto& prizeBar = prizeBarObject.gameObject().AddComponent<UI::ProgressBar>();
+    prizeBar.percentageText =
+        &UiKit::Label(prizeBarObject.transform(), "Prize Percentage", "", {{0.5f, 0.7f}, {400, 70}});
     prizeBar.percentageAnimate =
-        &world.CreateObject("Prize Fill", &prizeBarObject.transform()).AddComponent<Engine::Image>();
+        &UiKit::Panel(prizeBarObject.transform(), "Prize Fill", {{0.5f, 0.2f}, {760, 36}}, UiKit::kButton);
     prizeBar.animationTime = 1.0f;
+    if (FirstLevel(*orders)) {
+        // Hidden at the first touch or drag on it, that is with the first stroke.
+        Engine::RectTransform& hint = UiKit::Fill(root, "Tutorial Hint", 0, true);
+        hint.anchorMax = Engine::Vector2(1, 0.6f);
+        hint.SetOffsetMax(Engine::Vector2(0, 0));
+        hint.gameObject().AddComponent<UI::Tutor>();
+        UiKit::Label(hint.transform(), "Hint Text",
+                     "Drag up to push the knife through the stone. Let go once it is in the green zone: the "
+                     "stone turns to its next face.",
+                     {{0.5f, 0.5f}, {900, 300}});
+    }
     Engine::GameObject& confetti = world.CreateObject("Confetti");
     confetti.SetActive(false);
 
@@ -134,7 +171,7 @@ void BuildLevelScene(Engine::World& world) {
     Engine::GameObject& chain = world.CreateObject("Scoring");
     auto& accuracy = chain.AddComponent<Game::ActionChain::CalculateCutAccuracy>();
     accuracy.acceptedOrders = orders;
-    accuracy.accuracyPanel = &accuracyPanel;
+    accuracy.accuracyPanel = &accuracyPanel.gameObject();
     accuracy.percentageText = &accuracyText;
     accuracy.percentageAnimate = &accuracyFill;
     auto& reward = chain.AddComponent<Game::ActionChain::GetReward>();
@@ -147,12 +184,29 @@ void BuildLevelScene(Engine::World& world) {
     fireworks.confeti = &confetti;
     auto& ended = chain.AddComponent<Game::ActionChain::GemCuttingEnded>();
 
-    // The level finish is reported when its panel is first shown, at the end of the chain.
-    Engine::GameObject& finishPanel = world.CreateObject("Finish Panel", &canvas.transform());
+    // The completion screen, shown at the end of the chain: the revenue, the prize bar above it, and the
+    // way on to the jewelry step (with an interstitial every few levels).
+    Engine::Image& finishImage = UiKit::Panel(root, "Finish Panel", {{0.5f, 0.3f}, {900, 520}}, UiKit::kPanel);
+    Engine::GameObject& finishPanel = finishImage.gameObject();
     finishPanel.SetActive(false);
     auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
     levelFinish.acceptedOrders = orders;
     levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
+    auto& complete = finishPanel.AddComponent<UI::CompleteOrderPanel>();
+    complete.acceptedOrders = orders;
+    UiKit::Label(finishImage.transform(), "Revenue Caption", "Paid", {{0.5f, 0.8f}, {600, 80}}, UiKit::kMuted);
+    complete.revenueText = &UiKit::Label(finishImage.transform(), "Revenue", "", {{0.5f, 0.62f}, {600, 120}});
+    auto& proceed =
+        UiKit::Button(finishImage.transform(), "Continue Button", "Continue", {{0.5f, 0.2f}, {600, 150}});
+    proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
+    if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
+        if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {
+            proceed.onClick.AddListener(reclamations, &UI::Reclamations::Reclamate);
+        }
+    }
+    auto& toJewelry = finishPanel.AddComponent<Core::LoadScene>();
+    toJewelry.sceneName = kJewelryScene;
+    proceed.onClick.AddListener(&toJewelry, &Core::LoadScene::Load);
     auto& levelStart = chain.AddComponent<Game::AnalyticsEvents::LevelStart>();
     levelStart.acceptedOrders = orders;
     levelStart.onStart.AddListener(&levelStart, &Game::AnalyticsEvents::LevelStart::SendLevelStartEvent);
@@ -176,6 +230,10 @@ void BuildLevelScene(Engine::World& world) {
     prize.next.AddListener(&prizeBar, &UI::ProgressBar::Begin);
     fireworks.next.AddListener(&ended, &Game::ActionChain::GemCuttingEnded::Begin);
     ended.next.AddListener(&drag, &Game::Controls::KnifeTouchDrag::RemoveKnife);
+    ended.next.AddListener(inspector, [&faces, &inspect] {
+        faces.enabled = false;
+        inspect.enabled = true;
+    });
     ended.next.AddListener(finishPanel, [&finishPanel] { finishPanel.SetActive(true); });
 }
 

@@ -1,15 +1,29 @@
 #include "content/Scenes.h"
 
 #include "content/DemoScene.h"
+#include "content/JewelryScene.h"
 #include "content/LevelScene.h"
+#include "content/OrdersScene.h"
+#include "content/RawStonesScene.h"
+#include "content/SettingsScene.h"
+#include "content/ShopScene.h"
+#include "content/SlicerLabScene.h"
 #include "content/StartScene.h"
+#include "content/WelcomeScene.h"
 
 namespace Content {
 
 void RegisterScenes(Engine::SceneRegistry& scenes) {
-    scenes.Register("Start", BuildStartScene);
+    scenes.Register(kStartScene, BuildStartScene);
+    scenes.Register(kWelcomeScene, BuildWelcomeScene);
+    scenes.Register(kOrdersScene, BuildOrdersScene);
+    scenes.Register(kShopScene, BuildShopScene);
+    scenes.Register(kSettingsScene, BuildSettingsScene);
+    scenes.Register(kRawStonesScene, BuildRawStonesScene);
+    scenes.Register(kLevelScene, BuildLevelScene);
+    scenes.Register(kJewelryScene, BuildJewelryScene);
+    scenes.Register(kSlicerLabScene, BuildSlicerLabScene);
     scenes.Register("Demo", BuildDemoScene);
-    scenes.Register("Level", BuildLevelScene);
 }
 
 }  // namespace Content

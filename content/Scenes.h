@@ -8,6 +8,16 @@ namespace Content {
 
 // The scene the game starts in when no --scene is given.
 inline constexpr const char* kStartScene = "Start";
+// The screens of the game, by the names the loading components use.
+inline constexpr const char* kWelcomeScene = "Welcome";
+inline constexpr const char* kOrdersScene = "Orders";
+inline constexpr const char* kShopScene = "Shop";
+inline constexpr const char* kSettingsScene = "Settings";
+inline constexpr const char* kRawStonesScene = "RawStones";
+inline constexpr const char* kLevelScene = "Level";
+inline constexpr const char* kJewelryScene = "Jewelry";
+// Development scene with the plane slicer's hand tools.
+inline constexpr const char* kSlicerLabScene = "SlicerLab";
 
 // Registers every authored scene by name.
 void RegisterScenes(Engine::SceneRegistry& scenes);

@@ -1,18 +1,70 @@
 #include "content/StartScene.h"
 
-#include "engine/scene/SceneManager.h"
+#include "content/Scenes.h"
+#include "content/UiKit.h"
+#include "core/common/PersistAcrossScenes.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
-#include "game/action_chain/OnSceneLoad.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/common/LoadSceneDependsOnPreference.h"
+#include "game/common/MuteAudioIfPreferenceMuted.h"
 #include "management/InitDefaultPreferences.h"
+#include "ui/Reclamations.h"
 
 namespace Content {
 
+namespace {
+// The interstitial shown every few levels: an in-house tip or a shop promotion, never an advert.
+void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
+    Engine::GameObject& canvas = UiKit::Canvas(world, "Interstitial Canvas", 100, &host.transform());
+    Engine::RectTransform& panel = UiKit::Fill(canvas.transform(), "Interstitial", 0, true);
+    panel.gameObject().SetActive(false);
+    UiKit::Panel(panel.transform(), "Backdrop", {{0.5f, 0.5f}, {900, 700}}, UiKit::kPanel);
+
+    struct Entry {
+        const char* name;
+        const char* title;
+        const char* text;
+    };
+    const Entry entries[] = {
+        {"Tip Slow Strokes", "Tip", "Slow strokes cut closer: stop the knife as soon as it enters the green zone."},
+        {"Tip Pick The Stone", "Tip",
+         "On the wheel, pick the stone that the see-through gem fills best: less to cut away."},
+        {"Shop Promotion", "New in the shop",
+         "Sapphire, Emerald and Diamond pay for themselves: orders for them come more often once you own them."},
+    };
+    auto& reclamations = host.AddComponent<UI::Reclamations>();
+    for (const Entry& entry : entries) {
+        Engine::RectTransform& page = UiKit::Fill(panel.transform(), entry.name);
+        UiKit::Label(page.transform(), "Title", entry.title, {{0.5f, 0.62f}, {800, 120}});
+        UiKit::Label(page.transform(), "Text", entry.text, {{0.5f, 0.5f}, {800, 300}}, UiKit::kMuted);
+        page.gameObject().SetActive(false);
+        reclamations.reclamationList.push_back(&page.gameObject());
+    }
+    reclamations.reclamationPanel = &panel.gameObject();
+    reclamations.reclamationEvery = 3;
+    reclamations.animationDuration = 2.5f;
+}
+}  // namespace
+
 void BuildStartScene(Engine::World& world) {
+    // The chooser reads "firstLaunch" before the defaults below mark the first launch as handled.
+    auto& chooser = world.CreateObject("Scene Chooser").AddComponent<Game::Common::LoadSceneDependsOnPreference>();
+    chooser.prefsName = "firstLaunch";
+    chooser.loadSceneOnTrue = kOrdersScene;
+    chooser.loadSceneOnFalse = kWelcomeScene;
+    chooser.LoadScene();
+
     world.CreateObject("Default Preferences").AddComponent<Management::InitDefaultPreferences>();
 
-    auto& next = world.CreateObject("Scene Chooser").AddComponent<Game::ActionChain::OnSceneLoad>();
-    next.delay = 0;
-    next.next.AddListener(next, [] { Engine::SceneManager::LoadScene("Demo"); });
+    Engine::GameObject& music = world.CreateObject(kPersistentObject);
+    music.AddComponent<Core::Common::PersistAcrossScenes>();
+    auto& source = music.AddComponent<Engine::AudioSource>();
+    source.clip = "music";
+    source.loop = true;
+    music.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+    BuildInterstitial(world, music);
 }
 
 }  // namespace Content

@@ -1,16 +1,31 @@
 #include "app/lapidary/Autoplay.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "content/Catalogues.h"
+#include "content/Scenes.h"
+#include "content/StartScene.h"
 #include "core/data/PlayerPreferences.h"
+#include "core/helpers/TransformWrapper.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/MeshCutterV2.h"
+#include "game/controls/CarouselRotate.h"
 #include "game/controls/KnifeTouchDrag.h"
-#include "management/OrderFactory.h"
+#include "game/instantiating/RawStonesCircleSpawner.h"
+#include "ui/OrderPanel.h"
+#include "ui/Reclamations.h"
+#include "ui/ShopGemMaterialItem.h"
+#include "ui/ShopGemMaterialsPanel.h"
+#include "ui/ShopGemShapeItem.h"
+#include "ui/ShopGemShapesPanel.h"
 
 namespace {
 // Presses and releases are only seen by physics steps: act before frames that run one.
@@ -19,70 +34,320 @@ bool NextFrameRunsAPhysicsStep(const Engine::Clock& clock) {
     return static_cast<double>(clock.PhysicsStepCount() + 1) * Engine::Clock::kPhysicsStep <= next + 1e-9;
 }
 
-constexpr int kOrderAttempts = 100;
+constexpr int kSettleFrames = 3;  ///< Frames a new screen gets before the bot acts on it.
 constexpr int kMaxStrokeFrames = 600;
 constexpr float kFingerStep = 4;  ///< Pixels per frame: the knife's full speed.
 constexpr float kSettledAngle = 0.5f;
+constexpr float kSwipeStep = 30;  ///< Pixels per frame of a swipe on the wheel.
+constexpr int kSwipeFrames = 5;
+constexpr int kJewelryWaitFrames = 45;
+constexpr int kCompletionWaitFrames = 30;
+
+int Whole(float amount) {
+    return Engine::Mathf::RoundToInt(amount);
+}
+
+// Difference of two angles in degrees, in (-180, 180].
+float AngleBetween(float a, float b) {
+    float d = std::fmod(a - b, 360.0f);
+    if (d > 180) {
+        d -= 360;
+    } else if (d <= -180) {
+        d += 360;
+    }
+    return d;
+}
+
+Engine::GameObject* Child(Engine::World& world, const char* parent, const char* child) {
+    Engine::GameObject* object = world.Find(parent);
+    Engine::Transform* found = object != nullptr ? object->transform().Find(child) : nullptr;
+    return found != nullptr ? &found->gameObject() : nullptr;
+}
 }  // namespace
 
 Autoplay::Autoplay(Engine::Application& app, std::int64_t orders, std::ostream& out)
     : _app(app), _orders(orders), _out(out) {}
 
 void Autoplay::BeforeFrame() {
-    if (Done()) {
+    if (_done) {
         return;
     }
     Engine::World& world = _app.world();
-    if (!_inLevel) {
-        StartNextOrder();
+    const bool stepNext = NextFrameRunsAPhysicsStep(world.GetClock());
+    if (_releasePending) {
+        if (stepNext) {
+            Engine::Input::State().PushMouseButton(0, false);
+            _releasePending = false;
+            _cooldown = 2;
+        }
         return;
     }
-    if (world.ActiveSceneName() != "Level") {
-        return;  // the level loads at the end of this frame
+
+    Engine::GameObject* canvas = world.Find("Canvas");
+    if (canvas == nullptr) {
+        return;  // the start scene moves on by itself
     }
+    if (canvas != _screen.Get()) {
+        _screen = canvas;
+        _screenFrames = 0;
+        _acted = false;
+        _cooldown = 0;
+        _stroke = Stroke::Waiting;
+    }
+    ++_screenFrames;
+    if (_screenFrames < kSettleFrames || InterstitialShowing()) {
+        return;
+    }
+    if (_cooldown > 0) {
+        --_cooldown;
+        return;
+    }
+
+    const std::string& scene = world.ActiveSceneName();
+    if (scene == Content::kLevelScene) {
+        OnLevel();  // the knife's finger moves every frame
+    } else if (!stepNext) {
+        return;
+    } else if (scene == Content::kWelcomeScene) {
+        OnWelcome();
+    } else if (scene == Content::kOrdersScene) {
+        OnOrders();
+    } else if (scene == Content::kShopScene) {
+        OnShop();
+    } else if (scene == Content::kRawStonesScene) {
+        OnRawStones();
+    } else if (scene == Content::kJewelryScene) {
+        OnJewelry();
+    } else if (scene == Content::kSettingsScene && !_acted) {
+        _acted = Tap("Back Button");
+    }
+}
+
+bool Autoplay::InterstitialShowing() const {
+    Engine::GameObject* persistent = _app.world().Find(Content::kPersistentObject);
+    const auto* reclamations = persistent != nullptr ? persistent->GetComponent<UI::Reclamations>() : nullptr;
+    return reclamations != nullptr && reclamations->IsShowing();
+}
+
+bool Autoplay::Tap(Engine::GameObject* target) {
+    if (target == nullptr || !target->activeInHierarchy()) {
+        return false;
+    }
+    if (const auto* button = target->GetComponent<Engine::Button>();
+        button != nullptr && (!button->interactable || !button->isActiveAndEnabled())) {
+        return false;
+    }
+    const auto* rect = target->GetComponent<Engine::RectTransform>();
+    if (rect == nullptr) {
+        return false;
+    }
+    Engine::InputState& input = Engine::Input::State();
+    input.PushMousePosition(rect->ScreenRect().Center());
+    input.PushMouseButton(0, true);
+    _releasePending = true;
+    return true;
+}
+
+bool Autoplay::Tap(const char* objectName) {
+    return Tap(_app.world().Find(objectName));
+}
+
+void Autoplay::OnWelcome() {
+    if (!_acted) {
+        _acted = Tap("Play Button");
+    }
+}
+
+// Accepts an order it owns everything for; otherwise shops when the cash buys what is missing, or declines.
+void Autoplay::OnOrders() {
+    if (_acted) {
+        return;
+    }
+    if (_scored >= _orders) {
+        _done = true;
+        return;
+    }
+    Engine::GameObject* card = _app.world().Find("Order Card");
+    const auto* panel = card != nullptr ? card->GetComponent<UI::OrderPanel>() : nullptr;
+    if (panel == nullptr || !panel->ShownOrder()) {
+        return;
+    }
+    const Models::Items::Order& order = *panel->ShownOrder();
+    const bool materialOwned = order.gemMaterial && order.gemMaterial->buyed;
+    const bool shapeOwned = order.gemShape && order.gemShape->buyed;
+    if (materialOwned && shapeOwned) {
+        _acted = Tap("Accept Button");
+        _targetStone = -1;
+        return;
+    }
+    int cost = 0;
+    std::vector<Purchase> missing;
+    if (!materialOwned && order.gemMaterial) {
+        cost += order.gemMaterial->cost;
+        missing.push_back({true, order.gemMaterial->name});
+    }
+    if (!shapeOwned && order.gemShape) {
+        cost += order.gemShape->cost;
+        missing.push_back({false, order.gemShape->name});
+    }
+    if (!missing.empty() && Core::Data::PlayerPreferences::GetCashAmount() >= static_cast<float>(cost)) {
+        _acted = Tap("Shop Button");
+        if (_acted) {
+            _shopping = std::move(missing);
+            _buyTapped = false;
+        }
+        return;
+    }
+    _acted = Tap("Decline Button");
+}
+
+void Autoplay::OnShop() {
+    if (_acted) {
+        return;
+    }
+    Engine::World& world = _app.world();
+    if (_shopping.empty()) {
+        _acted = Tap("Close Button");
+        return;
+    }
+    const Purchase& wanted = _shopping.front();
+    Engine::GameObject* page = Child(world, "Shop Pages", wanted.material ? "Materials Page" : "Shapes Page");
+    if (page == nullptr) {
+        _shopping.clear();
+        return;
+    }
+    if (!page->activeSelf()) {
+        Tap(wanted.material ? "Materials Tab" : "Shapes Tab");
+        return;
+    }
+    // The item view selling the wanted entry: whether it is owned, its price and its buy button.
+    bool found = false;
+    bool owned = false;
+    int cost = 0;
+    Engine::GameObject* buy = nullptr;
+    auto look = [&](const auto& items) {
+        for (const auto& item : items) {
+            if (item && item->entry() && item->entry()->name == wanted.name) {
+                found = true;
+                owned = item->entry()->buyed;
+                cost = item->entry()->cost;
+                buy = item->buyButton ? &item->buyButton->gameObject() : nullptr;
+            }
+        }
+    };
+    if (wanted.material) {
+        look(page->GetComponent<UI::ShopGemMaterialsPanel>()->Items());
+    } else {
+        look(page->GetComponent<UI::ShopGemShapesPanel>()->Items());
+    }
+    if (!found) {
+        return;  // the page fills when first shown
+    }
+    if (_buyTapped) {
+        if (owned) {
+            nlohmann::ordered_json line;
+            line["bought"] = wanted.name;
+            line["cost"] = cost;
+            line["cash"] = Whole(Core::Data::PlayerPreferences::GetCashAmount());
+            _out << line.dump() << std::endl;
+        }
+        _buyTapped = false;
+        _shopping.erase(_shopping.begin());
+        return;
+    }
+    if (owned || !Tap(buy)) {
+        _shopping.erase(_shopping.begin());  // owned meanwhile, or the price is out of reach
+        return;
+    }
+    _buyTapped = true;
+}
+
+// Swipes the wheel one piece at a time to the stone it chose for this order, then confirms it.
+void Autoplay::OnRawStones() {
+    if (_acted) {
+        return;
+    }
+    Engine::World& world = _app.world();
+    Engine::GameObject* wheel = world.Find("Wheel");
+    if (wheel == nullptr) {
+        return;
+    }
+    auto* carousel = wheel->GetComponent<Game::Controls::CarouselRotate>();
+    auto* spawner = wheel->GetComponent<Game::Instantiating::RawStonesCircleSpawner>();
+    const int count = spawner->GetPieceCount();
+    if (count <= 0) {
+        return;
+    }
+    Engine::InputState& input = Engine::Input::State();
+    if (_swipeFrames > 0) {
+        _finger.y += kSwipeStep;
+        input.PushMousePosition(_finger);
+        if (--_swipeFrames == 0) {
+            Engine::Input::State().PushMouseButton(0, false);
+            _cooldown = 2;
+        }
+        return;
+    }
+    if (_targetStone < 0) {
+        auto orders = Content::Catalogues::AcceptedOrders();
+        orders->Load();
+        const auto& order = *orders->GetLast();
+        _targetStone = static_cast<int>(static_cast<std::uint32_t>(order.hash) % static_cast<std::uint32_t>(count));
+    }
+    const float pitch = Core::Helpers::TransformWrapper::EulerTo360(wheel->transform()).x;
+    const bool settled = std::fabs(AngleBetween(carousel->DestinationAngle(), pitch)) < kSettledAngle;
+    if (!settled) {
+        return;
+    }
+    if (carousel->GetSelectedIndex() != _targetStone) {
+        // Finger up the screen: the next piece.
+        _finger = Engine::Vector2(Engine::Screen::width() * 0.5f, Engine::Screen::height() * 0.4f);
+        input.PushMousePosition(_finger);
+        input.PushMouseButton(0, true);
+        _swipeFrames = kSwipeFrames;
+        return;
+    }
+    const auto stones = Content::Catalogues::RawStoneShapes();
+    stones->Load();
+    _picked = stones->Get(_targetStone)->name;
+    _acted = Tap("Confirm Button");
+}
+
+void Autoplay::OnLevel() {
+    Engine::World& world = _app.world();
     Engine::GameObject* finish = world.Find("Finish Panel");
     if (finish != nullptr) {
-        ReportScoredOrder();
-        _inLevel = false;
-        return;
-    }
-    PlayLevel();
-}
-
-// Accepting appends the order on offer to the accepted orders; declining discards it and draws again.
-void Autoplay::StartNextOrder() {
-    Engine::World& world = _app.world();
-    auto accepted = Content::Catalogues::AcceptedOrders();
-    for (int attempt = 0; attempt < kOrderAttempts; ++attempt) {
-        Engine::GameObject& host = world.CreateObject("Order Factory");
-        host.SetActive(false);
-        auto& factory = host.AddComponent<Management::OrderFactory>();
-        factory.gemShapesModel = Content::Catalogues::GemShapes();
-        factory.gemMaterialsModel = Content::Catalogues::GemMaterials();
-        factory.jewelryShapesModel = Content::Catalogues::JewelryShapes();
-        factory.jewelryMaterialsModel = Content::Catalogues::JewelryMaterials();
-        factory.rawStoneShapesModel = Content::Catalogues::RawStoneShapes();
-        factory.successEvery = 3;
-        host.SetActive(true);
-        const auto order = factory.currentOrder;
-        world.Destroy(host);
-        if (order->gemMaterial->buyed && order->gemShape->buyed) {
-            accepted->Load();
-            accepted->Add(order);
-            accepted->Save();
-            _inLevel = true;
-            _stroke = Stroke::Waiting;
-            _strokes = 0;
-            world.LoadScene("Level");
+        if (_stroke == Stroke::Dragging) {
+            // A stroke begun as the cutting ended: lift the finger before anything is tapped.
+            if (NextFrameRunsAPhysicsStep(world.GetClock())) {
+                Engine::Input::State().PushMouseButton(0, false);
+                _stroke = Stroke::Waiting;
+                _cooldown = 2;
+            }
             return;
         }
-        Management::OrderFactory::ClearOrder();
+        if (!_levelReported) {
+            ReportScoredOrder();
+            _levelReported = true;
+            _cooldown = kCompletionWaitFrames;
+            return;
+        }
+        if (!_acted && NextFrameRunsAPhysicsStep(world.GetClock())) {
+            _acted = Tap("Continue Button");
+        }
+        return;
     }
-    throw std::runtime_error("autoplay: no acceptable order after " + std::to_string(kOrderAttempts) +
-                             " draws");
+    _levelReported = false;
+    PlayKnife();
 }
 
-void Autoplay::PlayLevel() {
+void Autoplay::OnJewelry() {
+    if (!_acted && _screenFrames > kJewelryWaitFrames) {
+        _acted = Tap("Set Button");
+    }
+}
+
+void Autoplay::PlayKnife() {
     Engine::World& world = _app.world();
     Engine::InputState& input = Engine::Input::State();
     Engine::GameObject* knife = world.Find("Knife");
@@ -118,7 +383,6 @@ void Autoplay::PlayLevel() {
                 NextFrameRunsAPhysicsStep(world.GetClock())) {
                 input.PushMouseButton(0, false);
                 _stroke = Stroke::Lifting;
-                ++_strokes;
                 break;
             }
             _finger.y += kFingerStep;
@@ -152,11 +416,12 @@ void Autoplay::ReportScoredOrder() {
     line["gemShape"] = order.gemShape ? order.gemShape->name : "";
     line["gemMaterial"] = order.gemMaterial ? order.gemMaterial->name : "";
     line["rawStone"] = order.rawStoneShape ? order.rawStoneShape->name : "";
+    line["picked"] = _picked;
     line["faces"] = faces;
     line["cuts"] = cuts;
     line["accuracy"] = order.accuracy;
     line["revenue"] = order.revenue;
-    line["cash"] = Core::Data::PlayerPreferences::GetCashAmount();
+    line["cash"] = Whole(Core::Data::PlayerPreferences::GetCashAmount());
     _out << line.dump() << std::endl;
     ++_scored;
 }

@@ -2,36 +2,75 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Ref.h"
 
-// Self-play: plays orders as a finger would. It looks at the scene (where the knife is on the screen,
-// whether it has reached the green zone, whether the level is scored) and acts only through the input
-// state. Without an open order it accepts one from the order factory, declining those that cannot be
-// accepted, then loads the level. After each scored order it prints one JSON line on `out`.
+namespace Engine {
+class GameObject;
+}
+
+// Self-play of the whole loop, as a player would: it looks at the screens (what the order needs, what
+// the player owns and can afford, where a button or the knife is) and acts only through the input state,
+// tapping buttons, swiping the raw-stone wheel and dragging the knife. An order that cannot be accepted is
+// declined, unless the cash buys what it lacks: then the bot shops first. It prints one JSON line per
+// purchase ({"bought", "cost", "cash"}) and per scored order, and is done once the last order has been
+// set in its jewelry and the order screen is back.
 class Autoplay {
 public:
     Autoplay(Engine::Application& app, std::int64_t orders, std::ostream& out);
 
     // Call before every frame.
     void BeforeFrame();
-    bool Done() const { return _scored >= _orders; }
+    bool Done() const { return _done; }
 
 private:
     enum class Stroke { Waiting, Dragging, Lifting };
+    struct Purchase {
+        bool material;  ///< A gem material, else a gem shape.
+        std::string name;
+    };
 
-    void StartNextOrder();
-    void PlayLevel();
+    // Per screen; each returns after queueing at most one input action.
+    void OnWelcome();
+    void OnOrders();
+    void OnShop();
+    void OnRawStones();
+    void OnLevel();
+    void OnJewelry();
+
+    // Presses over the centre of `target`'s rect now and releases it on the next call of BeforeFrame;
+    // false (and nothing pressed) when the target is missing, inactive or a button that is not usable.
+    bool Tap(Engine::GameObject* target);
+    bool Tap(const char* objectName);
+    void PlayKnife();
     void ReportScoredOrder();
+    bool InterstitialShowing() const;
 
     Engine::Application& _app;
     std::int64_t _orders;
     std::ostream& _out;
     std::int64_t _scored = 0;
-    bool _inLevel = false;
+    bool _done = false;
+
+    // The screen being played: its canvas, which is destroyed with it (a reload of the same scene too).
+    Engine::Ref<Engine::GameObject> _screen;
+    int _screenFrames = 0;
+    bool _acted = false;  ///< This screen's leaving action was taken; waiting for the next screen.
+    bool _releasePending = false;
+    int _cooldown = 0;  ///< Frames to wait before the next action.
+
+    std::vector<Purchase> _shopping;
+    bool _buyTapped = false;
+    std::string _picked;  ///< The raw stone the wheel was confirmed on.
+    int _targetStone = -1;
+    int _swipeFrames = 0;
+    bool _levelReported = false;
+
     Stroke _stroke = Stroke::Waiting;
     Engine::Vector2 _finger;
     int _strokeFrames = 0;
-    int _strokes = 0;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/lapidary/Autoplay.h"
+#include "app/lapidary/SlicerLabAutoplay.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
@@ -20,6 +21,25 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
 constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
+
+// Runs frames with the bot acting before each, until it is done or `limit` frames have passed.
+template <class Bot>
+int RunBot(Engine::Application& app, Bot& bot, std::int64_t limit) {
+    try {
+        for (std::int64_t frame = 0; frame < limit && !bot.Done(); ++frame) {
+            bot.BeforeFrame();
+            app.Frame(Engine::Application::kHeadlessFrameTime);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return 1;
+    }
+    if (!bot.Done()) {
+        std::cerr << "lapidary: autoplay did not finish in " << limit << " frames\n";
+        return 1;
+    }
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,22 +89,13 @@ int main(int argc, char** argv) {
     }
     app.world().LoadSceneNow(scene);
     if (options->autoplay) {
+        // The slicer lab has its own script; everywhere else the bot plays orders.
+        if (scene == Content::kSlicerLabScene) {
+            SlicerLabAutoplay bot(app, std::cout);
+            return RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit));
+        }
         Autoplay bot(app, options->orders.value_or(1), std::cout);
-        const std::int64_t limit = options->frames.value_or(kAutoplayFrameLimit);
-        try {
-            for (std::int64_t frame = 0; frame < limit && !bot.Done(); ++frame) {
-                bot.BeforeFrame();
-                app.Frame(Engine::Application::kHeadlessFrameTime);
-            }
-        } catch (const std::exception& e) {
-            std::cerr << "lapidary: " << e.what() << "\n";
-            return 1;
-        }
-        if (!bot.Done()) {
-            std::cerr << "lapidary: autoplay did not finish its orders in " << limit << " frames\n";
-            return 1;
-        }
-        return 0;
+        return RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit));
     }
     app.RunHeadless(options->frames.value_or(kDefaultHeadlessFrames));
     return 0;

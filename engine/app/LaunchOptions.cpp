@@ -104,7 +104,7 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --data-dir DIR    where saves and preferences live (default: $LAPIDARY_DATA_DIR,\n"
            "                    else $XDG_DATA_HOME/lapidary, else ~/.local/share/lapidary)\n"
            "  --scene NAME      start in scene NAME\n"
-           "  --autoplay        a bot plays the game through the touch input (headless)\n"
+           "  --autoplay        a bot plays through the screens by touch (in SlicerLab: its tools)\n"
            "  --orders N        with --autoplay: stop after N scored orders (default 1)\n"
            "  --help            show this help\n";
 }

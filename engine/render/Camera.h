@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
@@ -17,6 +18,8 @@ public:
     float farClipPlane = 1000.0f;
     int pixelWidth = 1080;
     int pixelHeight = 1920;
+    // What the view is cleared to before the scene is drawn.
+    Color backgroundColor = Color(0.19f, 0.3f, 0.47f, 1.0f);
 
     // The first active, enabled camera on an object tagged "MainCamera" in the current world, or nullptr.
     static Camera* main();

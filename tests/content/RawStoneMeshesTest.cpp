@@ -23,8 +23,10 @@ TEST_P(RawStoneMeshesTest, IsAClosedOutwardConvexSurface) {
     EXPECT_GT(ContentTest::SignedVolume(mesh), 0.5);
     EXPECT_EQ(ContentTest::NormalFault(mesh, 0.5), "");
     EXPECT_LT(ContentTest::MaxOutside(ContentTest::TrianglePlanes(mesh), mesh.vertices()), 1e-5);
-    EXPECT_GE(mesh.triangleCount(), 100);
-    EXPECT_LE(mesh.triangleCount(), 600);
+    // Every facet is one stroke of the knife: enough to shape a gem, few enough for one sitting.
+    const int facets = ContentTest::DistinctNormals(mesh, 0.5);
+    EXPECT_GE(facets, 12);
+    EXPECT_LE(facets, 24);
     EXPECT_EQ(mesh.subMeshCount(), 1);
     EXPECT_EQ(mesh.uv().size(), mesh.vertices().size());
 }

@@ -19,7 +19,7 @@ TEST_F(StartSceneTest, WritesTheFirstLaunchDefaultsAndMovesOn) {
     EXPECT_EQ(prefs.GetInt("firstLaunch", -1), 1);
     EXPECT_EQ(prefs.GetString("colorTheme"), "dark");
     Frames(5);
-    EXPECT_EQ(world.ActiveSceneName(), "Demo");
+    EXPECT_EQ(world.ActiveSceneName(), Content::kWelcomeScene);
 }
 
 TEST_F(StartSceneTest, AuthoredCataloguesMakeTheFirstOrdersAcceptable) {

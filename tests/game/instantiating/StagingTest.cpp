@@ -12,6 +12,7 @@
 #include "engine/scene/Layers.h"
 #include "game/instantiating/InstantiateGemResult.h"
 #include "game/instantiating/InstantiateGemShape.h"
+#include "game/instantiating/InstantiateJewelry.h"
 #include "game/instantiating/InstantiateRawStone.h"
 #include "models/AcceptedOrdersModel.h"
 #include "tests/support/DataTest.h"
@@ -76,6 +77,10 @@ public:
         order->gemMaterial->rawMaterial = NewMaterial(label + " raw");
         order->gemMaterial->cutFrontMaterial = NewMaterial(label + " front");
         order->gemMaterial->cutBackMaterial = NewMaterial(label + " back");
+        order->jewelryShape = std::make_shared<Models::Items::JewelryShape>();
+        order->jewelryShape->jewelryShapeModel = Template(label + " jewelry");
+        order->jewelryMaterial = std::make_shared<Models::Items::JewelryMaterial>();
+        order->jewelryMaterial->jewelryMaterial = NewMaterial(label + " metal");
         return order;
     }
 
@@ -173,7 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "second gem",
                                   "GemShape",
                                   kGemShapeLayer,
-                                  {"second front", "second back"}}),
+                                  {"second front", "second back"}},
+                      StagingCase{"Jewelry",
+                                  [](StagingTest& t) { t.Stage<InstantiateJewelry>(); },
+                                  "second jewelry",
+                                  "Untagged",
+                                  kTemplateLayer,
+                                  {"second metal"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StagingTest, EachComponentLoadsTheSavedOrdersItself) {

@@ -1,0 +1,99 @@
+#include "content/OrdersScene.h"
+
+#include "content/Catalogues.h"
+#include "content/Scenes.h"
+#include "content/SlideAwayClip.h"
+#include "content/UiKit.h"
+#include "core/scene/LoadScene.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/controls/MainScreenGemRotation.h"
+#include "management/OrderFactory.h"
+#include "ui/CashPanel.h"
+#include "ui/OrderPanel.h"
+
+namespace Content {
+
+namespace {
+Core::LoadScene& SceneButton(Engine::Transform& parent, const char* name, const char* caption, const UiPlace& place,
+                             const char* scene) {
+    auto& button = UiKit::Button(parent, name, caption, place);
+    auto& loader = button.gameObject().AddComponent<Core::LoadScene>();
+    loader.sceneName = scene;
+    button.onClick.AddListener(&loader, &Core::LoadScene::Load);
+    return loader;
+}
+}  // namespace
+
+void BuildOrdersScene(Engine::World& world) {
+    UiKit::EventSystem(world);
+
+    Engine::GameObject& camera = world.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform().SetPosition({0, 0, -5});
+    camera.AddComponent<Engine::Camera>();
+
+    // Chooses the order on offer at creation, before the panel reads it.
+    Engine::GameObject& factoryObject = world.CreateObject("Order Factory");
+    factoryObject.SetActive(false);
+    auto& factory = factoryObject.AddComponent<Management::OrderFactory>();
+    factory.gemShapesModel = Catalogues::GemShapes();
+    factory.gemMaterialsModel = Catalogues::GemMaterials();
+    factory.jewelryShapesModel = Catalogues::JewelryShapes();
+    factory.jewelryMaterialsModel = Catalogues::JewelryMaterials();
+    factory.rawStoneShapesModel = Catalogues::RawStoneShapes();
+    factory.successEvery = 3;
+    factoryObject.SetActive(true);
+
+    // The preview turns slowly above the card.
+    Engine::GameObject& gemPlaceholder = world.CreateObject("Gem Placeholder");
+    gemPlaceholder.transform().SetPosition({0, 1.1f, 0});
+    gemPlaceholder.AddComponent<Game::Controls::MainScreenGemRotation>().rotationSpeed = 30;
+
+    Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
+    Engine::Transform& root = canvas.transform();
+    Engine::Image& card = UiKit::Panel(root, "Order Card", {{0.5f, 0.36f}, {960, 760}}, UiKit::kPanel);
+    Engine::Transform& cardRoot = card.transform();
+    auto& animator = card.gameObject().AddComponent<Engine::Animator>();
+    auto& panel = card.gameObject().AddComponent<UI::OrderPanel>();
+    panel.orderFactory = &factory;
+    panel.acceptedOrders = Catalogues::AcceptedOrders();
+    panel.gemPlaceholder = &gemPlaceholder;
+    panel.animator = &animator;
+    UiKit::Label(cardRoot, "Order Caption", "Order", {{0.3f, 0.88f}, {400, 90}}, UiKit::kMuted);
+    panel.orderNumberText = &UiKit::Label(cardRoot, "Order Number", "", {{0.7f, 0.88f}, {400, 90}});
+    UiKit::Label(cardRoot, "Shape Caption", "Shape", {{0.5f, 0.74f}, {800, 70}}, UiKit::kMuted);
+    panel.gemShapeText = &UiKit::Label(cardRoot, "Gem Shape", "", {{0.5f, 0.65f}, {880, 90}});
+    UiKit::Label(cardRoot, "Material Caption", "Material", {{0.5f, 0.53f}, {800, 70}}, UiKit::kMuted);
+    panel.gemMaterialText = &UiKit::Label(cardRoot, "Gem Material", "", {{0.5f, 0.44f}, {880, 90}});
+
+    auto& accept = UiKit::Button(cardRoot, "Accept Button", "Accept", {{0.72f, 0.14f}, {400, 150}});
+    panel.acceptButton = &accept;
+    auto& toWheel = accept.gameObject().AddComponent<Core::LoadScene>();
+    toWheel.sceneName = kRawStonesScene;
+    accept.onClick.AddListener(&panel, &UI::OrderPanel::AcceptOrder);
+    accept.onClick.AddListener(&toWheel, &Core::LoadScene::Load);
+
+    // Declining slides the card away, then discards the order and draws the next one.
+    auto& decline = UiKit::Button(cardRoot, "Decline Button", "Decline", {{0.28f, 0.14f}, {400, 150}});
+    decline.onClick.AddListener(&panel, &UI::OrderPanel::DeclineOrder);
+    auto& slide = card.gameObject().AddComponent<SlideAwayClip>();
+    slide.animator = &animator;
+    auto& redraw = card.gameObject().AddComponent<Core::LoadScene>();
+    redraw.sceneName = kOrdersScene;
+    slide.onFinished.AddListener(&factory, &Management::OrderFactory::ClearCurrentOrder);
+    slide.onFinished.AddListener(&redraw, &Core::LoadScene::Load);
+
+    Engine::Image& cashBox = UiKit::Panel(root, "Cash Panel", {{0.5f, 0.95f}, {600, 110}}, UiKit::kPanel);
+    auto& cash = cashBox.gameObject().AddComponent<UI::CashPanel>();
+    cash.cashAmount = &UiKit::Label(cashBox.transform(), "Cash Amount", "", {{0.5f, 0.5f}, {560, 100}});
+
+    SceneButton(root, "Shop Button", "Shop", {{0.27f, 0.06f}, {440, 140}}, kShopScene);
+    SceneButton(root, "Settings Button", "Settings", {{0.73f, 0.06f}, {440, 140}}, kSettingsScene);
+}
+
+}  // namespace Content

@@ -1,0 +1,76 @@
+#include "content/RawStonesScene.h"
+
+#include <memory>
+
+#include "content/Catalogues.h"
+#include "content/Scenes.h"
+#include "content/UiKit.h"
+#include "core/scene/LoadScene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/controls/CarouselGemShapePosition.h"
+#include "game/controls/CarouselRotate.h"
+#include "game/instantiating/InstantiateGemShape.h"
+#include "game/instantiating/RawStonesCircleSpawner.h"
+#include "game/ui/AcceptRawStoneShape.h"
+
+namespace Content {
+
+void BuildRawStonesScene(Engine::World& world) {
+    Engine::Layers::Define(8, "GemShape");
+    UiKit::EventSystem(world);
+    const auto orders = Catalogues::AcceptedOrders();
+
+    Engine::GameObject& camera = world.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform().SetPosition({0, 0.3f, -7});
+    camera.AddComponent<Engine::Camera>();
+
+    // The wheel turns about its x axis; the pieces are its children.
+    Engine::GameObject& wheel = world.CreateObject("Wheel");
+    auto& spawner = wheel.AddComponent<Game::Instantiating::RawStonesCircleSpawner>();
+    spawner.rawStoneShapes = Catalogues::RawStoneShapes();
+    spawner.acceptedOrdersModel = orders;
+    spawner.radius = 2.2f;
+    auto& carousel = wheel.AddComponent<Game::Controls::CarouselRotate>();
+    carousel.circleSpawner = &spawner;
+    carousel.rotationSpeed = 0.25f;
+    carousel.autoRotationSpeed = 6;
+    carousel.swipeThreshold = 40;
+
+    // The ordered gem, see-through, inside the stone in front.
+    Engine::GameObject& target = world.CreateObject("Gem Shape Preview");
+    auto& position = target.AddComponent<Game::Controls::CarouselGemShapePosition>();
+    position.pivotPosition = &wheel;
+    position.rawStonesCircleSpawner = &spawner;
+    auto& projection = target.AddComponent<Game::Instantiating::InstantiateGemShape>();
+    projection.acceptedOrders = orders;
+    auto projectionMaterial = std::make_shared<Engine::Material>();
+    projectionMaterial->name = "Gem Projection";
+    projectionMaterial->color = Engine::Color(1, 1, 1, 0.25f);
+    projectionMaterial->transparent = true;
+    projection.gemShapeProjectionMaterial = projectionMaterial;
+
+    Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
+    Engine::Transform& root = canvas.transform();
+    UiKit::Label(root, "Title", "Choose a stone", {{0.5f, 0.92f}, {900, 140}});
+    UiKit::Label(root, "Hint", "Swipe up or down. The clear gem shows the cut you must reach.",
+                 {{0.5f, 0.86f}, {900, 100}}, UiKit::kMuted);
+
+    auto& confirm = UiKit::Button(root, "Confirm Button", "Cut this stone", {{0.5f, 0.08f}, {700, 160}});
+    auto& accept = confirm.gameObject().AddComponent<UI::AcceptRawStoneShape>();
+    accept.carouselRotate = &carousel;
+    accept.acceptedOrders = orders;
+    accept.rawStoneShapes = Catalogues::RawStoneShapes();
+    auto& toLevel = confirm.gameObject().AddComponent<Core::LoadScene>();
+    toLevel.sceneName = kLevelScene;
+    confirm.onClick.AddListener(&accept, &UI::AcceptRawStoneShape::Accept);
+    confirm.onClick.AddListener(&toLevel, &Core::LoadScene::Load);
+}
+
+}  // namespace Content

@@ -1,0 +1,79 @@
+#include "content/UiKit.h"
+
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace Content {
+
+void UiKit::EventSystem(Engine::World& world) {
+    world.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
+}
+
+Engine::GameObject& UiKit::Canvas(Engine::World& world, const std::string& name, int sortingOrder,
+                                  Engine::Transform* parent) {
+    Engine::RectTransform& rect = Engine::RectTransform::Create(world, name, parent);
+    auto& canvas = rect.gameObject().AddComponent<Engine::Canvas>();
+    canvas.referenceResolution = Engine::Vector2(kWidth, kHeight);
+    canvas.sortingOrder = sortingOrder;
+    return rect.gameObject();
+}
+
+Engine::RectTransform& UiKit::Element(Engine::Transform& parent, const std::string& name, const UiPlace& place,
+                                      bool blocks) {
+    Engine::RectTransform& rect = Engine::RectTransform::Create(parent.gameObject().world(), name, &parent);
+    rect.anchorMin = place.anchor;
+    rect.anchorMax = place.anchor;
+    rect.sizeDelta = place.size;
+    rect.anchoredPosition = place.offset;
+    rect.raycastTarget = blocks;
+    return rect;
+}
+
+Engine::RectTransform& UiKit::Fill(Engine::Transform& parent, const std::string& name, float inset, bool blocks) {
+    Engine::RectTransform& rect = Engine::RectTransform::Create(parent.gameObject().world(), name, &parent);
+    rect.anchorMin = Engine::Vector2(0, 0);
+    rect.anchorMax = Engine::Vector2(1, 1);
+    rect.SetOffsetMin(Engine::Vector2(inset, inset));
+    rect.SetOffsetMax(Engine::Vector2(-inset, -inset));
+    rect.raycastTarget = blocks;
+    return rect;
+}
+
+Engine::Image& UiKit::Panel(Engine::Transform& parent, const std::string& name, const UiPlace& place,
+                            Engine::Color color) {
+    auto& image = Element(parent, name, place, true).gameObject().AddComponent<Engine::Image>();
+    image.color = color;
+    return image;
+}
+
+Engine::Text& UiKit::Label(Engine::Transform& parent, const std::string& name, const std::string& text,
+                           const UiPlace& place, Engine::Color color) {
+    auto& label = Element(parent, name, place).gameObject().AddComponent<Engine::Text>();
+    label.text = text;
+    label.color = color;
+    return label;
+}
+
+Engine::Button& UiKit::Button(Engine::Transform& parent, const std::string& name, const std::string& caption,
+                              const UiPlace& place) {
+    Engine::Image& background = Panel(parent, name, place, kButton);
+    Engine::Transform& root = background.transform();
+    Label(root, "Label", caption, {{0.5f, 0.5f}, place.size});
+    return root.gameObject().AddComponent<Engine::Button>();
+}
+
+Engine::Toggle& UiKit::Toggle(Engine::Transform& parent, const std::string& name, const std::string& caption,
+                              const UiPlace& place) {
+    Engine::Image& background = Panel(parent, name, place, kPanel);
+    Engine::Transform& root = background.transform();
+    Label(root, "Label", caption, {{0.5f, 0.5f}, place.size});
+    return root.gameObject().AddComponent<Engine::Toggle>();
+}
+
+}  // namespace Content
