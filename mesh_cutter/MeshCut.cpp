@@ -4,6 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
@@ -35,6 +39,11 @@ std::vector<unsigned char> MeshCut::_sideCache;
 
 namespace {
 
+// From this many source vertices on, the pieces are written past the caches: both together then take
+// some 9 MB and more (60 bytes a vertex), with the 5 MB of the source read next to them, too much for
+// the caches to hold from one cut to the next.
+constexpr std::size_t kStreamVertices = 150000;
+
 // Corner `to` of `target` = corner `from` of `source`, all four attributes.
 void CopyCorner(const MeshMaker::Triangle& source, int from, const MeshMaker::Triangle& target, int to) {
     const auto f = static_cast<std::size_t>(from);
@@ -43,6 +52,53 @@ void CopyCorner(const MeshMaker::Triangle& source, int from, const MeshMaker::Tr
     (*target.uvs)[t] = (*source.uvs)[f];
     (*target.normals)[t] = (*source.normals)[f];
     (*target.tangents)[t] = (*source.tangents)[f];
+}
+
+#if defined(__SSE2__)
+// The sides of four points, regrouped from three loads into x, y and z lanes, as 0 or -1 per lane. Each
+// lane computes ((x nx + y ny) + z nz) + d > 0 as the plain loop does.
+inline __m128i FourSides(const float* f, __m128 nx, __m128 ny, __m128 nz, __m128 d) {
+    const __m128 a = _mm_loadu_ps(f);      // x0 y0 z0 x1
+    const __m128 b = _mm_loadu_ps(f + 4);  // y1 z1 x2 y2
+    const __m128 c = _mm_loadu_ps(f + 8);  // z2 x3 y3 z3
+    const __m128 x =
+        _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                    _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 sum =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, nx), _mm_mul_ps(y, ny)), _mm_mul_ps(z, nz)), d);
+    return _mm_castps_si128(_mm_cmpgt_ps(sum, _mm_setzero_ps()));
+}
+#endif
+
+// side[v] = 1 when p[v] is left of `blade` (IsLeft), else 0.
+void MarkSides(const Plane& blade, const Vector3* p, std::size_t count, unsigned char* side) {
+    // The plane in locals: the byte stores could otherwise alias it.
+    const Vector3 normal = blade.normal;
+    const float distance = blade.distance;
+    std::size_t v = 0;
+#if defined(__SSE2__)
+    const __m128 nx = _mm_set1_ps(normal.x);
+    const __m128 ny = _mm_set1_ps(normal.y);
+    const __m128 nz = _mm_set1_ps(normal.z);
+    const __m128 d = _mm_set1_ps(distance);
+    const __m128i one = _mm_set1_epi8(1);
+    // Sixteen points at a time: their lanes narrowed to sixteen bytes.
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are read as packed floats");
+    for (const float* f = reinterpret_cast<const float*>(p); v + 16 <= count; v += 16, f += 48) {
+        const __m128i s0 = FourSides(f, nx, ny, nz, d);
+        const __m128i s1 = FourSides(f + 12, nx, ny, nz, d);
+        const __m128i s2 = FourSides(f + 24, nx, ny, nz, d);
+        const __m128i s3 = FourSides(f + 36, nx, ny, nz, d);
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(side + v), _mm_and_si128(bytes, one));
+    }
+#endif
+    for (; v < count; ++v) {
+        side[v] = Vector3::Dot(normal, p[v]) + distance > 0.0f ? 1 : 0;
+    }
 }
 
 }  // namespace
@@ -114,8 +170,17 @@ MeshCut::CutInfo MeshCut::CutMesh(const Mesh& source, const Plane& localBlade, i
     _blade = localBlade;
     _capMatSub = capSubMesh;
     _victim_mesh = &source;
-    _leftSide.Clear();
-    _rightSide.Clear();
+    // Each piece is built in the storage of the mesh it goes to, unless that mesh is the source.
+    if (&left != &source) {
+        _leftSide.TakeStorage(left);
+    } else {
+        _leftSide.Clear();
+    }
+    if (&right != &source) {
+        _rightSide.TakeStorage(right);
+    } else {
+        _rightSide.Clear();
+    }
     _newVerticesCache.clear();
 
     SplitTriangles();
@@ -170,6 +235,11 @@ void MeshCut::SplitTriangles() {
     const bool hasUvs = !uvs.empty();
     const bool hasTangents = !tangents.empty();
 
+    // Pieces this large would not stay cached, nor let the source stay: they are written past the caches.
+    const bool stream = positions.size() >= kStreamVertices;
+    _leftSide.SetStreaming(stream);
+    _rightSide.SetStreaming(stream);
+
     // Either piece may receive every triangle; splits beyond that grow the lists.
     const int triangles = mesh.triangleCount();
     _leftSide.Reserve(triangles);
@@ -184,12 +254,7 @@ void MeshCut::SplitTriangles() {
     const std::size_t vertexCount = positions.size();
     _sideCache.resize(vertexCount);
     unsigned char* const side = _sideCache.data();
-    // IsLeft with the plane in locals: the byte stores could otherwise alias it.
-    const Vector3 bladeNormal = _blade.normal;
-    const float bladeDistance = _blade.distance;
-    for (std::size_t v = 0; v < vertexCount; ++v) {
-        side[v] = Vector3::Dot(bladeNormal, positions[v]) + bladeDistance > 0.0f ? 1 : 0;
-    }
+    MarkSides(_blade, positions.data(), vertexCount, side);
 
     // A triangle's corners are gathered in locals; only a triangle to be split goes through the scratch
     // record (and its sides are taken again there). Unwelded meshes (every cut's output) mostly hold runs
@@ -219,16 +284,22 @@ void MeshCut::SplitTriangles() {
                 const int* const from = indices + i;
                 const unsigned char* const sides = side + a;
                 const auto first = static_cast<unsigned int>(a);
-                constexpr std::size_t kBlock = 64;
+                constexpr unsigned int kBlock = 64;
                 std::size_t k = 3;
                 while (k + kBlock <= limit) {
+                    // In 32-bit lanes (entries) and byte lanes (sides), which vectorise best.
+                    const int* const blockEntries = from + k;
+                    const unsigned char* const blockSides = sides + k;
+                    const unsigned int blockFirst = first + static_cast<unsigned int>(k);
                     unsigned int differ = 0;
-                    for (std::size_t j = k; j < k + kBlock; ++j) {
-                        differ |=
-                            (static_cast<unsigned int>(from[j]) ^ (first + static_cast<unsigned int>(j))) |
-                            static_cast<unsigned int>(sides[j] ^ runSide);
+                    for (unsigned int j = 0; j < kBlock; ++j) {
+                        differ |= static_cast<unsigned int>(blockEntries[j]) ^ (blockFirst + j);
                     }
-                    if (differ != 0) {
+                    unsigned char sideDiffer = 0;
+                    for (unsigned int j = 0; j < kBlock; ++j) {
+                        sideDiffer |= static_cast<unsigned char>(blockSides[j] ^ runSide);
+                    }
+                    if ((differ | sideDiffer) != 0) {
                         break;
                     }
                     k += kBlock;

@@ -57,6 +57,9 @@ public:
     // sub-mesh `capSubMesh`. Each source triangle keeps its sub-mesh. A source without tangents gives
     // zero tangents; a source lacking normals or texture coordinates is read as if they were zero.
     // Precondition: capSubMesh >= 0 (std::invalid_argument otherwise). `source` may be `left` or `right`.
+    // An output that is not the source is emptied first and its lists reused for its piece, so cutting
+    // into the same outputs again reuses their memory; should the cut fail (out of memory), it stays
+    // empty.
     static CutInfo CutMesh(const Engine::Mesh& source, const Engine::Plane& localBlade, int capSubMesh,
                            Engine::Mesh& left, Engine::Mesh& right);
 

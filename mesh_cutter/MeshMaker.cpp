@@ -1,8 +1,14 @@
 #include "mesh_cutter/MeshMaker.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/platform/Log.h"
 
@@ -27,12 +33,13 @@ MeshMaker::Triangle MeshMaker::Triangle::WithNewArrays() {
 }
 
 void MeshMaker::Clear() {
-    _vertices.clear();
-    _normals.clear();
-    _uvs.clear();
-    _tangents.clear();
+    _vertices.Clear();
+    _normals.Clear();
+    _uvs.Clear();
+    _uv2.Clear();
+    _tangents.Clear();
     for (std::size_t s = 0; s < _subMeshCount; ++s) {
-        _subIndices[s].clear();
+        _subIndices[s].Clear();
     }
     _subMeshCount = 0;
     _boundsTracked = true;
@@ -43,10 +50,11 @@ void MeshMaker::Reserve(int triangles) {
         return;
     }
     const std::size_t more = static_cast<std::size_t>(triangles) * 3;
-    _vertices.reserve(_vertices.size() + more);
-    _normals.reserve(_normals.size() + more);
-    _uvs.reserve(_uvs.size() + more);
-    _tangents.reserve(_tangents.size() + more);
+    _vertices.Reserve(more);
+    _normals.Reserve(more);
+    _uvs.Reserve(more);
+    _uv2.Reserve(more);
+    _tangents.Reserve(more);
 }
 
 void MeshMaker::ReserveIndices(int submesh, int triangles) {
@@ -57,11 +65,14 @@ void MeshMaker::ReserveIndices(int submesh, int triangles) {
     if (_subIndices.size() <= s) {
         _subIndices.resize(s + 1);
     }
-    std::vector<int>& list = _subIndices[s];
-    list.reserve((s < _subMeshCount ? list.size() : 0) + static_cast<std::size_t>(triangles) * 3);
+    List<int>& list = _subIndices[s];
+    if (s >= _subMeshCount) {
+        list.Clear();
+    }
+    list.Reserve(static_cast<std::size_t>(triangles) * 3);
 }
 
-std::vector<int>& MeshMaker::AddIndexLists(int submesh) {
+MeshMaker::List<int>& MeshMaker::AddIndexLists(int submesh) {
     if (submesh < 0) {
         throw std::invalid_argument("MeshMaker::AddTriangle: negative sub-mesh");
     }
@@ -73,6 +84,43 @@ std::vector<int>& MeshMaker::AddIndexLists(int submesh) {
     return _subIndices[static_cast<std::size_t>(submesh)];
 }
 
+namespace {
+
+// Grows the box lo .. hi over p[0] .. p[n - 1] in order, exactly as Vector3::Min and Max one point at a
+// time would (the SSE min and max return their second operand on ties and NaN, as those do).
+void GrowBox(const Vector3* p, std::size_t n, Vector3& lo, Vector3& hi) {
+    if (n == 0) {
+        return;
+    }
+#if defined(__SSE2__)
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are read as packed floats");
+    __m128 low = _mm_setr_ps(lo.x, lo.y, lo.z, 0.0f);
+    __m128 high = _mm_setr_ps(hi.x, hi.y, hi.z, 0.0f);
+    // Four bytes past each point but the last still lie in the array: the fourth lane is ignored.
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        const __m128 point = _mm_loadu_ps(&p[k].x);
+        low = _mm_min_ps(low, point);
+        high = _mm_max_ps(high, point);
+    }
+    const __m128 last = _mm_setr_ps(p[n - 1].x, p[n - 1].y, p[n - 1].z, 0.0f);
+    low = _mm_min_ps(low, last);
+    high = _mm_max_ps(high, last);
+    alignas(16) float l[4];
+    alignas(16) float h[4];
+    _mm_store_ps(l, low);
+    _mm_store_ps(h, high);
+    lo = Vector3(l[0], l[1], l[2]);
+    hi = Vector3(h[0], h[1], h[2]);
+#else
+    for (std::size_t k = 0; k < n; ++k) {
+        lo = Vector3::Min(lo, p[k]);
+        hi = Vector3::Max(hi, p[k]);
+    }
+#endif
+}
+
+}  // namespace
+
 void MeshMaker::AddTriangles(std::span<const Vector3> vertices, std::span<const Vector2> uvs,
                              std::span<const Vector3> normals, std::span<const Vector4> tangents,
                              int submesh) {
@@ -80,36 +128,84 @@ void MeshMaker::AddTriangles(std::span<const Vector3> vertices, std::span<const 
     if (uvs.size() < count || normals.size() < count || (!tangents.empty() && tangents.size() < count)) {
         throw std::invalid_argument("MeshMaker::AddTriangles: attribute arrays shorter than the positions");
     }
-    std::vector<int>& indices = IndexList(submesh);
-    const int base = VertCount();
-    const std::size_t at = indices.size();
-    indices.resize(at + count);
-    std::iota(indices.begin() + static_cast<std::ptrdiff_t>(at), indices.end(), base);
-    if (count > 0 && _vertices.empty()) {
+    List<int>& indices = IndexList(submesh);
+    if (count == 0) {
+        return;
+    }
+    indices.AppendSequence(VertCount(), count);
+    if (_vertices.Size() == 0) {
         _lo = _hi = vertices[0];
     }
+    const bool stream = _streaming;
     // In blocks, so that the bounds read what was just copied from the cache.
     constexpr std::size_t kBlock = 2048;
     const Vector3* positions = vertices.data();
-    Vector3 lo = _lo;
-    Vector3 hi = _hi;
     for (std::size_t from = 0; from < count; from += kBlock) {
-        const std::size_t to = std::min(count, from + kBlock);
-        _vertices.insert(_vertices.end(), positions + from, positions + to);
-        for (std::size_t k = from; k < to; ++k) {
-            lo = Vector3::Min(lo, positions[k]);
-            hi = Vector3::Max(hi, positions[k]);
-        }
+        const std::size_t n = std::min(count - from, kBlock);
+        _vertices.Append(positions + from, n, stream);
+        GrowBox(positions + from, n, _lo, _hi);
     }
-    _lo = lo;
-    _hi = hi;
-    _normals.insert(_normals.end(), normals.data(), normals.data() + count);
-    _uvs.insert(_uvs.end(), uvs.data(), uvs.data() + count);
+    _normals.Append(normals.data(), count, stream);
+    _uvs.Append(uvs.data(), count, stream);
+    _uv2.Append(uvs.data(), count, stream);
     if (tangents.empty()) {
-        _tangents.resize(_tangents.size() + count);
+        _tangents.AppendZeros(count, stream);
     } else {
-        _tangents.insert(_tangents.end(), tangents.data(), tangents.data() + count);
+        _tangents.Append(tangents.data(), count, stream);
     }
+    if (stream) {
+        StreamFence();
+    }
+}
+
+void MeshMaker::StreamCopy(void* to, const void* from, std::size_t bytes) {
+    auto* out = static_cast<unsigned char*>(to);
+    const auto* in = static_cast<const unsigned char*>(from);
+#if defined(__SSE2__)
+    // Up to the first 16-byte boundary of the target, then 16-byte stores.
+    const std::size_t head = std::min(bytes, (16 - reinterpret_cast<std::uintptr_t>(out) % 16) % 16);
+    std::memcpy(out, in, head);
+    std::size_t k = head;
+    for (; k + 64 <= bytes; k += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + k), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + k + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + k + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + k + 48), d);
+    }
+    for (; k + 16 <= bytes; k += 16) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + k),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)));
+    }
+    std::memcpy(out + k, in + k, bytes - k);
+#else
+    std::memcpy(out, in, bytes);
+#endif
+}
+
+void MeshMaker::StreamZero(void* to, std::size_t bytes) {
+    auto* out = static_cast<unsigned char*>(to);
+#if defined(__SSE2__)
+    const std::size_t head = std::min(bytes, (16 - reinterpret_cast<std::uintptr_t>(out) % 16) % 16);
+    std::memset(out, 0, head);
+    std::size_t k = head;
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 16 <= bytes; k += 16) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + k), zero);
+    }
+    std::memset(out + k, 0, bytes - k);
+#else
+    std::memset(out, 0, bytes);
+#endif
+}
+
+void MeshMaker::StreamFence() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 void MeshMaker::AddTriangle(const Triangle& triangle, int submesh) {
@@ -123,58 +219,102 @@ void MeshMaker::AddTriangle(const Triangle& triangle, int submesh) {
     }
 }
 
+namespace {
+
+template <class T>
+std::vector<T> CopyOf(const T* data, std::size_t n) {
+    return std::vector<T>(data, data + n);
+}
+
+}  // namespace
+
 Engine::Mesh MeshMaker::GetMesh() const {
     Engine::Mesh mesh;
     mesh.name = "Generated Mesh";
-    mesh.SetVertices(_vertices);
-    mesh.SetNormals(_normals);
-    mesh.SetUVs(0, _uvs);
-    mesh.SetUVs(1, _uvs);
-    if (_tangents.size() > 1) {
-        mesh.SetTangents(_tangents);
+    mesh.SetVertices(CopyOf(_vertices.Data(), _vertices.Size()));
+    mesh.SetNormals(CopyOf(_normals.Data(), _normals.Size()));
+    mesh.SetUVs(0, CopyOf(_uvs.Data(), _uvs.Size()));
+    mesh.SetUVs(1, CopyOf(_uvs.Data(), _uvs.Size()));
+    if (_tangents.Size() > 1) {
+        mesh.SetTangents(CopyOf(_tangents.Data(), _tangents.Size()));
     }
     mesh.SetSubMeshCount(static_cast<int>(_subMeshCount));
     for (std::size_t s = 0; s < _subMeshCount; ++s) {
-        mesh.SetTriangles(_subIndices[s], static_cast<int>(s), false);
+        const List<int>& list = _subIndices[s];
+        mesh.SetTriangles(CopyOf(list.Data(), list.Size()), static_cast<int>(s), false);
     }
     mesh.RecalculateBounds();
     return mesh;
 }
 
+void MeshMaker::SwapWithMesh(Engine::Mesh& mesh, const Engine::Bounds* box) {
+    std::vector<std::vector<int>> lists(_subMeshCount);
+    for (std::size_t s = 0; s < _subMeshCount; ++s) {
+        _subIndices[s].Exact();
+        _subIndices[s].Swap(lists[s], false);
+    }
+    try {
+        mesh.Assign(std::move(_vertices.Exact()), std::move(_normals.Exact()), std::move(_uvs.Exact()),
+                    std::move(_uv2.Exact()), std::move(_tangents.Exact()), std::move(lists), box);
+    } catch (...) {
+        for (std::size_t s = 0; s < _subMeshCount; ++s) {
+            _subIndices[s].Swap(lists[s], true);
+        }
+        throw;
+    }
+    // Now holding the mesh's previous lists, whose entries serve as storage.
+    _vertices.Clear();
+    _normals.Clear();
+    _uvs.Clear();
+    _uv2.Clear();
+    _tangents.Clear();
+    if (_subIndices.size() < lists.size()) {
+        _subIndices.resize(lists.size());
+    }
+    for (std::size_t s = 0; s < lists.size(); ++s) {
+        _subIndices[s].Swap(lists[s], false);
+    }
+    _subMeshCount = 0;
+    _boundsTracked = true;
+}
+
 void MeshMaker::MoveToMesh(Engine::Mesh& mesh) {
-    if (_tangents.size() > 1 && _tangents.size() != _vertices.size()) {
+    if (_tangents.Size() > 1 && _tangents.Size() != _vertices.Size()) {
         throw std::invalid_argument("MeshMaker::MoveToMesh: fed both with and without tangents");
     }
-    if (_tangents.size() <= 1) {
-        _tangents.clear();
+    if (_tangents.Size() <= 1) {
+        _tangents.Clear();
     }
-    _uv2.assign(_uvs.data(), _uvs.data() + _uvs.size());
-    _subIndices.resize(_subMeshCount);
     Engine::Bounds box;
-    if (_boundsTracked && !_vertices.empty()) {
+    if (_boundsTracked && _vertices.Size() > 0) {
         box.SetMinMax(_lo, _hi);
     }
-    mesh.Assign(std::move(_vertices), std::move(_normals), std::move(_uvs), std::move(_uv2),
-                std::move(_tangents), std::move(_subIndices), _boundsTracked ? &box : nullptr);
+    SwapWithMesh(mesh, _boundsTracked ? &box : nullptr);
     mesh.name = "Generated Mesh";
-    // Now holding the mesh's previous lists.
-    _subMeshCount = _subIndices.size();
+}
+
+void MeshMaker::TakeStorage(Engine::Mesh& mesh) {
     Clear();
-    _uv2.clear();
+    const Engine::Bounds none;
+    SwapWithMesh(mesh, &none);
 }
 
 void MeshMaker::RemoveDoubles() {
+    // Erasing shifts the lists: without their leftovers, as plain vectors.
+    std::vector<Vector3>& vertices = _vertices.Exact();
+    std::vector<Vector3>& normals = _normals.Exact();
+    std::vector<Vector2>& uvs = _uvs.Exact();
     int found = 0;
     int i = 0;
-    while (i < VertCount()) {
+    while (i < static_cast<int>(vertices.size())) {
         const auto at = static_cast<std::size_t>(i);
-        const Vector3 p = _vertices[at];
-        const Vector3 m = _normals[at];
-        const Vector2 t = _uvs[at];
+        const Vector3 p = vertices[at];
+        const Vector3 m = normals[at];
+        const Vector2 t = uvs[at];
         int match = -1;
         for (int j = i - 1; j >= 0; --j) {
             const auto k = static_cast<std::size_t>(j);
-            if (_vertices[k] == p && _normals[k] == m && _uvs[k] == t) {
+            if (vertices[k] == p && normals[k] == m && uvs[k] == t) {
                 match = j;
                 break;
             }
@@ -195,21 +335,28 @@ void MeshMaker::RemoveDoubles() {
 
 void MeshMaker::DoubleFound(int first, int duplicate) {
     for (std::size_t s = 0; s < _subMeshCount; ++s) {
-        for (int& e : _subIndices[s]) {
+        for (int& e : _subIndices[s].Exact()) {
             if (e > duplicate) {
                 e -= 1;
             } else if (e == duplicate) {
                 e = first;
             }
         }
+        _subIndices[s].Resync();
     }
     const auto at = static_cast<std::ptrdiff_t>(duplicate);
-    _vertices.erase(_vertices.begin() + at);
-    _normals.erase(_normals.begin() + at);
-    _uvs.erase(_uvs.begin() + at);
+    const auto erase = [at](auto& list) {
+        std::vector<std::remove_cvref_t<decltype(list[0])>>& items = list.Exact();
+        items.erase(items.begin() + at);
+        list.Resync();
+    };
+    erase(_vertices);
+    erase(_normals);
+    erase(_uvs);
+    erase(_uv2);
     // A builder fed without tangents has none to drop; a mixed one may have fewer than `duplicate`.
-    if (static_cast<std::size_t>(duplicate) < _tangents.size()) {
-        _tangents.erase(_tangents.begin() + at);
+    if (static_cast<std::size_t>(duplicate) < _tangents.Size()) {
+        erase(_tangents);
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -41,7 +44,7 @@ public:
 
     MeshMaker() = default;
 
-    int VertCount() const { return static_cast<int>(_vertices.size()); }
+    int VertCount() const { return static_cast<int>(_vertices.Size()); }
 
     // Empties every list; the per-sub-mesh index lists are dropped too (the builder then has no sub-mesh).
     // The storage is kept for the next use.
@@ -67,6 +70,11 @@ public:
     // (std::invalid_argument otherwise).
     void AddTriangle(const Triangle& triangle, int submesh);
 
+    // While on, AddTriangles writes over the storage kept from earlier uses past the caches: for meshes
+    // too large to stay cached, whose lists would only push the source out of the caches and cost reads
+    // of their old contents. The result is the same either way. Off for a new builder.
+    void SetStreaming(bool on) { _streaming = on; }
+
     // Appends vertices.size() / 3 triangles whose corners are consecutive entries, as AddTriangle with
     // tangents would one by one. Preconditions: `uvs` and `normals` are as long as `vertices`, `tangents`
     // too or empty (zero tangents), and submesh >= 0 (std::invalid_argument otherwise).
@@ -83,6 +91,10 @@ public:
     // builder is then empty (as after Clear) and keeps the mesh's previous lists as storage for its next
     // use. Throws as GetMesh does, leaving both unchanged.
     void MoveToMesh(Engine::Mesh& mesh);
+    // The reverse of MoveToMesh: empties the builder (as Clear) and takes the lists of `mesh` as storage,
+    // so that a mesh rebuilt again and again is written where it was (no new memory, and lines possibly
+    // still cached). `mesh` is left empty: no vertices, no sub-meshes, an empty box.
+    void TakeStorage(Engine::Mesh& mesh);
 
     // Merges each vertex into the highest-indexed earlier vertex equal to it in position, normal and
     // texture coordinate (approximate vector equality; tangents are not compared), then logs
@@ -90,41 +102,143 @@ public:
     void RemoveDoubles();
 
 private:
+    // A list written from the front over storage kept from earlier uses: entries below Size() are the
+    // list, the vector may hold more, left from before. Appending overwrites those leftovers with plain
+    // copies, which need neither construction nor a second pass, before it grows the vector.
+    template <class T>
+    class List {
+        static_assert(std::is_trivially_copyable_v<T>, "entries are copied as bytes");
+
+    public:
+        std::size_t Size() const { return _count; }
+        const T* Data() const { return _items.data(); }
+        const T& operator[](std::size_t i) const { return _items[i]; }
+        // Keeps the entries as storage.
+        void Clear() { _count = 0; }
+        // Room for `more` entries past Size() without growing.
+        void Reserve(std::size_t more) {
+            if (_items.capacity() < _count + more) {
+                _items.resize(_count);
+                _items.reserve(_count + more);
+            }
+        }
+        void Append3(const T& a, const T& b, const T& c) {
+            if (_items.size() >= _count + 3) [[likely]] {
+                T* at = _items.data() + _count;
+                at[0] = a;
+                at[1] = b;
+                at[2] = c;
+                _count += 3;
+            } else {
+                Grow3(a, b, c);
+            }
+        }
+        // With `stream`, leftovers are overwritten past the caches (see StreamCopy). Precondition: `from`
+        // does not point into this list.
+        void Append(const T* from, std::size_t n, bool stream) {
+            const std::size_t over = std::min(n, _items.size() - _count);
+            if (stream) {
+                StreamCopy(static_cast<void*>(_items.data() + _count), from, over * sizeof(T));
+            } else {
+                std::copy(from, from + over, _items.data() + _count);
+            }
+            _items.insert(_items.end(), from + over, from + n);
+            _count += n;
+        }
+        // Appends n value-initialised entries: all bits zero, for the float vectors.
+        void AppendZeros(std::size_t n, bool stream) {
+            const std::size_t over = std::min(n, _items.size() - _count);
+            if (stream) {
+                StreamZero(static_cast<void*>(_items.data() + _count), over * sizeof(T));
+            } else {
+                std::fill_n(_items.data() + _count, over, T{});
+            }
+            _count += n;
+            if (_items.size() < _count) {
+                _items.resize(_count);
+            }
+        }
+        // Appends first, first + 1, ..., first + n - 1.
+        void AppendSequence(T first, std::size_t n) {
+            const std::size_t over = std::min(n, _items.size() - _count);
+            T* at = _items.data() + _count;
+            for (std::size_t k = 0; k < over; ++k) {
+                at[k] = first + static_cast<T>(k);
+            }
+            _items.resize(std::max(_items.size(), _count + n));
+            at = _items.data() + _count;
+            for (std::size_t k = over; k < n; ++k) {
+                at[k] = first + static_cast<T>(k);
+            }
+            _count += n;
+        }
+        // Drops the leftovers: the vector then holds exactly the list, for handing it over or editing it.
+        std::vector<T>& Exact() {
+            _items.resize(_count);
+            return _items;
+        }
+        // After the vector of Exact() was edited in place.
+        void Resync() { _count = _items.size(); }
+        // Swaps the vector with `other`. The list is then `other`'s entries when `keep`, else empty over
+        // them.
+        void Swap(std::vector<T>& other, bool keep) {
+            _items.swap(other);
+            _count = keep ? _items.size() : 0;
+        }
+
+    private:
+        // Append3 past the leftovers; out of line, so that Append3 stays small.
+        [[gnu::noinline]] void Grow3(const T& a, const T& b, const T& c) {
+            _items.resize(_count);
+            _items.push_back(a);
+            _items.push_back(b);
+            _items.push_back(c);
+            _count += 3;
+        }
+
+        std::vector<T> _items;
+        std::size_t _count = 0;
+    };
+
+    // memcpy and memset with stores that bypass the caches where the platform has them, for lists too
+    // large to stay cached: writing them then costs no reads of the old contents and does not push the
+    // source mesh out of the caches. Followed by StreamFence before the lists are read elsewhere.
+    static void StreamCopy(void* to, const void* from, std::size_t bytes);
+    static void StreamZero(void* to, std::size_t bytes);
+    static void StreamFence();
+
     // Drops vertex `duplicate` and makes the index lists name `first` (< duplicate) in its place.
     void DoubleFound(int first, int duplicate);
     // The index list of sub-mesh `submesh`, creating empty lists up to it.
-    std::vector<int>& IndexList(int submesh) {
+    List<int>& IndexList(int submesh) {
         if (submesh >= 0 && static_cast<std::size_t>(submesh) < _subMeshCount) {
             return _subIndices[static_cast<std::size_t>(submesh)];
         }
         return AddIndexLists(submesh);
     }
-    std::vector<int>& AddIndexLists(int submesh);
+    List<int>& AddIndexLists(int submesh);
+    // Hands the lists to `mesh` (with the box when `box` is given) and takes the mesh's lists as storage.
+    void SwapWithMesh(Engine::Mesh& mesh, const Engine::Bounds* box);
     // Keeps _lo and _hi as RecalculateBounds would find them over the vertices so far.
     void Track(const Engine::Vector3& p) {
         _lo = Engine::Vector3::Min(_lo, p);
         _hi = Engine::Vector3::Max(_hi, p);
     }
-    template <class T>
-    static void Append(std::vector<T>& list, std::span<const T, 3> corners) {
-        list.push_back(corners[0]);
-        list.push_back(corners[1]);
-        list.push_back(corners[2]);
-    }
 
-    std::vector<Engine::Vector3> _vertices;
-    std::vector<Engine::Vector3> _normals;   ///< entry i belongs to vertex i
-    std::vector<Engine::Vector2> _uvs;       ///< entry i belongs to vertex i
-    std::vector<Engine::Vector4> _tangents;  ///< one per vertex, or empty when fed without tangents
+    List<Engine::Vector3> _vertices;
+    List<Engine::Vector3> _normals;   ///< entry i belongs to vertex i
+    List<Engine::Vector2> _uvs;       ///< entry i belongs to vertex i
+    List<Engine::Vector2> _uv2;       ///< the mesh's second channel: a copy of _uvs, kept in step
+    List<Engine::Vector4> _tangents;  ///< one per vertex, or empty when fed without tangents
     // Index lists of sub-meshes 0 .. _subMeshCount - 1. Lists past the count are cleared ones kept from
     // earlier uses for their storage: Clear drops the sub-meshes without freeing their lists.
-    std::vector<std::vector<int>> _subIndices;
+    std::vector<List<int>> _subIndices;
     std::size_t _subMeshCount = 0;
-    std::vector<Engine::Vector2> _uv2;  ///< storage for the mesh's second channel, empty between uses
     // The box around the vertices, valid while _boundsTracked and there are vertices.
     Engine::Vector3 _lo;
     Engine::Vector3 _hi;
     bool _boundsTracked = true;
+    bool _streaming = false;
 };
 
 // Appending runs for every triangle of a cut: kept inline.
@@ -132,19 +246,18 @@ inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
                                    std::span<const Engine::Vector2, 3> uvs,
                                    std::span<const Engine::Vector3, 3> normals, int submesh) {
     const int base = VertCount();
-    std::vector<int>& indices = IndexList(submesh);
+    List<int>& indices = IndexList(submesh);
     if (base == 0) {
         _lo = _hi = vertices[0];
     }
     Track(vertices[0]);
     Track(vertices[1]);
     Track(vertices[2]);
-    indices.push_back(base);
-    indices.push_back(base + 1);
-    indices.push_back(base + 2);
-    Append(_vertices, vertices);
-    Append(_normals, normals);
-    Append(_uvs, uvs);
+    indices.Append3(base, base + 1, base + 2);
+    _vertices.Append3(vertices[0], vertices[1], vertices[2]);
+    _normals.Append3(normals[0], normals[1], normals[2]);
+    _uvs.Append3(uvs[0], uvs[1], uvs[2]);
+    _uv2.Append3(uvs[0], uvs[1], uvs[2]);
 }
 
 inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
@@ -152,7 +265,7 @@ inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
                                    std::span<const Engine::Vector3, 3> normals,
                                    std::span<const Engine::Vector4, 3> tangents, int submesh) {
     AddTriangle(vertices, uvs, normals, submesh);
-    Append(_tangents, tangents);
+    _tangents.Append3(tangents[0], tangents[1], tangents[2]);
 }
 
 }  // namespace MeshCutter

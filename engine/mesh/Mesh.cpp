@@ -3,8 +3,13 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Engine {
 
@@ -51,6 +56,46 @@ void Mesh::SetTangents(std::vector<Vector4> tangents) {
     _tangents = std::move(tangents);
 }
 
+namespace {
+
+// high = the largest of 0 and the entries, bits = the union of the entries' bits.
+void ScanIndices(const int* entries, std::size_t count, int& high, unsigned int& bits) {
+    std::size_t k = 0;
+    int largest = 0;
+    unsigned int all = 0;
+#if defined(__SSE2__)
+    // Four independent chains of four lanes each: one chain alone waits on its own compare and select.
+    __m128i h[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+    __m128i b = _mm_setzero_si128();
+    for (; k + 16 <= count; k += 16) {
+        for (int j = 0; j < 4; ++j) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + k + 4 * j));
+            const __m128i greater = _mm_cmpgt_epi32(v, h[j]);
+            h[j] = _mm_or_si128(_mm_and_si128(greater, v), _mm_andnot_si128(greater, h[j]));
+            b = _mm_or_si128(b, v);
+        }
+    }
+    alignas(16) int lanes[16];
+    alignas(16) unsigned int unions[4];
+    for (int j = 0; j < 4; ++j) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4 * j), h[j]);
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(unions), b);
+    for (const int lane : lanes) {
+        largest = std::max(largest, lane);
+    }
+    all = unions[0] | unions[1] | unions[2] | unions[3];
+#endif
+    for (; k < count; ++k) {
+        largest = std::max(largest, entries[k]);
+        all |= static_cast<unsigned int>(entries[k]);
+    }
+    high = largest;
+    bits = all;
+}
+
+}  // namespace
+
 void Mesh::Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Vector2>&& uv,
                   std::vector<Vector2>&& uv2, std::vector<Vector4>&& tangents,
                   std::vector<std::vector<int>>&& subMeshes, const Bounds* bounds) {
@@ -71,14 +116,12 @@ void Mesh::Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normal
         if (list.size() % 3 != 0) {
             throw std::invalid_argument("Mesh::Assign: index count is not a multiple of 3");
         }
-        // The smallest and largest entry, in a loop that vectorises; every entry is valid when both are.
-        int low = 0;
+        // Every entry is valid when none has its sign bit set and the largest is below the count.
         int high = 0;
-        for (const int i : list) {
-            low = std::min(low, i);
-            high = std::max(high, i);
-        }
-        if (low < 0 || static_cast<std::size_t>(high) >= count) {
+        unsigned int bits = 0;
+        ScanIndices(list.data(), list.size(), high, bits);
+        if (bits > static_cast<unsigned int>(std::numeric_limits<int>::max()) ||
+            static_cast<std::size_t>(high) >= count) {
             for (const int i : list) {
                 if (i < 0 || static_cast<std::size_t>(i) >= count) {
                     throw std::invalid_argument("Mesh::Assign: index " + std::to_string(i) +

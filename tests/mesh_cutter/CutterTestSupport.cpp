@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -41,6 +42,50 @@ std::vector<Corners> Triangles(const Mesh& mesh, int subMesh) {
 
 bool SameCorners(const Corners& a, const Corners& b) {
     return a[0].ExactlyEquals(b[0]) && a[1].ExactlyEquals(b[1]) && a[2].ExactlyEquals(b[2]);
+}
+
+namespace {
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+std::string FirstDifference(const Mesh& a, const Mesh& b) {
+    if (a.name != b.name) {
+        return "name " + a.name + " / " + b.name;
+    }
+    if (!SameBits(a.vertices(), b.vertices())) {
+        return "vertices";
+    }
+    if (!SameBits(a.normals(), b.normals())) {
+        return "normals";
+    }
+    if (!SameBits(a.uv(), b.uv())) {
+        return "uv";
+    }
+    if (!SameBits(a.uv2(), b.uv2())) {
+        return "uv2";
+    }
+    if (!SameBits(a.tangents(), b.tangents())) {
+        return "tangents";
+    }
+    if (a.subMeshCount() != b.subMeshCount()) {
+        return "sub-mesh count";
+    }
+    for (int s = 0; s < a.subMeshCount(); ++s) {
+        if (a.GetTriangles(s) != b.GetTriangles(s)) {
+            return "indices of sub-mesh " + std::to_string(s);
+        }
+    }
+    const std::vector<Vector3> box{a.bounds().center, a.bounds().extents};
+    const std::vector<Vector3> otherBox{b.bounds().center, b.bounds().extents};
+    if (!SameBits(box, otherBox)) {
+        return "bounds";
+    }
+    return "";
 }
 
 double Volume(const Mesh& mesh) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -29,6 +30,10 @@ double Volume(const Engine::Mesh& mesh);
 // every directed edge a -> b occurs as often as b -> a. Zero-area triangles and slivers are left out;
 // the middle corners of (nearly) collinear ones split the edges they lie on (T-junctions).
 bool IsClosed(const Engine::Mesh& mesh);
+
+// Where two meshes differ, bit for bit, in name, attributes, sub-mesh index lists or box: empty when they
+// do not.
+std::string FirstDifference(const Engine::Mesh& a, const Engine::Mesh& b);
 
 // A ring (torus) around the y axis: tube centre radius `major`, tube radius `minor`, outward winding,
 // unwelded, one sub-mesh.

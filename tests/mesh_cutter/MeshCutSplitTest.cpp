@@ -274,6 +274,65 @@ TEST(MeshCutSplitTest, UnweldedAndWeldedSourcesGiveTheSamePieces) {
     }
 }
 
+TEST(MeshCutSplitTest, OutputsReusedAcrossCutsGiveWhatNewOutputsGet) {
+    // The pieces are built over the outputs' previous lists, longer or shorter than the new ones, and a
+    // large mesh's pieces are written past the caches: neither may show in the result.
+    const Mesh big = Engine::MeshPrimitives::Sphere(60000, 1.0f, true);
+    const Mesh small = Engine::MeshPrimitives::Sphere(500, 1.0f, true);
+    Mesh bigWithTangents = big;
+    bigWithTangents.RecalculateTangents();
+    const Plane blade(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, 0.001f, 0.0f));
+    Mesh left, right;
+    const Mesh* const sources[] = {&big, &small, &big, &bigWithTangents, &small, &bigWithTangents, &big};
+    for (const Mesh* source : sources) {
+        MeshCut::CutMesh(*source, blade, 1, left, right);
+        Mesh newLeft, newRight;
+        MeshCut::CutMesh(*source, blade, 1, newLeft, newRight);
+        EXPECT_EQ(CutterTesting::FirstDifference(left, newLeft), "") << source->triangleCount();
+        EXPECT_EQ(CutterTesting::FirstDifference(right, newRight), "") << source->triangleCount();
+    }
+}
+
+TEST(MeshCutSplitTest, CornerSidesFollowTheDotProductInOrder) {
+    // With n = (1, 1, 1) / sqrt(3) through the origin, a corner (a, -a, z) gives a n.x - a n.y = 0
+    // exactly, then z n.z: left for z > 0. Summing y and z first would lose z against a n.y and give 0,
+    // which is right. Whole triangles of such corners, in an irregular pattern of sides and enough of them
+    // for every grouping of the corners, must each land whole on the side of their z.
+    std::vector<Vector3> positions;
+    std::vector<int> indices;
+    std::vector<bool> isLeft;
+    for (int t = 0; t < 47; ++t) {
+        const bool left = (t * 7) % 5 < 2;
+        const float z = left ? 1.0f : -1.0f;
+        const float a = 1e8f + 64.0f * static_cast<float>(t);
+        for (const Vector3& p :
+             {Vector3(a, -a, z), Vector3(a + 8.0f, -(a + 8.0f), z), Vector3(a, -a, 2.0f * z)}) {
+            indices.push_back(static_cast<int>(positions.size()));
+            positions.push_back(p);
+        }
+        isLeft.push_back(left);
+    }
+    const std::size_t count = positions.size();
+    const Mesh mesh = MakeMesh(positions, std::vector<Vector3>(count, Vector3(0, 0, 1)),
+                               std::vector<Vector2>(count), {indices});
+    const Plane blade(Vector3(1, 1, 1), Vector3::Zero);
+    Mesh left, right;
+    MeshCut::CutMesh(mesh, blade, 1, left, right);
+    const std::vector<Corners> l = Triangles(left, 0);
+    const std::vector<Corners> r = Triangles(right, 0);
+    std::size_t nextLeft = 0;
+    std::size_t nextRight = 0;
+    for (std::size_t t = 0; t < isLeft.size(); ++t) {
+        const Corners source{positions[3 * t], positions[3 * t + 1], positions[3 * t + 2]};
+        const std::vector<Corners>& piece = isLeft[t] ? l : r;
+        std::size_t& next = isLeft[t] ? nextLeft : nextRight;
+        ASSERT_LT(next, piece.size()) << "triangle " << t;
+        EXPECT_TRUE(SameCorners(piece[next++], source)) << "triangle " << t;
+    }
+    EXPECT_EQ(nextLeft, l.size());
+    EXPECT_EQ(nextRight, r.size());
+}
+
 TEST(MeshCutSplitTest, NegativeCapSubMeshIsRefused) {
     Mesh left, right;
     EXPECT_THROW(MeshCut::CutMesh(OneTriangle(), Plane(Vector3(1, 0, 0), A), -1, left, right),

@@ -306,5 +306,72 @@ TEST(MeshMakerTest, MoveToMeshBuildsWhatGetMeshBuilds) {
     EXPECT_EQ(again.subMeshCount(), 1);
 }
 
+// Corner data that differs from corner to corner.
+struct Feed {
+    std::vector<Vector3> positions, normals;
+    std::vector<Vector2> uvs;
+    std::vector<Engine::Vector4> tangents;
+    explicit Feed(std::size_t count, float seed) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const float f = static_cast<float>(k) + seed;
+            positions.emplace_back(f, -0.5f * f, 0.25f * f + 1.0f);
+            normals.emplace_back(0.0f, f, 1.0f);
+            uvs.emplace_back(f, 1.0f - f);
+            tangents.emplace_back(1.0f, 0.0f, f, -1.0f);
+        }
+    }
+};
+
+// A single triangle in sub-mesh 1 (which shifts what follows off any alignment), a run of `run` corners
+// in sub-mesh 0, with or without given tangents, and one more single triangle.
+void FeedRun(MeshMaker& maker, std::size_t run, bool runTangents, float seed) {
+    const Feed corners(run + 6, seed);
+    const auto three = [&](std::size_t k) {
+        maker.AddTriangle(std::span<const Vector3, 3>(&corners.positions[k], 3),
+                          std::span<const Vector2, 3>(&corners.uvs[k], 3),
+                          std::span<const Vector3, 3>(&corners.normals[k], 3),
+                          std::span<const Engine::Vector4, 3>(&corners.tangents[k], 3), 1);
+    };
+    three(0);
+    const auto many = [&](const auto& list) { return std::span(list).subspan(3, run); };
+    maker.AddTriangles(many(corners.positions), many(corners.uvs), many(corners.normals),
+                       runTangents ? many(corners.tangents) : std::span<const Engine::Vector4>(), 0);
+    three(run + 3);
+}
+
+TEST(MeshMakerTest, StorageTakenFromAMeshBuildsWhatNewStorageBuilds) {
+    // One builder and one mesh handing their lists back and forth, over contents larger and smaller than
+    // the last, streamed or not: each mesh equals what a new builder gives.
+    MeshMaker reused;
+    Engine::Mesh target = Engine::MeshPrimitives::Box();
+    const std::size_t runs[] = {4002, 30, 5001, 4002, 7002, 3, 0};
+    float seed = 0.5f;
+    for (const bool streaming : {false, true}) {
+        reused.SetStreaming(streaming);
+        for (const std::size_t run : runs) {
+            for (const bool runTangents : {true, false}) {
+                reused.TakeStorage(target);
+                EXPECT_EQ(target.vertexCount(), 0);
+                EXPECT_EQ(target.subMeshCount(), 0);
+                FeedRun(reused, run, runTangents, seed);
+                reused.MoveToMesh(target);
+                MeshMaker fresh;
+                FeedRun(fresh, run, runTangents, seed);
+                EXPECT_EQ(CutterTesting::FirstDifference(target, fresh.GetMesh()), "")
+                    << run << (runTangents ? " with" : " without") << " tangents"
+                    << (streaming ? ", streamed" : "");
+                seed += 1.0f;
+            }
+        }
+    }
+    // Without tangents after lists that had them: the mesh has none.
+    reused.TakeStorage(target);
+    const V3 tri{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)};
+    reused.AddTriangle(tri, V2{}, tri, 0);
+    reused.MoveToMesh(target);
+    EXPECT_EQ(target.vertexCount(), 3);
+    EXPECT_TRUE(target.tangents().empty());
+}
+
 }  // namespace
 }  // namespace MeshCutter

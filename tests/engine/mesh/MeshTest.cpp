@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/mesh/MeshPrimitives.h"
 
@@ -53,6 +56,41 @@ TEST(MeshTest, AssignTakesEverythingAtOnceOrNothing) {
     EXPECT_EQ(mesh.subMeshCount(), 2);
     EXPECT_EQ(mesh.GetTriangles(1), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(mesh.bounds().Max(), Vector3(2, 3, 0));
+}
+
+TEST(MeshTest, AssignFindsABadIndexAnywhereInALongList) {
+    // The check runs over blocks of entries and a remainder: a bad entry is found in either, and the
+    // largest good one is what later vertex changes are checked against.
+    constexpr int kVertices = 20;
+    const auto assign = [](Mesh& mesh, std::vector<int> indices) {
+        std::vector<Vector3> v(kVertices);
+        std::vector<Vector3> n;
+        std::vector<Vector2> uv, uv2;
+        std::vector<Vector4> t;
+        std::vector<std::vector<int>> lists = {{0, 1, 2}, std::move(indices)};
+        mesh.Assign(std::move(v), std::move(n), std::move(uv), std::move(uv2), std::move(t),
+                    std::move(lists));
+    };
+    std::vector<int> good(51);
+    for (std::size_t k = 0; k < good.size(); ++k) {
+        good[k] = static_cast<int>(k % 19);
+    }
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (const int bad :
+             {-1, kVertices, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+            std::vector<int> indices = good;
+            indices[at] = bad;
+            Mesh mesh;
+            EXPECT_THROW(assign(mesh, indices), std::invalid_argument) << "entry " << at << " = " << bad;
+            EXPECT_EQ(mesh.vertexCount(), 0);
+        }
+        std::vector<int> largest = good;
+        largest[at] = kVertices - 1;
+        Mesh mesh;
+        assign(mesh, largest);
+        EXPECT_THROW(mesh.SetVertices(std::vector<Vector3>(kVertices - 1)), std::invalid_argument) << at;
+        mesh.SetVertices(std::vector<Vector3>(kVertices));
+    }
 }
 
 TEST(MeshTest, OptimizeKeepsEveryTriangleAndDropsUnusedVertices) {
