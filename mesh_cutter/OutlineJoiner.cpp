@@ -13,7 +13,8 @@ namespace {
 
 // Two points that compare equal (float squared distance below 1e-10) are less than 1.0000002e-5 apart
 // after every rounding of that test, so each of their coordinates differs by less than this reach. A
-// cell is at least twice as large, so a point's neighbourhood spans at most two cells per axis.
+// cell is at least twice as large, so a point's neighbourhood spans at most two cells per axis: a point
+// is listed in at most eight cells.
 constexpr double kReach = 1.0001e-5;
 constexpr double kMinCellSize = 4e-5;
 // Cell coordinates are clamped to this range (cells more than 2^30 cells away from the first point):
@@ -46,15 +47,34 @@ std::size_t OutlineJoiner::SlotOf(const CellKey& key) const {
     return static_cast<std::size_t>(h) & _slotMask;
 }
 
-int OutlineJoiner::FindCell(const CellKey& key) const {
-    for (std::size_t s = SlotOf(key);; s = (s + 1) & _slotMask) {
-        const Slot& slot = _slots[s];
-        if (slot.cell < 0) {
-            return -1;
+int OutlineJoiner::CellFor(const CellKey& key) {
+    std::size_t s = SlotOf(key);
+    while (_slots[s].cell >= 0) {
+        if (_slots[s].x == key.x && _slots[s].y == key.y && _slots[s].z == key.z) {
+            return _slots[s].cell;
         }
-        if (slot.x == key.x && slot.y == key.y && slot.z == key.z) {
-            return slot.cell;
+        s = (s + 1) & _slotMask;
+    }
+    const int cell = static_cast<int>(_cellKeys.size());
+    _slots[s] = Slot{key.x, key.y, key.z, cell};
+    _cellKeys.push_back(key);
+    _cellStart.push_back(0);
+    // At most half full, so probes stay short and an empty slot always ends them.
+    if (_cellKeys.size() * 2 > _slots.size()) {
+        GrowSlots();
+    }
+    return cell;
+}
+
+void OutlineJoiner::GrowSlots() {
+    _slots.assign(_slots.size() * 2, Slot{0, 0, 0, -1});
+    _slotMask = _slots.size() - 1;
+    for (std::size_t c = 0; c < _cellKeys.size(); ++c) {
+        std::size_t s = SlotOf(_cellKeys[c]);
+        while (_slots[s].cell >= 0) {
+            s = (s + 1) & _slotMask;
         }
+        _slots[s] = Slot{_cellKeys[c].x, _cellKeys[c].y, _cellKeys[c].z, static_cast<int>(c)};
     }
 }
 
@@ -96,19 +116,22 @@ void OutlineJoiner::Reset(std::span<const Vector3> points) {
     _originY = first != nullptr ? first->y - 0.5 * cellSize : 0.0;
     _originZ = first != nullptr ? first->z - 0.5 * cellSize : 0.0;
 
+    // Cells hold a few points each: a table for a quarter as many cells as points is mostly enough, and
+    // grows when not.
     std::size_t slotCount = 16;
-    while (slotCount < pointCount * 2) {
+    while (slotCount < pointCount / 2) {
         slotCount *= 2;
     }
     _slots.assign(slotCount, Slot{0, 0, 0, -1});
     _slotMask = slotCount - 1;
+    _cellKeys.clear();
 
-    // Count the points of each cell (in _cellStart[c + 1]), then place them in increasing index order.
+    // List each point in its own cell and in the cells its neighbourhood reaches, counting the points of
+    // each cell (in _cellStart[c + 1]); then place them in increasing index order.
     _pointCell.resize(pointCount);
-    _nearBorder.resize(pointCount);
+    _listings.clear();
     const double borderMargin = 1.5 * kReach * _inverseCellSize;
     _cellStart.assign(1, 0);
-    int finiteCount = 0;
     for (std::size_t q = 0; q < pointCount; ++q) {
         const Vector3& p = _points[q];
         if (!IsFinite(p)) {
@@ -116,37 +139,43 @@ void OutlineJoiner::Reset(std::span<const Vector3> points) {
             continue;
         }
         const CellKey key = KeyOf(p.x, p.y, p.z);
-        // Whether the neighbourhood may cross a cell border, erring on the side of yes (the scan then
-        // works the cells out exactly).
+        const int home = CellFor(key);
+        _pointCell[q] = home;
+        _listings.push_back({home, static_cast<int>(q)});
+        ++_cellStart[static_cast<std::size_t>(home) + 1];
+        // Whether the neighbourhood may cross a cell border, erring on the side of yes (the cells are then
+        // worked out exactly).
         const auto near = [&](double value, double origin, std::int32_t cell) {
             const double inside = (value - origin) * _inverseCellSize - cell;
             return inside < borderMargin || inside > 1.0 - borderMargin;
         };
-        _nearBorder[q] =
-            (near(p.x, _originX, key.x) || near(p.y, _originY, key.y) || near(p.z, _originZ, key.z)) ? 1 : 0;
-        std::size_t s = SlotOf(key);
-        while (_slots[s].cell >= 0 &&
-               !(_slots[s].x == key.x && _slots[s].y == key.y && _slots[s].z == key.z)) {
-            s = (s + 1) & _slotMask;
+        if (!near(p.x, _originX, key.x) && !near(p.y, _originY, key.y) && !near(p.z, _originZ, key.z)) {
+            continue;
         }
-        if (_slots[s].cell < 0) {
-            _slots[s] = Slot{key.x, key.y, key.z, static_cast<int>(_cellStart.size()) - 1};
-            _cellStart.push_back(0);
+        const CellKey lo = KeyOf(p.x - kReach, p.y - kReach, p.z - kReach);
+        const CellKey hi = KeyOf(p.x + kReach, p.y + kReach, p.z + kReach);
+        for (std::int32_t x = lo.x; x <= hi.x; ++x) {
+            for (std::int32_t y = lo.y; y <= hi.y; ++y) {
+                for (std::int32_t z = lo.z; z <= hi.z; ++z) {
+                    if (x == key.x && y == key.y && z == key.z) {
+                        continue;
+                    }
+                    const int cell = CellFor(CellKey{x, y, z});
+                    _listings.push_back({cell, static_cast<int>(q)});
+                    ++_cellStart[static_cast<std::size_t>(cell) + 1];
+                }
+            }
         }
-        _pointCell[q] = _slots[s].cell;
-        ++_cellStart[static_cast<std::size_t>(_slots[s].cell) + 1];
-        ++finiteCount;
     }
     for (std::size_t c = 1; c < _cellStart.size(); ++c) {
         _cellStart[c] += _cellStart[c - 1];
     }
-    _entries.resize(static_cast<std::size_t>(finiteCount));
-    for (std::size_t q = 0; q < pointCount; ++q) {
-        if (_pointCell[q] >= 0) {
-            // _cellStart[c] walks through cell c; afterwards it holds the start of cell c + 1.
-            const int at = _cellStart[static_cast<std::size_t>(_pointCell[q])]++;
-            _entries[static_cast<std::size_t>(at)] = Entry{_points[q], static_cast<int>(q)};
-        }
+    _entries.resize(_listings.size());
+    for (const Listing& listing : _listings) {
+        // _cellStart[c] walks through cell c; afterwards it holds the start of cell c + 1.
+        const int at = _cellStart[static_cast<std::size_t>(listing.cell)]++;
+        _entries[static_cast<std::size_t>(at)] =
+            Entry{_points[static_cast<std::size_t>(listing.point)], listing.point};
     }
     for (std::size_t c = _cellStart.size() - 1; c > 0; --c) {
         _cellStart[c] = _cellStart[c - 1];
@@ -175,29 +204,8 @@ void OutlineJoiner::ScanCell(int cell, const Vector3& front, const Vector3& back
 void OutlineJoiner::ScanAround(int near, const Vector3& front, const Vector3& back, int from, int& atOrAfter,
                                int& before) const {
     const int home = _pointCell[static_cast<std::size_t>(near)];
-    if (home < 0) {
-        return;  // not finite: equal to nothing
-    }
-    if (_nearBorder[static_cast<std::size_t>(near)] == 0) {
+    if (home >= 0) {  // a non-finite point equals nothing
         ScanCell(home, front, back, from, atOrAfter, before);
-        return;
-    }
-    const Vector3& p = _points[static_cast<std::size_t>(near)];
-    const CellKey lo = KeyOf(p.x - kReach, p.y - kReach, p.z - kReach);
-    const CellKey hi = KeyOf(p.x + kReach, p.y + kReach, p.z + kReach);
-    if (lo.x == hi.x && lo.y == hi.y && lo.z == hi.z) {
-        ScanCell(home, front, back, from, atOrAfter, before);
-        return;
-    }
-    for (std::int32_t x = lo.x; x <= hi.x; ++x) {
-        for (std::int32_t y = lo.y; y <= hi.y; ++y) {
-            for (std::int32_t z = lo.z; z <= hi.z; ++z) {
-                const int cell = FindCell(CellKey{x, y, z});
-                if (cell >= 0) {
-                    ScanCell(cell, front, back, from, atOrAfter, before);
-                }
-            }
-        }
     }
 }
 

@@ -53,10 +53,12 @@ private:
 
     CellKey KeyOf(double x, double y, double z) const;
     std::size_t SlotOf(const CellKey& key) const;
-    int FindCell(const CellKey& key) const;
+    // The cell's number, creating the cell (and growing the table) when it is new.
+    int CellFor(const CellKey& key);
+    void GrowSlots();
     // Lowest segment not yet joined with an end point equal to front or back: at or after `from` into
-    // atOrAfter, else before it into `before` (-1 where there is none). Looks at the cells around the end
-    // points of indices `near`.
+    // atOrAfter, else before it into `before` (-1 where there is none). Looks at the cell of the end
+    // point with index `near`, which lists every point that can equal it.
     void ScanAround(int near, const Engine::Vector3& front, const Engine::Vector3& back, int from,
                     int& atOrAfter, int& before) const;
     void ScanCell(int cell, const Engine::Vector3& front, const Engine::Vector3& back, int from,
@@ -71,11 +73,17 @@ private:
 
     // Cells of the finite end points: an open-addressing table of cell coordinates, then each cell's
     // points (with their coordinates, for scanning without looking elsewhere) in increasing index order
-    // at _entries[_cellStart[c] .. _cellStart[c + 1]).
+    // at _entries[_cellStart[c] .. _cellStart[c + 1]). A point is listed in every cell its neighbourhood
+    // reaches, so the points that can equal a point are all in that point's own cell.
+    struct Listing {
+        int cell;
+        int point;
+    };
     std::vector<Slot> _slots;
     std::size_t _slotMask = 0;
-    std::vector<int> _pointCell;            ///< per point; -1 for a non-finite point, which matches nothing
-    std::vector<std::uint8_t> _nearBorder;  ///< per point: its neighbourhood may reach another cell
+    std::vector<CellKey> _cellKeys;  ///< per cell, for growing the table
+    std::vector<int> _pointCell;     ///< per point, its own cell; -1 for a non-finite point (matches nothing)
+    std::vector<Listing> _listings;  ///< (cell, point) in increasing point order
     std::vector<int> _cellStart;
     std::vector<Entry> _entries;
 
