@@ -96,6 +96,8 @@ const JewelryMaterialSpec kJewelryMaterials[] = {{"Silver", Color(0.8f, 0.8f, 0.
 
 const char* const kRawStones[] = {"Pebble", "Shard", "Nugget", "Prism", "Geode"};
 
+constexpr const char* kGemProjection = "Gem Projection";
+
 Color Scaled(Color c, float k, float alpha = 1.0f) {
     return Color(c.r * k, c.g * k, c.b * k, alpha);
 }
@@ -174,6 +176,7 @@ void Catalogues::Register() {
         r->buyed = true;
         rawStones.push_back(r);
     }
+    MakeMaterial(kGemProjection, Color(1, 1, 1, 0.25f), true);
     MakeCatalogue<Models::AcceptedOrdersModel>("AcceptedOrders", {});
     MakeCatalogue<Models::GemMaterialsModel>("GemMaterials", std::move(gemMaterials));
     MakeCatalogue<Models::GemShapesModel>("GemShapes", std::move(gemShapes));
@@ -199,6 +202,14 @@ std::shared_ptr<Models::JewelryShapesModel> Catalogues::JewelryShapes() {
 }
 std::shared_ptr<Models::RawStoneShapesModel> Catalogues::RawStoneShapes() {
     return Lookup<Models::RawStoneShapesModel>("RawStoneShapes");
+}
+std::shared_ptr<const Engine::Material> Catalogues::GemProjectionMaterial() {
+    auto material = Engine::Assets::Find<Engine::Material>(kGemProjection);
+    if (!material) {
+        Register();
+        material = Engine::Assets::Find<Engine::Material>(kGemProjection);
+    }
+    return material;
 }
 
 }  // namespace Content

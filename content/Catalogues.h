@@ -24,6 +24,9 @@ public:
     static std::shared_ptr<Models::JewelryMaterialsModel> JewelryMaterials();
     static std::shared_ptr<Models::JewelryShapesModel> JewelryShapes();
     static std::shared_ptr<Models::RawStoneShapesModel> RawStoneShapes();
+
+    // The see-through material of the ordered gem's shape shown inside a raw stone.
+    static std::shared_ptr<const Engine::Material> GemProjectionMaterial();
 };
 
 }  // namespace Content

@@ -23,11 +23,13 @@ void JewelryMeshes::AppendTorus(Engine::Mesh& mesh, const Engine::Vector3& centr
     for (int s = 0; s <= segments; ++s) {
         const float u = static_cast<float>(s) / static_cast<float>(segments);
         // The seam's two rows come from the same angle, so they meet exactly.
-        const float phi = 2.0f * Engine::Mathf::Pi * static_cast<float>(s % segments) / static_cast<float>(segments);
+        const float phi =
+            2.0f * Engine::Mathf::Pi * static_cast<float>(s % segments) / static_cast<float>(segments);
         const Vector3 radial(std::cos(phi), 0, std::sin(phi));
         for (int t = 0; t <= sides; ++t) {
             const float v = static_cast<float>(t) / static_cast<float>(sides);
-            const float theta = 2.0f * Engine::Mathf::Pi * static_cast<float>(t % sides) / static_cast<float>(sides);
+            const float theta =
+                2.0f * Engine::Mathf::Pi * static_cast<float>(t % sides) / static_cast<float>(sides);
             const Vector3 n = radial * std::cos(theta) + Vector3(0, std::sin(theta), 0);
             positions.push_back(centre + tilt * (radial * major + n * minor));
             normals.push_back(tilt * n);

@@ -49,7 +49,8 @@ void BuildJewelryScene(Engine::World& world) {
     UiKit::Label(root, "Hint", "Press when the gem and its setting line up.", {{0.5f, 0.86f}, {900, 100}},
                  UiKit::kMuted);
     Engine::RectTransform& meterFrame = UiKit::Element(root, "Meter", {{0.5f, 0.25f}, {700, 200}});
-    Engine::RectTransform& pointer = UiKit::Element(meterFrame.transform(), "Pointer", {{0.5f, 0.0f}, {16, 180}});
+    Engine::RectTransform& pointer =
+        UiKit::Element(meterFrame.transform(), "Pointer", {{0.5f, 0.0f}, {16, 180}});
     pointer.pivot = Engine::Vector2(0.5f, 0);
     auto& meter = meterFrame.gameObject().AddComponent<UI::ShootMeter>();
     meter.pointerPlaceholder = &pointer.gameObject();

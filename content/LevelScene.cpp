@@ -4,13 +4,11 @@
 #include "content/Scenes.h"
 #include "content/StartScene.h"
 #include "content/UiKit.h"
-#include "core/scene/LoadScene.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -94,11 +92,7 @@ void BuildLevelScene(Engine::World& world) {
     rawStone.acceptedOrders = orders;
     auto& projection = holder.AddComponent<Game::Instantiating::InstantiateGemShape>();
     projection.acceptedOrders = orders;
-    auto projectionMaterial = std::make_shared<Engine::Material>();
-    projectionMaterial->name = "Gem Projection";
-    projectionMaterial->color = Engine::Color(1, 1, 1, 0.25f);
-    projectionMaterial->transparent = true;
-    projection.gemShapeProjectionMaterial = projectionMaterial;
+    projection.gemShapeProjectionMaterial = Catalogues::GemProjectionMaterial();
 
     // The knife rests below the stone and is dragged up through it.
     Engine::GameObject& knife = world.CreateObject("Knife");
@@ -186,7 +180,8 @@ void BuildLevelScene(Engine::World& world) {
 
     // The completion screen, shown at the end of the chain: the revenue, the prize bar above it, and the
     // way on to the jewelry step (with an interstitial every few levels).
-    Engine::Image& finishImage = UiKit::Panel(root, "Finish Panel", {{0.5f, 0.3f}, {900, 520}}, UiKit::kPanel);
+    Engine::Image& finishImage =
+        UiKit::Panel(root, "Finish Panel", {{0.5f, 0.3f}, {900, 520}}, UiKit::kPanel);
     Engine::GameObject& finishPanel = finishImage.gameObject();
     finishPanel.SetActive(false);
     auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
@@ -194,7 +189,8 @@ void BuildLevelScene(Engine::World& world) {
     levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
     auto& complete = finishPanel.AddComponent<UI::CompleteOrderPanel>();
     complete.acceptedOrders = orders;
-    UiKit::Label(finishImage.transform(), "Revenue Caption", "Paid", {{0.5f, 0.8f}, {600, 80}}, UiKit::kMuted);
+    UiKit::Label(finishImage.transform(), "Revenue Caption", "Paid", {{0.5f, 0.8f}, {600, 80}},
+                 UiKit::kMuted);
     complete.revenueText = &UiKit::Label(finishImage.transform(), "Revenue", "", {{0.5f, 0.62f}, {600, 120}});
     auto& proceed =
         UiKit::Button(finishImage.transform(), "Continue Button", "Continue", {{0.5f, 0.2f}, {600, 150}});
@@ -204,9 +200,7 @@ void BuildLevelScene(Engine::World& world) {
             proceed.onClick.AddListener(reclamations, &UI::Reclamations::Reclamate);
         }
     }
-    auto& toJewelry = finishPanel.AddComponent<Core::LoadScene>();
-    toJewelry.sceneName = kJewelryScene;
-    proceed.onClick.AddListener(&toJewelry, &Core::LoadScene::Load);
+    UiKit::LoadOnClick(proceed, kJewelryScene);
     auto& levelStart = chain.AddComponent<Game::AnalyticsEvents::LevelStart>();
     levelStart.acceptedOrders = orders;
     levelStart.onStart.AddListener(&levelStart, &Game::AnalyticsEvents::LevelStart::SendLevelStartEvent);

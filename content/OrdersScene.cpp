@@ -18,17 +18,6 @@
 
 namespace Content {
 
-namespace {
-Core::LoadScene& SceneButton(Engine::Transform& parent, const char* name, const char* caption, const UiPlace& place,
-                             const char* scene) {
-    auto& button = UiKit::Button(parent, name, caption, place);
-    auto& loader = button.gameObject().AddComponent<Core::LoadScene>();
-    loader.sceneName = scene;
-    button.onClick.AddListener(&loader, &Core::LoadScene::Load);
-    return loader;
-}
-}  // namespace
-
 void BuildOrdersScene(Engine::World& world) {
     UiKit::EventSystem(world);
 
@@ -73,10 +62,8 @@ void BuildOrdersScene(Engine::World& world) {
 
     auto& accept = UiKit::Button(cardRoot, "Accept Button", "Accept", {{0.72f, 0.14f}, {400, 150}});
     panel.acceptButton = &accept;
-    auto& toWheel = accept.gameObject().AddComponent<Core::LoadScene>();
-    toWheel.sceneName = kRawStonesScene;
     accept.onClick.AddListener(&panel, &UI::OrderPanel::AcceptOrder);
-    accept.onClick.AddListener(&toWheel, &Core::LoadScene::Load);
+    UiKit::LoadOnClick(accept, kRawStonesScene);
 
     // Declining slides the card away, then discards the order and draws the next one.
     auto& decline = UiKit::Button(cardRoot, "Decline Button", "Decline", {{0.28f, 0.14f}, {400, 150}});
@@ -92,8 +79,9 @@ void BuildOrdersScene(Engine::World& world) {
     auto& cash = cashBox.gameObject().AddComponent<UI::CashPanel>();
     cash.cashAmount = &UiKit::Label(cashBox.transform(), "Cash Amount", "", {{0.5f, 0.5f}, {560, 100}});
 
-    SceneButton(root, "Shop Button", "Shop", {{0.27f, 0.06f}, {440, 140}}, kShopScene);
-    SceneButton(root, "Settings Button", "Settings", {{0.73f, 0.06f}, {440, 140}}, kSettingsScene);
+    UiKit::LoadOnClick(UiKit::Button(root, "Shop Button", "Shop", {{0.27f, 0.06f}, {440, 140}}), kShopScene);
+    UiKit::LoadOnClick(UiKit::Button(root, "Settings Button", "Settings", {{0.73f, 0.06f}, {440, 140}}),
+                       kSettingsScene);
 }
 
 }  // namespace Content

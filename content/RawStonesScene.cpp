@@ -5,9 +5,7 @@
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/UiKit.h"
-#include "core/scene/LoadScene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -50,11 +48,7 @@ void BuildRawStonesScene(Engine::World& world) {
     position.rawStonesCircleSpawner = &spawner;
     auto& projection = target.AddComponent<Game::Instantiating::InstantiateGemShape>();
     projection.acceptedOrders = orders;
-    auto projectionMaterial = std::make_shared<Engine::Material>();
-    projectionMaterial->name = "Gem Projection";
-    projectionMaterial->color = Engine::Color(1, 1, 1, 0.25f);
-    projectionMaterial->transparent = true;
-    projection.gemShapeProjectionMaterial = projectionMaterial;
+    projection.gemShapeProjectionMaterial = Catalogues::GemProjectionMaterial();
 
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
@@ -67,10 +61,8 @@ void BuildRawStonesScene(Engine::World& world) {
     accept.carouselRotate = &carousel;
     accept.acceptedOrders = orders;
     accept.rawStoneShapes = Catalogues::RawStoneShapes();
-    auto& toLevel = confirm.gameObject().AddComponent<Core::LoadScene>();
-    toLevel.sceneName = kLevelScene;
     confirm.onClick.AddListener(&accept, &UI::AcceptRawStoneShape::Accept);
-    confirm.onClick.AddListener(&toLevel, &Core::LoadScene::Load);
+    UiKit::LoadOnClick(confirm, kLevelScene);
 }
 
 }  // namespace Content

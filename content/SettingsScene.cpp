@@ -2,7 +2,6 @@
 
 #include "content/Scenes.h"
 #include "content/UiKit.h"
-#include "core/scene/LoadScene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -32,9 +31,7 @@ void BuildSettingsScene(Engine::World& world) {
                                          [&vibrationSetting](bool) { vibrationSetting.ToggleEnabled(); });
 
     auto& back = UiKit::Button(root, "Back Button", "Back", {{0.5f, 0.15f}, {600, 160}});
-    auto& loader = back.gameObject().AddComponent<Core::LoadScene>();
-    loader.sceneName = kOrdersScene;
-    back.onClick.AddListener(&loader, &Core::LoadScene::Load);
+    UiKit::LoadOnClick(back, kOrdersScene);
 }
 
 }  // namespace Content

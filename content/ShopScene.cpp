@@ -77,6 +77,30 @@ std::shared_ptr<const Engine::Material> PreviewMaterial(const char* name, Engine
     return material;
 }
 
+// A template of item views of type View (ShopGemMaterialItem or ShopGemShapeItem): the common parts
+// wired here, the entry-specific fields by `configure`. Buying refreshes the scene's cash display.
+template <class View, class Configure>
+std::shared_ptr<const Engine::Prefab> ItemTemplate(const char* name, Engine::Ref<UI::CashPanel> cash,
+                                                   Configure configure) {
+    return std::make_shared<Engine::Prefab>(
+        Engine::Prefab{name, [cash, configure](Engine::GameObject& item) {
+                           const ItemParts parts = BuildItemView(item);
+                           auto& view = item.AddComponent<View>();
+                           view.gemPlaceholder = parts.gemPlaceholder;
+                           view.locked = parts.locked;
+                           view.unlocked = parts.unlocked;
+                           view.priceText = parts.price;
+                           view.buyButton = parts.buy;
+                           configure(view, parts);
+                           parts.buy->onClick.AddListener(&view, &View::Buy);
+                           parts.buy->onClick.AddListener(*parts.buy, [cash] {
+                               if (cash) {
+                                   cash->UpdateValue();
+                               }
+                           });
+                       }});
+}
+
 // A page: the list its panel fills, stretched between the tabs and the close button.
 Engine::RectTransform& Page(Engine::Transform& parent, const char* name) {
     Engine::RectTransform& page = UiKit::Fill(parent, name);
@@ -101,7 +125,8 @@ void BuildShopScene(Engine::World& world) {
 
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
-    UiKit::Panel(root, "Background", {{0.5f, 0.5f}, {UiKit::kWidth, UiKit::kHeight}}, Engine::Color(0.05f, 0.05f, 0.08f, 1));
+    UiKit::Panel(root, "Background", {{0.5f, 0.5f}, {UiKit::kWidth, UiKit::kHeight}},
+                 Engine::Color(0.05f, 0.05f, 0.08f, 1));
 
     Engine::Image& cashBox = UiKit::Panel(root, "Cash Panel", {{0.5f, 0.95f}, {600, 110}}, UiKit::kPanel);
     auto& cash = cashBox.gameObject().AddComponent<UI::CashPanel>();
@@ -118,25 +143,12 @@ void BuildShopScene(Engine::World& world) {
     materials.panel = &materialsPage.transform().Find("Items")->gameObject();
     materials.animator = &animator;
     auto stone = Engine::Assets::Find<Engine::Prefab>(kMaterialPreviewStone);
-    materials.itemTemplate = std::make_shared<Engine::Prefab>(Engine::Prefab{
-        "Shop Gem Material Item", [cashRef, stone](Engine::GameObject& item) {
-            const ItemParts parts = BuildItemView(item);
-            auto& view = item.AddComponent<UI::ShopGemMaterialItem>();
+    materials.itemTemplate = ItemTemplate<UI::ShopGemMaterialItem>(
+        "Shop Gem Material Item", cashRef, [stone](UI::ShopGemMaterialItem& view, const ItemParts& parts) {
             view.gemMaterials = Catalogues::GemMaterials();
-            view.gemPlaceholder = parts.gemPlaceholder;
             view.stoneTemplate = stone;
-            view.locked = parts.locked;
-            view.unlocked = parts.unlocked;
-            view.priceText = parts.price;
             view.materialName = parts.name;
-            view.buyButton = parts.buy;
-            parts.buy->onClick.AddListener(&view, &UI::ShopGemMaterialItem::Buy);
-            parts.buy->onClick.AddListener(*parts.buy, [cashRef] {
-                if (cashRef) {
-                    cashRef->UpdateValue();
-                }
-            });
-        }});
+        });
 
     Engine::RectTransform& shapesPage = Page(pages.transform(), "Shapes Page");
     shapesPage.gameObject().SetActive(false);
@@ -146,31 +158,19 @@ void BuildShopScene(Engine::World& world) {
     shapes.animator = &animator;
     auto front = PreviewMaterial("Shop Shape Front", Engine::Color(0.85f, 0.9f, 1.0f, 0.85f));
     auto back = PreviewMaterial("Shop Shape Back", Engine::Color(0.6f, 0.65f, 0.8f, 0.85f));
-    shapes.itemTemplate = std::make_shared<Engine::Prefab>(
-        Engine::Prefab{"Shop Gem Shape Item", [cashRef, front, back](Engine::GameObject& item) {
-                           const ItemParts parts = BuildItemView(item);
-                           auto& view = item.AddComponent<UI::ShopGemShapeItem>();
-                           view.gemShapes = Catalogues::GemShapes();
-                           view.gemPlaceholder = parts.gemPlaceholder;
-                           view.cutFrontMaterial = front;
-                           view.cutBackMaterial = back;
-                           view.locked = parts.locked;
-                           view.unlocked = parts.unlocked;
-                           view.priceText = parts.price;
-                           view.shapeNameText = parts.name;
-                           view.buyButton = parts.buy;
-                           parts.buy->onClick.AddListener(&view, &UI::ShopGemShapeItem::Buy);
-                           parts.buy->onClick.AddListener(*parts.buy, [cashRef] {
-                               if (cashRef) {
-                                   cashRef->UpdateValue();
-                               }
-                           });
-                       }});
+    shapes.itemTemplate = ItemTemplate<UI::ShopGemShapeItem>(
+        "Shop Gem Shape Item", cashRef, [front, back](UI::ShopGemShapeItem& view, const ItemParts& parts) {
+            view.gemShapes = Catalogues::GemShapes();
+            view.cutFrontMaterial = front;
+            view.cutBackMaterial = back;
+            view.shapeNameText = parts.name;
+        });
 
     // Tabs: one page at a time.
     Engine::GameObject& materialsObject = materialsPage.gameObject();
     Engine::GameObject& shapesObject = shapesPage.gameObject();
-    auto& materialsTab = UiKit::Button(pages.transform(), "Materials Tab", "Materials", {{0.27f, 0.86f}, {460, 130}});
+    auto& materialsTab =
+        UiKit::Button(pages.transform(), "Materials Tab", "Materials", {{0.27f, 0.86f}, {460, 130}});
     materialsTab.onClick.AddListener(materialsTab, [&materialsObject, &shapesObject] {
         shapesObject.SetActive(false);
         materialsObject.SetActive(true);

@@ -14,9 +14,8 @@ void SlideAwayClip::OnStart() {
     }
     if (!_listening && animator) {
         _listening = true;
-        animator->onParameterChanged.AddListener(*this, [this](const std::string& name, bool value) {
-            OnParameter(name, value);
-        });
+        animator->onParameterChanged.AddListener(
+            *this, [this](const std::string& name, bool value) { OnParameter(name, value); });
     }
 }
 

@@ -28,11 +28,13 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
         const char* text;
     };
     const Entry entries[] = {
-        {"Tip Slow Strokes", "Tip", "Slow strokes cut closer: stop the knife as soon as it enters the green zone."},
+        {"Tip Slow Strokes", "Tip",
+         "Slow strokes cut closer: stop the knife as soon as it enters the green zone."},
         {"Tip Pick The Stone", "Tip",
          "On the wheel, pick the stone that the see-through gem fills best: less to cut away."},
         {"Shop Promotion", "New in the shop",
-         "Sapphire, Emerald and Diamond pay for themselves: orders for them come more often once you own them."},
+         "Sapphire, Emerald and Diamond pay for themselves: orders for them come more often once you own "
+         "them."},
     };
     auto& reclamations = host.AddComponent<UI::Reclamations>();
     for (const Entry& entry : entries) {
@@ -50,7 +52,8 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
 
 void BuildStartScene(Engine::World& world) {
     // The chooser reads "firstLaunch" before the defaults below mark the first launch as handled.
-    auto& chooser = world.CreateObject("Scene Chooser").AddComponent<Game::Common::LoadSceneDependsOnPreference>();
+    auto& chooser =
+        world.CreateObject("Scene Chooser").AddComponent<Game::Common::LoadSceneDependsOnPreference>();
     chooser.prefsName = "firstLaunch";
     chooser.loadSceneOnTrue = kOrdersScene;
     chooser.loadSceneOnFalse = kWelcomeScene;

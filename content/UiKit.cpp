@@ -1,5 +1,6 @@
 #include "content/UiKit.h"
 
+#include "core/scene/LoadScene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,8 +25,8 @@ Engine::GameObject& UiKit::Canvas(Engine::World& world, const std::string& name,
     return rect.gameObject();
 }
 
-Engine::RectTransform& UiKit::Element(Engine::Transform& parent, const std::string& name, const UiPlace& place,
-                                      bool blocks) {
+Engine::RectTransform& UiKit::Element(Engine::Transform& parent, const std::string& name,
+                                      const UiPlace& place, bool blocks) {
     Engine::RectTransform& rect = Engine::RectTransform::Create(parent.gameObject().world(), name, &parent);
     rect.anchorMin = place.anchor;
     rect.anchorMax = place.anchor;
@@ -35,7 +36,8 @@ Engine::RectTransform& UiKit::Element(Engine::Transform& parent, const std::stri
     return rect;
 }
 
-Engine::RectTransform& UiKit::Fill(Engine::Transform& parent, const std::string& name, float inset, bool blocks) {
+Engine::RectTransform& UiKit::Fill(Engine::Transform& parent, const std::string& name, float inset,
+                                   bool blocks) {
     Engine::RectTransform& rect = Engine::RectTransform::Create(parent.gameObject().world(), name, &parent);
     rect.anchorMin = Engine::Vector2(0, 0);
     rect.anchorMax = Engine::Vector2(1, 1);
@@ -66,6 +68,13 @@ Engine::Button& UiKit::Button(Engine::Transform& parent, const std::string& name
     Engine::Transform& root = background.transform();
     Label(root, "Label", caption, {{0.5f, 0.5f}, place.size});
     return root.gameObject().AddComponent<Engine::Button>();
+}
+
+Core::LoadScene& UiKit::LoadOnClick(Engine::Button& button, const char* scene) {
+    auto& loader = button.gameObject().AddComponent<Core::LoadScene>();
+    loader.sceneName = scene;
+    button.onClick.AddListener(&loader, &Core::LoadScene::Load);
+    return loader;
 }
 
 Engine::Toggle& UiKit::Toggle(Engine::Transform& parent, const std::string& name, const std::string& caption,

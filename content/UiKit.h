@@ -16,6 +16,10 @@ class Transform;
 class World;
 }  // namespace Engine
 
+namespace Core {
+class LoadScene;
+}
+
 namespace Content {
 
 // Where an element sits in its parent: pinned at `anchor` (fractions of the parent's rect, (0, 0) the
@@ -39,8 +43,8 @@ public:
     static Engine::GameObject& Canvas(Engine::World& world, const std::string& name, int sortingOrder = 0,
                                       Engine::Transform* parent = nullptr);
     // An element with a rect and nothing else; transparent to pointers unless `blocks`.
-    static Engine::RectTransform& Element(Engine::Transform& parent, const std::string& name, const UiPlace& place,
-                                          bool blocks = false);
+    static Engine::RectTransform& Element(Engine::Transform& parent, const std::string& name,
+                                          const UiPlace& place, bool blocks = false);
     // An element stretched over the whole parent rect, inset by `inset` units on every side.
     static Engine::RectTransform& Fill(Engine::Transform& parent, const std::string& name, float inset = 0,
                                        bool blocks = false);
@@ -50,11 +54,14 @@ public:
     static Engine::Text& Label(Engine::Transform& parent, const std::string& name, const std::string& text,
                                const UiPlace& place, Engine::Color color = kText);
     // A button with a caption child named "Label".
-    static Engine::Button& Button(Engine::Transform& parent, const std::string& name, const std::string& caption,
-                                  const UiPlace& place);
+    static Engine::Button& Button(Engine::Transform& parent, const std::string& name,
+                                  const std::string& caption, const UiPlace& place);
+    // Gives the button's object a scene loader for `scene`, called by every click after the listeners
+    // already added.
+    static Core::LoadScene& LoadOnClick(Engine::Button& button, const char* scene);
     // A switch with a caption child named "Label".
-    static Engine::Toggle& Toggle(Engine::Transform& parent, const std::string& name, const std::string& caption,
-                                  const UiPlace& place);
+    static Engine::Toggle& Toggle(Engine::Transform& parent, const std::string& name,
+                                  const std::string& caption, const UiPlace& place);
 
     static constexpr Engine::Color kText{0.95f, 0.95f, 0.97f, 1};
     static constexpr Engine::Color kMuted{0.7f, 0.72f, 0.78f, 1};

@@ -2,7 +2,6 @@
 
 #include "content/Scenes.h"
 #include "content/UiKit.h"
-#include "core/scene/LoadScene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -21,9 +20,7 @@ void BuildWelcomeScene(Engine::World& world) {
                  "The closer your gem comes to the order, the more it pays.",
                  {{0.5f, 0.55f}, {900, 400}}, UiKit::kMuted);
     auto& play = UiKit::Button(root, "Play Button", "Play", {{0.5f, 0.25f}, {600, 160}});
-    auto& loader = play.gameObject().AddComponent<Core::LoadScene>();
-    loader.sceneName = kOrdersScene;
-    play.onClick.AddListener(&loader, &Core::LoadScene::Load);
+    UiKit::LoadOnClick(play, kOrdersScene);
 }
 
 }  // namespace Content

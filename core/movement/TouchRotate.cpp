@@ -12,6 +12,21 @@ void TouchRotate::OnStart() {
     _camera = Engine::Camera::main();
 }
 
+Engine::GameObject* TouchRotate::ObjectUnder(const Engine::Camera* camera,
+                                             const Engine::Vector2& screenPoint) {
+    Engine::RaycastHit hit;
+    if (camera == nullptr ||
+        !Engine::Physics::Raycast(camera->ScreenPointToRay(Engine::Vector3(screenPoint.x, screenPoint.y, 0)),
+                                  hit)) {
+        return nullptr;
+    }
+    return hit.gameObject;
+}
+
+void TouchRotate::TurnByDrag(Engine::Transform& target, const Engine::Vector2& delta, float rate) {
+    target.Rotate(Engine::Vector3(delta.y * rate, -delta.x * rate, 0), Engine::Space::World);
+}
+
 void TouchRotate::OnPhysicsStep() {
     if (MouseToTouchInput::touchCount() == 0) {
         return;
@@ -19,11 +34,8 @@ void TouchRotate::OnPhysicsStep() {
     const Engine::Touch touch = MouseToTouchInput::GetTouch(0);
     switch (touch.phase) {
         case Engine::TouchPhase::Began: {
-            Engine::RaycastHit hit;
-            if (_camera &&
-                Engine::Physics::Raycast(
-                    _camera->ScreenPointToRay(Engine::Vector3(touch.position.x, touch.position.y, 0)), hit) &&
-                hit.gameObject != nullptr && (!compareTag || hit.gameObject->tag == gameObject().tag)) {
+            const Engine::GameObject* hit = ObjectUnder(_camera.Get(), touch.position);
+            if (hit != nullptr && (!compareTag || hit->tag == gameObject().tag)) {
                 _canRotate = true;
                 onStartRotate.Invoke();
             }
@@ -31,9 +43,7 @@ void TouchRotate::OnPhysicsStep() {
         }
         case Engine::TouchPhase::Moved:
             if (_canRotate) {
-                transform().Rotate(Engine::Vector3(touch.deltaPosition.y * rotationRate,
-                                                   -touch.deltaPosition.x * rotationRate, 0),
-                                   Engine::Space::World);
+                TurnByDrag(transform(), touch.deltaPosition, rotationRate);
             }
             break;
         case Engine::TouchPhase::Stationary:

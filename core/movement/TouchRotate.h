@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vector2.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
@@ -23,6 +24,13 @@ public:
     void OnPhysicsStep() override;
 
     bool IsRotating() const { return _canRotate; }
+
+    // The steps the finger-driven rotators share. The object of the collider under the screen point as
+    // `camera` sees it, or nullptr (also without a camera).
+    static Engine::GameObject* ObjectUnder(const Engine::Camera* camera, const Engine::Vector2& screenPoint);
+    // Turns `target` about the world axes for a finger movement of `delta` pixels: x by delta.y, the
+    // vertical against delta.x, `rate` degrees per pixel.
+    static void TurnByDrag(Engine::Transform& target, const Engine::Vector2& delta, float rate);
 
 private:
     bool _canRotate = false;

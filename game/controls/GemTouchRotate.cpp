@@ -1,7 +1,7 @@
 #include "game/controls/GemTouchRotate.h"
 
 #include "core/helpers/MouseToTouchInput.h"
-#include "engine/physics/Physics.h"
+#include "core/movement/TouchRotate.h"
 
 namespace Game::Controls {
 
@@ -19,12 +19,9 @@ void GemTouchRotate::OnPhysicsStep() {
     const Engine::Touch touch = MouseToTouchInput::GetTouch(0);
     switch (touch.phase) {
         case Engine::TouchPhase::Began: {
-            Engine::RaycastHit hit;
-            if (_camera &&
-                Engine::Physics::Raycast(
-                    _camera->ScreenPointToRay(Engine::Vector3(touch.position.x, touch.position.y, 0)), hit) &&
-                hit.gameObject != nullptr &&
-                (hit.gameObject->CompareTag("Gem") || hit.gameObject->CompareTag("GemShape"))) {
+            const Engine::GameObject* hit =
+                Core::Movement::TouchRotate::ObjectUnder(_camera.Get(), touch.position);
+            if (hit != nullptr && (hit->CompareTag("Gem") || hit->CompareTag("GemShape"))) {
                 _canRotate = true;
                 onStartRotate.Invoke();
             }
@@ -32,9 +29,8 @@ void GemTouchRotate::OnPhysicsStep() {
         }
         case Engine::TouchPhase::Moved:
             if (_canRotate) {
-                _targetItem->transform().Rotate(Engine::Vector3(touch.deltaPosition.y * rotationRate,
-                                                                -touch.deltaPosition.x * rotationRate, 0),
-                                                Engine::Space::World);
+                Core::Movement::TouchRotate::TurnByDrag(_targetItem->transform(), touch.deltaPosition,
+                                                        rotationRate);
             }
             break;
         case Engine::TouchPhase::Stationary:
