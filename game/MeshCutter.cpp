@@ -1,5 +1,7 @@
 #include "game/MeshCutter.h"
 
+#include <utility>
+
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/MeshFilter.h"
@@ -7,6 +9,26 @@
 #include "mesh_cutter/MeshCut.h"
 
 namespace Game {
+
+namespace {
+
+// Makes the knife dynamic again when the slice ends, also when it throws: the frame goes on.
+class DynamicAgainOnExit {
+public:
+    explicit DynamicAgainOnExit(Engine::Ref<Engine::Rigidbody> body) : _body(std::move(body)) {}
+    ~DynamicAgainOnExit() {
+        if (Engine::Rigidbody* body = _body.Get()) {
+            body->SetKinematic(false);
+        }
+    }
+    DynamicAgainOnExit(const DynamicAgainOnExit&) = delete;
+    DynamicAgainOnExit& operator=(const DynamicAgainOnExit&) = delete;
+
+private:
+    Engine::Ref<Engine::Rigidbody> _body;
+};
+
+}  // namespace
 
 void MeshCutter::OnStart() {
     _rb = gameObject().GetComponent<Engine::Rigidbody>();
@@ -29,12 +51,12 @@ void MeshCutter::OnFrame() {
         return;
     }
     _canSlice = false;
-    if (_rb == nullptr) {
+    if (!_rb) {
         throw Engine::MissingReferenceError("the cutter has no rigid body");
     }
     _rb->SetKinematic(true);
+    const DynamicAgainOnExit dynamicAgain(_rb);
     Slice();
-    _rb->SetKinematic(false);
 }
 
 void MeshCutter::Slice() {

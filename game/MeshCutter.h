@@ -35,7 +35,7 @@ private:
     int _sliceCounter = 0;
     bool _canSlice = false;
     Engine::Vector3 _previousSlicePosition;
-    Engine::Rigidbody* _rb = nullptr;
+    Engine::Ref<Engine::Rigidbody> _rb;
 };
 
 }  // namespace Game

@@ -11,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/NativeFileSystem.h"
 #include "engine/platform/Platform.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The engine's state for the run: the services set below are closed in order when main returns.
+    Engine::EngineContext engine;
     Engine::Application app;
     Content::RegisterScenes(app.world().Scenes());
     const std::string scene = options->scene.value_or(Content::kStartScene);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -39,8 +40,7 @@ void WarnDropped(std::string_view name, const char* reason) noexcept {
 }  // namespace
 
 AnalyticsReporter& AnalyticsReporter::Shared() {
-    static AnalyticsReporter shared;
-    return shared;
+    return EngineContext::Current().analytics.GetOrCreate();
 }
 
 std::int64_t AnalyticsReporter::SystemClock() {

@@ -16,7 +16,7 @@ namespace Engine {
 // Nothing here throws into the game: failures are logged as warnings and the events are kept.
 class AnalyticsReporter {
 public:
-    // The reporter the game uses.
+    // The reporter the game uses, the current EngineContext's.
     static AnalyticsReporter& Shared();
 
     // Seconds since the Unix epoch from the system clock.

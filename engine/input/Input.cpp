@@ -1,10 +1,11 @@
 #include "engine/input/Input.h"
 
+#include "engine/platform/EngineContext.h"
+
 namespace Engine {
 
 InputState& Input::State() {
-    static InputState state;
-    return state;
+    return EngineContext::Current().input.GetOrCreate();
 }
 
 }  // namespace Engine

@@ -9,8 +9,8 @@
 
 namespace Engine {
 
-// Static view of the game's input for game code. Reads the shared InputState, which the platform
-// backend (or a script) feeds and the application advances once per frame.
+// Static view of the game's input for game code. Reads the current EngineContext's InputState, which the
+// platform backend (or a script) feeds and the application advances once per frame.
 class Input {
 public:
     static InputState& State();

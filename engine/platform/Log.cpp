@@ -1,6 +1,9 @@
 #include "engine/platform/Log.h"
 
 #include <cstdio>
+#include <utility>
+
+#include "engine/platform/EngineContext.h"
 
 namespace Engine {
 
@@ -22,7 +25,6 @@ public:
 };
 
 StderrSink defaultSink;
-LogSink* installedSink = nullptr;
 
 }  // namespace
 
@@ -39,14 +41,13 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
-    LogSink* sink = installedSink != nullptr ? installedSink : &defaultSink;
+    LogSink* installed = EngineContext::Current().logSink;
+    LogSink* sink = installed != nullptr ? installed : &defaultSink;
     sink->Write(level, message);
 }
 
 LogSink* Log::SetSink(LogSink* sink) {
-    LogSink* previous = installedSink;
-    installedSink = sink;
-    return previous;
+    return std::exchange(EngineContext::Current().logSink, sink);
 }
 
 std::string Log::FormatTexts(std::string_view pattern, std::span<const std::string> args) {

@@ -19,7 +19,8 @@ public:
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
 
-    // Installs a sink the caller keeps alive while it is installed; nullptr restores the default sink.
+    // Installs a sink in the current EngineContext; the caller keeps it alive while it is installed.
+    // nullptr restores the default sink.
     // Returns the sink that was installed before, nullptr meaning the default one.
     static LogSink* SetSink(LogSink* sink);
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/MemoryFileSystem.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/RecordingVibrator.h"
@@ -9,10 +10,6 @@
 namespace Engine {
 
 namespace {
-
-std::unique_ptr<FileSystem> installedFiles;
-std::unique_ptr<PreferenceStore> installedPreferences;
-std::unique_ptr<Vibrator> installedVibrator;
 
 // The service, creating the default on first use.
 template <typename Default, typename Service>
@@ -26,33 +23,34 @@ Service& Get(std::unique_ptr<Service>& service) {
 }  // namespace
 
 FileSystem& Platform::Files() {
-    return Get<MemoryFileSystem>(installedFiles);
+    return Get<MemoryFileSystem>(EngineContext::Current().files);
 }
 
 PreferenceStore& Platform::Preferences() {
-    return Get<MemoryPreferenceStore>(installedPreferences);
+    return Get<MemoryPreferenceStore>(EngineContext::Current().preferences);
 }
 
 Vibrator& Platform::Vibration() {
-    return Get<RecordingVibrator>(installedVibrator);
+    return Get<RecordingVibrator>(EngineContext::Current().vibration);
 }
 
 std::unique_ptr<FileSystem> Platform::SetFiles(std::unique_ptr<FileSystem> files) {
-    return std::exchange(installedFiles, std::move(files));
+    return std::exchange(EngineContext::Current().files, std::move(files));
 }
 
 std::unique_ptr<PreferenceStore> Platform::SetPreferences(std::unique_ptr<PreferenceStore> preferences) {
-    return std::exchange(installedPreferences, std::move(preferences));
+    return std::exchange(EngineContext::Current().preferences, std::move(preferences));
 }
 
 std::unique_ptr<Vibrator> Platform::SetVibration(std::unique_ptr<Vibrator> vibrator) {
-    return std::exchange(installedVibrator, std::move(vibrator));
+    return std::exchange(EngineContext::Current().vibration, std::move(vibrator));
 }
 
 void Platform::Reset() {
-    installedFiles.reset();
-    installedPreferences.reset();
-    installedVibrator.reset();
+    EngineContext& context = EngineContext::Current();
+    context.vibration.reset();
+    context.preferences.reset();
+    context.files.reset();
 }
 
 }  // namespace Engine

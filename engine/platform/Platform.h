@@ -9,8 +9,8 @@
 namespace Engine {
 
 // The platform services the game uses, reachable from anywhere.
-// Platform owns the services. Until one is set, an in-memory default is used (MemoryFileSystem,
-// MemoryPreferenceStore, RecordingVibrator), so code and tests work without any setup.
+// The current EngineContext owns the services. Until one is set, an in-memory default is used
+// (MemoryFileSystem, MemoryPreferenceStore, RecordingVibrator), so code and tests work without any setup.
 // References from the getters stay valid until that service is replaced or Reset is called.
 class Platform {
 public:

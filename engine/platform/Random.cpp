@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/EngineContext.h"
+
 namespace Engine {
 
 namespace {
@@ -65,8 +67,7 @@ int Random::Range(int min, int maxExclusive) {
 }
 
 Random& Random::Shared() {
-    static Random shared;
-    return shared;
+    return EngineContext::Current().random;
 }
 
 }  // namespace Engine

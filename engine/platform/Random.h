@@ -30,7 +30,7 @@ public:
     // Works for the whole int range, e.g. Range(INT_MIN, INT_MAX).
     int Range(int min, int maxExclusive);
 
-    // The game's shared generator; the app seeds it at start-up.
+    // The game's shared generator, held by the current EngineContext; the app seeds it at start-up.
     static Random& Shared();
 
     // Maps 32 random bits to [0, 1]: the top 24 bits over 2^24 - 1, so 0 and 1 are both reachable.

@@ -7,13 +7,19 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/platform/EngineContext.h"
+
 namespace Engine {
 
 // The game's built-in authored assets (materials, templates, data assets), by type and name. Content
 // registers them at start-up; saved files refer to them by name, so a name must keep meaning the same
-// asset across runs. Shared ownership: whoever holds an asset keeps it alive.
+// asset across runs. Shared ownership: whoever holds an asset keeps it alive. The table is the current
+// EngineContext's: the static functions reach its instance.
 class Assets {
 public:
+    // An empty table (the engine context makes the instance on first use).
+    Assets() = default;
+
     // Registers or replaces the asset of type T named `name`.
     template <class T>
     static void Register(const std::string& name, std::shared_ptr<T> asset) {
@@ -67,9 +73,10 @@ public:
 private:
     using ByName = std::map<std::string, std::shared_ptr<void>, std::less<>>;
     static std::map<std::type_index, ByName>& Table() {
-        static std::map<std::type_index, ByName> table;
-        return table;
+        return EngineContext::Current().assets.GetOrCreate()._table;
     }
+
+    std::map<std::type_index, ByName> _table;
 };
 
 }  // namespace Engine

@@ -1,16 +1,14 @@
 #include "engine/scene/Layers.h"
 
-#include <array>
+#include "engine/platform/EngineContext.h"
 
 namespace Engine {
 
-namespace {
-std::array<std::string, Layers::kCount>& Names() {
-    static std::array<std::string, Layers::kCount> names = {"Default", "TransparentFX", "Ignore Raycast",
-                                                            "",        "Water",         "UI"};
-    return names;
+Layers::Layers() : _names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"} {}
+
+std::array<std::string, Layers::kCount>& Layers::Names() {
+    return EngineContext::Current().layers.GetOrCreate()._names;
 }
-}  // namespace
 
 int Layers::NameToLayer(std::string_view name) {
     if (name.empty()) {

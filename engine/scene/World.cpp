@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/Log.h"
 
 namespace Engine {
 
-namespace {
-World* g_current = nullptr;
-}
-
-World::World() : _previousCurrent(g_current) {
-    g_current = this;
+World::World() : _previousCurrent(EngineContext::Current().world) {
+    EngineContext::Current().world = this;
 }
 
 World::~World() {
@@ -23,13 +20,14 @@ World::~World() {
     while (!_objects.empty()) {
         _objects.pop_back();
     }
-    if (g_current == this) {
-        g_current = _previousCurrent;
+    EngineContext& context = EngineContext::Current();
+    if (context.world == this) {
+        context.world = _previousCurrent;
     }
 }
 
 World* World::Current() {
-    return g_current;
+    return EngineContext::Current().world;
 }
 
 // --- Objects ---------------------------------------------------------------------------------------

@@ -22,8 +22,8 @@ namespace Engine {
 // and runs one frame per call of Frame (never blocks: the browser calls it once per animation frame).
 // The frame order is documented in Component.h. Single-threaded.
 //
-// The most recently constructed world that is still alive is World::Current(); the static facades
-// (Time, SceneManager) read it.
+// The most recently constructed world that is still alive is World::Current() (kept by the current
+// EngineContext); the static facades (Time, SceneManager, Physics) read it.
 class World {
 public:
     World();

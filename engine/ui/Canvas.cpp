@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiState.h"
 
 namespace Engine {
 
@@ -15,8 +16,7 @@ namespace {
 
 // Every canvas whose OnCreate ran, of any world; a destroyed one reads as null and is dropped.
 std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>> canvases;
-    return canvases;
+    return UiState::Current().canvases;
 }
 
 GameObject* Visit(GameObject& object, const Rect& parentRect, float scale, const Vector2& point) {

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiState.h"
 
 namespace Engine {
 
@@ -17,8 +18,7 @@ namespace {
 
 // Every event system whose OnCreate ran, of any world; a destroyed one reads as null and is dropped.
 std::vector<Ref<EventSystem>>& Registry() {
-    static std::vector<Ref<EventSystem>> systems;
-    return systems;
+    return UiState::Current().eventSystems;
 }
 
 // The earliest created active and enabled event system of world.

@@ -1,26 +1,24 @@
 #include "engine/ui/Screen.h"
 
+#include "engine/ui/UiState.h"
+
 namespace Engine {
 
-namespace {
-int g_width = Screen::kDefaultWidth;
-int g_height = Screen::kDefaultHeight;
-}  // namespace
-
 int Screen::width() {
-    return g_width;
+    return UiState::Current().screenWidth;
 }
 
 int Screen::height() {
-    return g_height;
+    return UiState::Current().screenHeight;
 }
 
 bool Screen::SetResolution(int width, int height) {
     if (width < 1 || height < 1) {
         return false;
     }
-    g_width = width;
-    g_height = height;
+    UiState& state = UiState::Current();
+    state.screenWidth = width;
+    state.screenHeight = height;
     return true;
 }
 

@@ -6,7 +6,8 @@
 namespace Engine {
 
 // The size of the game's window (or browser canvas) in pixels, which canvases scale their layout to.
-// Defaults to a portrait phone, 1080 x 1920, until the window backend reports the real size.
+// Defaults to a portrait phone, 1080 x 1920, until the window backend reports the real size. The size
+// is the current EngineContext's (UiState).
 class Screen {
 public:
     static constexpr int kDefaultWidth = 1080;

@@ -18,7 +18,7 @@ using Core::Helpers::MouseToTouchInput;
 void KnifeTouchDrag::OnStart() {
     _initialPosition = transform().position();
     _rb = gameObject().GetComponent<Engine::Rigidbody>();
-    if (_rb == nullptr) {
+    if (!_rb) {
         throw Engine::MissingReferenceError("the knife has no rigid body");
     }
     transform().SetPosition(transform().position() + transform().up() * initialPositionOffsetForAnimationIn);
@@ -78,12 +78,12 @@ void KnifeTouchDrag::EndStroke() {
     _alreadyCollided = true;
     _enteredInGreenZone = false;
     _rb->SetKinematic(true);
-    if (_collider != nullptr) {
-        _collider->enabled = false;
+    if (Engine::BoxCollider* collider = _collider.Get()) {
+        collider->enabled = false;
     }
     StartRoutine(afterTouchStopperDelay, [this] {
-        if (_collider != nullptr) {
-            _collider->enabled = true;
+        if (Engine::BoxCollider* collider = _collider.Get()) {
+            collider->enabled = true;
         }
         _rb->SetKinematic(false);
         _alreadyCollided = false;

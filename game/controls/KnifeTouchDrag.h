@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
+#include "engine/scene/Ref.h"
 
 namespace Game::Controls {
 
@@ -49,8 +50,8 @@ private:
 
     bool _canMove = false;
     Engine::Vector3 _initialPosition;
-    Engine::Rigidbody* _rb = nullptr;          ///< On this object; looked up at start.
-    Engine::BoxCollider* _collider = nullptr;  ///< On this object; looked up at start.
+    Engine::Ref<Engine::Rigidbody> _rb;          ///< On this object; looked up at start.
+    Engine::Ref<Engine::BoxCollider> _collider;  ///< On this object; looked up at start.
     bool _alreadyCollided = false;
     bool _enteredInGreenZone = false;
 };

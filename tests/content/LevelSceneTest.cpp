@@ -24,7 +24,6 @@ protected:
     LevelSceneTest() {
         Core::Helpers::SimulateTouchWithMouse::ResetInstance();
         Management::OrderFactory::ResetRunState();
-        Engine::AnalyticsReporter::Shared().Reset();
         Content::Catalogues::Register();
         Content::RegisterScenes(world.Scenes());
         auto order = std::make_shared<Models::Items::Order>();
@@ -40,10 +39,7 @@ protected:
         EXPECT_TRUE(world.LoadSceneNow("Level"));
         Frames(2);
     }
-    ~LevelSceneTest() override {
-        Core::Helpers::SimulateTouchWithMouse::ResetInstance();
-        Engine::AnalyticsReporter::Shared().Reset();
-    }
+    ~LevelSceneTest() override { Core::Helpers::SimulateTouchWithMouse::ResetInstance(); }
 
     Engine::GameObject& Find(const char* name) {
         Engine::GameObject* object = world.Find(name);

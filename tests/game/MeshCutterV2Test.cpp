@@ -124,7 +124,6 @@ TEST_F(MeshCutterV2Test, EarlierCutterKeepsTheLeftOfItsBladeAndDrawsItsGuide) {
     cutter.capMaterialBack = back;
     cutter.countToSlice = 1;
     cutter.drawGuideLines = true;
-    Engine::DebugDraw::Clear();
     Frames(1);
     EXPECT_EQ(Engine::DebugDraw::Lines().size(), 5u);
     EXPECT_EQ(Engine::DebugDraw::Lines()[0].to, Engine::Vector3(0.25f, 0, 5));
@@ -137,6 +136,34 @@ TEST_F(MeshCutterV2Test, EarlierCutterKeepsTheLeftOfItsBladeAndDrawsItsGuide) {
     EXPECT_NEAR(mesh->bounds().Min().x, -1.0f, 1e-5f);
     EXPECT_EQ(stone.GetComponent<Engine::MeshCollider>()->sharedMesh(), mesh);
     EXPECT_FALSE(blade.GetComponent<Engine::Rigidbody>()->isKinematic());
+}
+
+TEST_F(MeshCutterV2Test, EarlierCutterLeavesTheKnifeDynamicWhenASliceThrows) {
+    Engine::GameObject& blade = world.CreateObject("Blade");
+    blade.AddComponent<Engine::Rigidbody>().useGravity = false;
+    auto& cutter = blade.AddComponent<Game::MeshCutter>();
+    cutter.countToSlice = 1;  // no target: the slice throws
+    Frames(1);
+    cutter.SetCanSlice();
+    Frames(1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Blade: OnFrame failed: reference is not set"));
+    EXPECT_FALSE(blade.GetComponent<Engine::Rigidbody>()->isKinematic());
+}
+
+TEST_F(MeshCutterV2Test, EarlierCutterSeesADestroyedKnifeBodyAsGone) {
+    Engine::GameObject& blade = world.CreateObject("Blade");
+    auto& body = blade.AddComponent<Engine::Rigidbody>();
+    body.useGravity = false;
+    auto& cutter = blade.AddComponent<Game::MeshCutter>();
+    cutter.targetToSlice = &stone;
+    cutter.countToSlice = 1;
+    Frames(1);
+    world.Destroy(body);
+    Frames(1);
+    cutter.SetCanSlice();
+    Frames(1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Blade: OnFrame failed: the cutter has no rigid body"));
+    EXPECT_EQ(stone.GetComponent<Engine::MeshFilter>()->sharedMesh->bounds().Max().x, 1.0f) << "not cut";
 }
 
 }  // namespace

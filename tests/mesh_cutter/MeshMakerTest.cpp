@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/RecordingLogSink.h"
 #include "tests/mesh_cutter/CutterTestSupport.h"
+#include "tests/support/EngineTest.h"
 
 namespace MeshCutter {
 namespace {
@@ -26,15 +27,11 @@ using V4 = std::array<Vector4, 3>;
 
 const V3 kUpNormals{Vector3::Forward, Vector3::Forward, Vector3::Forward};
 
-// Captures log lines for the lifetime of the test.
-class LogCapture {
-public:
-    LogCapture() : _previous(Engine::Log::SetSink(&sink)) {}
-    ~LogCapture() { Engine::Log::SetSink(_previous); }
-    Engine::RecordingLogSink sink;
-
-private:
-    Engine::LogSink* _previous;
+// Captures the log lines of the test.
+class LoggedMeshMakerTest : public TestSupport::EngineTest {
+protected:
+    LoggedMeshMakerTest() { Engine::Log::SetSink(&log); }
+    Engine::RecordingLogSink log;
 };
 
 TEST(MeshMakerTest, TriangleInALaterSubMeshCreatesEmptyEarlierOnes) {
@@ -195,10 +192,9 @@ TEST(MeshMakerTest, GetMeshLeavesTheListsForASecondEqualMesh) {
     EXPECT_EQ(first.GetTriangles(1), second.GetTriangles(1));
 }
 
-TEST(MeshMakerTest, RemoveDoublesMergesIntoTheHighestEqualEarlierVertex) {
+TEST_F(LoggedMeshMakerTest, RemoveDoublesMergesIntoTheHighestEqualEarlierVertex) {
     // Vertices 3 and 4 equal vertices 2 and 0: vertex 3 merges into 2, then the old vertex 4 (now in
     // slot 3) into 0, leaving four vertices.
-    LogCapture log;
     MeshMaker maker;
     const Vector3 a(0, 0, 0), b(1, 0, 0), c(0, 1, 0), d(-1, 0, 0);
     const V2 uv1{Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)};
@@ -211,13 +207,12 @@ TEST(MeshMakerTest, RemoveDoublesMergesIntoTheHighestEqualEarlierVertex) {
     EXPECT_EQ(maker.VertCount(), 4);
     EXPECT_EQ(mesh.GetTriangles(0), (std::vector<int>{0, 1, 2, 2, 0, 3}));
     EXPECT_TRUE(mesh.vertices()[3].ExactlyEquals(d));
-    EXPECT_TRUE(log.sink.Contains(Engine::LogLevel::Info, "Doubles found 2"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Doubles found 2"));
 }
 
-TEST(MeshMakerTest, RemoveDoublesPrefersTheHighestEqualEarlierVertex) {
+TEST_F(LoggedMeshMakerTest, RemoveDoublesPrefersTheHighestEqualEarlierVertex) {
     // Equality within 1e-5 is not transitive: vertices 0 and 3 are 1.5e-5 apart (distinct), vertex 6
     // lies between them and equals both. The downward search merges it into 3.
-    LogCapture log;
     MeshMaker maker;
     const V2 uv{};
     maker.AddTriangle(V3{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, uv, kUpNormals);
@@ -225,7 +220,7 @@ TEST(MeshMakerTest, RemoveDoublesPrefersTheHighestEqualEarlierVertex) {
     maker.AddTriangle(V3{Vector3(0.75e-5f, 0, 0), Vector3(3, 0, 0), Vector3(0, 3, 0)}, uv, kUpNormals);
     maker.RemoveDoubles();
     EXPECT_EQ(maker.GetMesh().GetTriangles(0), (std::vector<int>{0, 1, 2, 3, 4, 5, 3, 6, 7}));
-    EXPECT_TRUE(log.sink.Contains(Engine::LogLevel::Info, "Doubles found 1"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Doubles found 1"));
 }
 
 struct DoubleCase {
@@ -237,13 +232,12 @@ struct DoubleCase {
     friend void PrintTo(const DoubleCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class MeshMakerDoublesTest : public ::testing::TestWithParam<DoubleCase> {};
+class MeshMakerDoublesTest : public LoggedMeshMakerTest, public ::testing::WithParamInterface<DoubleCase> {};
 
 TEST_P(MeshMakerDoublesTest, AllThreeAttributesMustAgreeWithinTheTolerance) {
     // The second triangle's first corner against the first triangle's corner at the origin (normal
     // forward, uv 0): merged only when position, normal and uv are all within 1e-5.
     const DoubleCase& c = GetParam();
-    LogCapture log;
     MeshMaker maker;
     const V2 uv1{Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)};
     maker.AddTriangle(V3{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, uv1, kUpNormals);
@@ -252,7 +246,7 @@ TEST_P(MeshMakerDoublesTest, AllThreeAttributesMustAgreeWithinTheTolerance) {
     maker.AddTriangle(V3{c.position, Vector3(3, 0, 0), Vector3(3, 1, 0)}, uv2, normals2);
     maker.RemoveDoubles();
     EXPECT_EQ(maker.VertCount(), 6 - c.merged);
-    EXPECT_TRUE(log.sink.Contains(Engine::LogLevel::Info, "Doubles found " + std::to_string(c.merged)));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Doubles found " + std::to_string(c.merged)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,6 @@
 #include "tests/support/DataTest.h"
 
 #include "engine/platform/Platform.h"
-#include "engine/scene/Assets.h"
 
 namespace TestSupport {
 
@@ -18,13 +17,6 @@ T& Install(Setter set) {
 DataTest::DataTest()
     : files(Install<Engine::MemoryFileSystem>([](auto p) { Engine::Platform::SetFiles(std::move(p)); })),
       prefs(Install<Engine::MemoryPreferenceStore>(
-          [](auto p) { Engine::Platform::SetPreferences(std::move(p)); })) {
-    Engine::Assets::Clear();
-}
-
-DataTest::~DataTest() {
-    Engine::Assets::Clear();
-    Engine::Platform::Reset();
-}
+          [](auto p) { Engine::Platform::SetPreferences(std::move(p)); })) {}
 
 }  // namespace TestSupport

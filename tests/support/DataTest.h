@@ -6,11 +6,10 @@
 
 namespace TestSupport {
 
-// A world whose files and preferences live in memory, with no registered assets.
+// A world whose files and preferences live in memory (the fresh engine has no registered assets).
 class DataTest : public WorldTest {
 protected:
     DataTest();
-    ~DataTest() override;
 
     Engine::MemoryFileSystem& files;
     Engine::MemoryPreferenceStore& prefs;

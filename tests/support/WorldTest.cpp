@@ -2,13 +2,8 @@
 
 namespace TestSupport {
 
-WorldTest::WorldTest() : _previousSink(Engine::Log::SetSink(&log)) {
-    Engine::Input::State().Reset();
-    Engine::Input::State().SetTouchSupported(false);
-}
-
-WorldTest::~WorldTest() {
-    Engine::Log::SetSink(_previousSink);
+WorldTest::WorldTest() {
+    Engine::Log::SetSink(&log);
 }
 
 void WorldTest::Frames(int n, double seconds) {

@@ -9,27 +9,26 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/RecordingLogSink.h"
 #include "engine/scene/World.h"
+#include "tests/support/EngineTest.h"
 
 namespace TestSupport {
 
-// A fresh world with deterministic time and a log recorder. Frames advance input edges like the app does.
-class WorldTest : public ::testing::Test {
+// A fresh engine and world with deterministic time and a log recorder. Frames advance input edges like
+// the app does.
+class WorldTest : public EngineTest {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     WorldTest();
-    ~WorldTest() override;
 
     // n frames of `seconds` each (input advanced first, as the application does).
     void Frames(int n, double seconds = kFrame);
     // n frames of exactly one physics step each.
     void PhysicsSteps(int n) { Frames(n, Engine::Clock::kPhysicsStep); }
 
-    Engine::World world;
+    // Before the world, so it records until the world is gone.
     Engine::RecordingLogSink log;
-
-private:
-    Engine::LogSink* _previousSink;
+    Engine::World world;
 };
 
 // Appends "<name>.<hook>" to a shared journal for every hook it receives.

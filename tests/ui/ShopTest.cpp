@@ -8,8 +8,6 @@
 #include "core/data/JsonFields.h"
 #include "core/data/PlayerPreferences.h"
 #include "engine/math/Quaternion.h"
-#include "engine/platform/MemoryFileSystem.h"
-#include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Assets.h"
@@ -126,16 +124,8 @@ protected:
     using Item = typename Kind::Item;
     using Panel = typename Kind::Panel;
 
-    ShopTest() {
-        Engine::Platform::SetFiles(std::make_unique<Engine::MemoryFileSystem>());
-        Engine::Platform::SetPreferences(std::make_unique<Engine::MemoryPreferenceStore>());
-        Engine::Assets::Register<Core::Data::Model<Entry>>(Kind::kAsset, catalogue);
-    }
-    ~ShopTest() override {
-        Engine::Platform::Reset();
-        Engine::Assets::Clear();
-        Management::OrderFactory::ResetRunState();
-    }
+    ShopTest() { Engine::Assets::Register<Core::Data::Model<Entry>>(Kind::kAsset, catalogue); }
+    ~ShopTest() override { Management::OrderFactory::ResetRunState(); }
 
     std::shared_ptr<Entry> AddEntry(const std::string& name, int cost, bool owned = false) {
         auto entry = Kind::MakeEntry(name);

@@ -12,6 +12,7 @@
 #include "engine/platform/MemoryFileSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingLogSink.h"
+#include "tests/support/EngineTest.h"
 
 namespace Engine {
 namespace {
@@ -34,21 +35,14 @@ public:
     std::vector<std::string> appends;
 };
 
-class AnalyticsReporterTest : public testing::Test {
+class AnalyticsReporterTest : public TestSupport::EngineTest {
 protected:
     AnalyticsReporterTest() {
         auto memory = std::make_unique<MemoryFileSystem>();
         files = memory.get();
         Platform::SetFiles(std::move(memory));
-        previousSink = Log::SetSink(&log);
-        reporter.Reset();
+        Log::SetSink(&log);
         reporter.clock = [this] { return now; };
-    }
-
-    ~AnalyticsReporterTest() override {
-        reporter.Reset();
-        Log::SetSink(previousSink);
-        Platform::Reset();
     }
 
     std::string Written() const { return files->Read("analytics.jsonl").value_or("<no file>"); }
@@ -56,7 +50,6 @@ protected:
     AnalyticsReporter& reporter = AnalyticsReporter::Shared();
     MemoryFileSystem* files = nullptr;
     RecordingLogSink log;
-    LogSink* previousSink = nullptr;
     std::int64_t now = 1766491200;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "tests/support/EngineTest.h"
 
 namespace Engine {
 namespace {
@@ -238,11 +239,7 @@ TEST_F(ScriptedInputTest, StepMayClearTheScriptAndStartAnother) {
 
 // --- The static facade ----------------------------------------------------------------------------------
 
-class InputFacadeTest : public testing::Test {
-protected:
-    InputFacadeTest() { Input::State().Reset(); }
-    ~InputFacadeTest() override { Input::State().Reset(); }
-};
+using InputFacadeTest = TestSupport::EngineTest;
 
 TEST_F(InputFacadeTest, ReadsTheSharedState) {
     EXPECT_EQ(&Input::State(), &Input::State());

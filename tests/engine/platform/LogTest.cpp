@@ -5,14 +5,12 @@
 #include <string>
 
 #include "engine/platform/RecordingLogSink.h"
+#include "tests/support/EngineTest.h"
 
 namespace Engine {
 namespace {
 
-class LogTest : public testing::Test {
-protected:
-    ~LogTest() override { Log::SetSink(nullptr); }
-};
+using LogTest = TestSupport::EngineTest;
 
 TEST_F(LogTest, DefaultSinkWritesLevelPrefixedLinesToStderrOnly) {
     testing::internal::CaptureStdout();

@@ -7,14 +7,12 @@
 #include "engine/platform/MemoryFileSystem.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/RecordingVibrator.h"
+#include "tests/support/EngineTest.h"
 
 namespace Engine {
 namespace {
 
-class PlatformTest : public testing::Test {
-protected:
-    ~PlatformTest() override { Platform::Reset(); }
-};
+using PlatformTest = TestSupport::EngineTest;
 
 TEST_F(PlatformTest, WorksWithoutSetupThroughInMemoryDefaults) {
     Platform::Files().Write("save.json", "{}");

@@ -13,7 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/WorldTest.h"
 
 namespace Engine {
@@ -114,7 +113,6 @@ protected:
         TouchEnd(p, finger);
     }
 
-    Testing::ScreenSizeGuard screen;
     // One per scene, created first.
     EventSystem& events = world.CreateObject("EventSystem").AddComponent<EventSystem>();
     GameObject& canvas = MakeCanvas("Canvas");

@@ -19,8 +19,9 @@ using Testing::RectNear;
 
 // --- Screen ---------------------------------------------------------------------------------------------
 
-TEST(ScreenTest, DefaultsToPortraitAndRefusesEmptySizes) {
-    Testing::ScreenSizeGuard guard;
+using ScreenTest = TestSupport::EngineTest;
+
+TEST_F(ScreenTest, DefaultsToPortraitAndRefusesEmptySizes) {
     EXPECT_EQ(Screen::width(), 1080);
     EXPECT_EQ(Screen::height(), 1920);
     EXPECT_TRUE(Screen::rect().ExactlyEquals({0, 0, 1080, 1920}));
@@ -148,10 +149,7 @@ TEST_P(AnchorTest, RectInParent) {
 INSTANTIATE_TEST_SUITE_P(Cases, AnchorTest, testing::ValuesIn(kAnchorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class RectTransformTest : public TestSupport::WorldTest {
-protected:
-    Testing::ScreenSizeGuard screen;
-};
+using RectTransformTest = TestSupport::WorldTest;
 
 TEST_F(RectTransformTest, DefaultsAreACentredHundredUnitSquareThatCanBeHit) {
     RectTransform element;
@@ -308,10 +306,7 @@ const ScaleCase kScaleCases[] = {
     {"MatchNaNCountsAsZero", 1080, 2400, std::numeric_limits<float>::quiet_NaN(), 1},
 };
 
-class CanvasScaleTest : public TestSupport::WorldTest, public testing::WithParamInterface<ScaleCase> {
-protected:
-    Testing::ScreenSizeGuard screen;
-};
+class CanvasScaleTest : public TestSupport::WorldTest, public testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(CanvasScaleTest, ScaleRectAndPlacement) {
     const ScaleCase& c = GetParam();

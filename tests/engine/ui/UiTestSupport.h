@@ -5,18 +5,8 @@
 #include <cmath>
 
 #include "engine/math/Rect.h"
-#include "engine/ui/Screen.h"
 
 namespace Engine::Testing {
-
-// Puts the screen back to its default size when the test ends.
-class ScreenSizeGuard {
-public:
-    ScreenSizeGuard() { Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight); }
-    ~ScreenSizeGuard() { Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight); }
-    ScreenSizeGuard(const ScreenSizeGuard&) = delete;
-    ScreenSizeGuard& operator=(const ScreenSizeGuard&) = delete;
-};
 
 inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected,
                                            float tolerance = 1e-3f) {

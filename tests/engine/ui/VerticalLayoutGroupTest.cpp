@@ -29,7 +29,6 @@ protected:
         return item;
     }
 
-    Testing::ScreenSizeGuard screen;
     RectTransform* list = nullptr;
     VerticalLayoutGroup* group = nullptr;
 };

@@ -8,8 +8,6 @@
 
 #include "core/data/JsonFields.h"
 #include "core/data/PlayerPreferences.h"
-#include "engine/platform/MemoryFileSystem.h"
-#include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Time.h"
@@ -30,16 +28,8 @@ using Models::Items::Order;
 
 class RewardStepsTest : public TestSupport::WorldTest {
 protected:
-    RewardStepsTest() {
-        Engine::Platform::SetFiles(std::make_unique<Engine::MemoryFileSystem>());
-        Engine::Platform::SetPreferences(std::make_unique<Engine::MemoryPreferenceStore>());
-        Engine::Assets::Register<Core::Data::Model<Order>>("AcceptedOrders", orders);
-    }
-    ~RewardStepsTest() override {
-        Engine::Platform::Reset();
-        Engine::Assets::Clear();
-        Management::OrderFactory::ResetRunState();
-    }
+    RewardStepsTest() { Engine::Assets::Register<Core::Data::Model<Order>>("AcceptedOrders", orders); }
+    ~RewardStepsTest() override { Management::OrderFactory::ResetRunState(); }
 
     std::shared_ptr<Order> Accept(int hash, bool completed, int revenue = 0) {
         auto order = std::make_shared<Order>();

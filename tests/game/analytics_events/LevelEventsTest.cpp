@@ -17,14 +17,10 @@ class LevelEventsTest : public TestSupport::DataTest {
 protected:
     LevelEventsTest() {
         AnalyticsFacade::Reset();
-        Engine::AnalyticsReporter::Shared().Reset();
         Engine::AnalyticsReporter::Shared().clock = [] { return std::int64_t{1766491200}; };
         Engine::Assets::Register<Core::Data::Model<Models::Items::Order>>("AcceptedOrders", orders);
     }
-    ~LevelEventsTest() override {
-        AnalyticsFacade::Reset();
-        Engine::AnalyticsReporter::Shared().Reset();
-    }
+    ~LevelEventsTest() override { AnalyticsFacade::Reset(); }
 
     void AcceptOrders(int count, float lastAccuracy) {
         for (int i = 0; i < count; ++i) {

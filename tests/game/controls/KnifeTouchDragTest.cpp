@@ -152,6 +152,23 @@ TEST_F(KnifeTouchDragTest, RemovedKnifeSettlesBelowItsRestPointAndIgnoresTouches
     EXPECT_EQ(touches, 0);
 }
 
+TEST_F(KnifeTouchDragTest, DestroyedColliderAndBodyAreSeenAsGone) {
+    Press(onKnife);
+    world.SendTriggerEnter(knife, stopper);
+    Release();
+    ASSERT_TRUE(drag.IsCoolingDown());
+    // The routine that ends the cool-down switches the collider back on: it finds it gone.
+    world.Destroy(*knife.GetComponent<Engine::BoxCollider>());
+    PhysicsSteps(26);
+    EXPECT_FALSE(drag.IsCoolingDown());
+    EXPECT_TRUE(log.lines.empty());
+
+    world.Destroy(*knife.GetComponent<Engine::Rigidbody>());
+    PhysicsSteps(2);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Knife: OnPhysicsStep failed: referenced object has been destroyed"));
+}
+
 class KnifeFxTest : public TestSupport::DataTest {};
 
 TEST_F(KnifeFxTest, VibrateFollowsTheSetting) {

@@ -38,7 +38,6 @@ public:
         Engine::Assets::Register<Core::Data::Model<Order>>("AcceptedOrders", orders);
         stageObject.transform().SetPosition({0, 10, 0});
     }
-    ~StagingTest() override { Engine::Layers::Define(kGemShapeLayer, ""); }
 
     static std::shared_ptr<const Material> NewMaterial(const std::string& name) {
         auto material = std::make_shared<Material>();

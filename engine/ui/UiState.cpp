@@ -1,0 +1,16 @@
+#include "engine/ui/UiState.h"
+
+#include "engine/platform/EngineContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+
+namespace Engine {
+
+UiState::UiState() : screenWidth(Screen::kDefaultWidth), screenHeight(Screen::kDefaultHeight) {}
+
+UiState& UiState::Current() {
+    return EngineContext::Current().ui.GetOrCreate();
+}
+
+}  // namespace Engine
