@@ -9,8 +9,8 @@ namespace Engine {
 // Defaults to a portrait phone, 1080 x 1920, until the window backend reports the real size.
 class Screen {
 public:
-    static constexpr int kDefaultWidth = 1080;
-    static constexpr int kDefaultHeight = 1920;
+    static constexpr int kDefaultWidth = 1080;   ///< Pixels.
+    static constexpr int kDefaultHeight = 1920;  ///< Pixels.
 
     static int width();
     static int height();
