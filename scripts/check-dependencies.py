@@ -65,8 +65,8 @@ def main():
     types, sources, lib_headers, links, interface = read_graph(sys.argv[2])
     targets = set(types)
 
-    def rel(path):
-        return os.path.relpath(os.path.realpath(path), source_dir)
+    def rel(path):  # paths in GRAPH are absolute or relative to SOURCE_DIR
+        return os.path.relpath(os.path.realpath(os.path.join(source_dir, path)), source_dir)
 
     # Files of each target, and the owner of every project header.
     files = defaultdict(set)
@@ -114,8 +114,12 @@ def main():
         return seen
 
     def includes_of(path):
-        with open(os.path.join(source_dir, path), encoding="utf-8", errors="replace") as f:
-            text = f.read()
+        try:
+            with open(os.path.join(source_dir, path), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError as e:
+            problems.append(f"{path}: cannot be read ({e.strerror})")
+            return []
         found = []
         for quote, name in INCLUDE.findall(text):
             bases = [source_dir] if quote == "<" else [os.path.join(source_dir, os.path.dirname(path)), source_dir]

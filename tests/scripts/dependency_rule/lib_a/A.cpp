@@ -1,0 +1,3 @@
+#include "lib_a/A.h"
+
+int A() { return 1; }

@@ -1,0 +1,3 @@
+#pragma once
+
+inline int C() { return 2; }

@@ -1,0 +1,3 @@
+#pragma once
+
+inline int D() { return 3; }
