@@ -1,3 +1,5 @@
 #include "lib_a/A.h"
 
-int A() { return 1; }
+int A() {
+    return 1;
+}

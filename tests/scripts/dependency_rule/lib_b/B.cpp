@@ -4,4 +4,6 @@
 
 #include "lib_a/A.h"
 
-int B() { return A() + C(); }
+int B() {
+    return A() + C();
+}

@@ -1,3 +1,5 @@
 #pragma once
 
-inline int C() { return 2; }
+inline int C() {
+    return 2;
+}

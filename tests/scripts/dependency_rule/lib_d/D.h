@@ -1,3 +1,5 @@
 #pragma once
 
-inline int D() { return 3; }
+inline int D() {
+    return 3;
+}
