@@ -9,6 +9,7 @@ beside it of the same name, else the one target that compiles sources in its fol
   - a file of target T may include a header of T, or of a target reachable through T's link line: its
     direct links, and from each of those on, their public (interface) links; a library's header only
     through its public links, since whoever includes it compiles it;
+  - no target adds an include root inside the tree other than its top, so every include is seen;
   - every direct link of T to a project target has at least one include of that target's headers behind
     it in T's files; a library with sources but no headers of its own (it defines what another library's
     header declares, as mesh_cutter_scene does for MeshCut::Cut) is left to the linker.
@@ -23,6 +24,7 @@ from collections import defaultdict
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
 GENEX_LINK_ONLY = re.compile(r"^\$<LINK_ONLY:(.+)>$")
+GENEX_INTERFACE = re.compile(r"^\$<(?:BUILD|INSTALL)_INTERFACE:(.*)>$")
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "OBJECT_LIBRARY", "INTERFACE_LIBRARY"}
 
 
@@ -32,8 +34,10 @@ def read_graph(path):
     headers = defaultdict(list)
     links = defaultdict(list)
     interface = defaultdict(list)
+    include_dirs = defaultdict(list)
     fields = {"SOURCES": sources, "LAPIDARY_HEADERS": headers, "LINK_LIBRARIES": links,
-              "INTERFACE_LINK_LIBRARIES": interface}
+              "INTERFACE_LINK_LIBRARIES": interface, "INCLUDE_DIRECTORIES": include_dirs,
+              "INTERFACE_INCLUDE_DIRECTORIES": include_dirs}
     with open(path, encoding="utf-8") as f:
         for line in f:
             kind, target, value = line.rstrip("\n").split("\t", 2)
@@ -41,7 +45,7 @@ def read_graph(path):
                 types[target] = value
             else:
                 fields[kind][target].append(value)
-    return types, sources, headers, links, interface
+    return types, sources, headers, links, interface, include_dirs
 
 
 def link_items(items, targets, public_only):
@@ -62,7 +66,7 @@ def link_items(items, targets, public_only):
 
 def main():
     source_dir = os.path.realpath(sys.argv[1])
-    types, sources, lib_headers, links, interface = read_graph(sys.argv[2])
+    types, sources, lib_headers, links, interface, include_dirs = read_graph(sys.argv[2])
     targets = set(types)
 
     def rel(path):  # paths in GRAPH are absolute or relative to SOURCE_DIR
@@ -131,6 +135,17 @@ def main():
                         found.append(r)
                     break
         return found
+
+    # Headers are included by their path from the root; another include root inside the tree would let an
+    # include escape the owner look-up.
+    for t in sorted(targets):
+        for d in include_dirs[t]:
+            d = GENEX_INTERFACE.sub(r"\1", d)
+            if d.startswith("$<"):
+                continue
+            r = rel(d)
+            if r != "." and not r.startswith(".."):
+                problems.append(f"{t} adds the include root {r}: headers are included from the top of the tree")
 
     used = defaultdict(set)  # target -> targets whose headers it includes
     # Headers reached by includes join their owner's files, so walk until no new file appears.
