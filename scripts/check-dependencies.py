@@ -11,8 +11,10 @@ beside it of the same name, else the one target that compiles sources in its fol
     through its public links, since whoever includes it compiles it;
   - no target adds an include root inside the tree other than its top, so every include is seen;
   - every direct link of T to a project target has at least one include of that target's headers behind
-    it in T's files; a library with sources but no headers of its own (it defines what another library's
-    header declares, as mesh_cutter_scene does for MeshCut::Cut) is left to the linker.
+    it in T's files. A library with sources but no headers of its own defines what another library's
+    header declares (mesh_cutter_scene defines MeshCut::Cut of mesh_cutter/MeshCut.h); each source's
+    first include names the header it implements, and a link to such a library needs an include of one
+    of those headers.
 Exits with status 1 and one line per violation, 0 when the graph holds. With --uses it also prints, per
 target, the project targets whose headers it includes: the link line the rule asks for.
 """
@@ -148,6 +150,7 @@ def main():
                 problems.append(f"{t} adds the include root {r}: headers are included from the top of the tree")
 
     used = defaultdict(set)  # target -> targets whose headers it includes
+    included = defaultdict(set)  # target -> project headers its files include
     # Headers reached by includes join their owner's files, so walk until no new file appears.
     done = set()
     while True:
@@ -160,6 +163,7 @@ def main():
             public_only = is_header and types[t] in LIBRARY_TYPES
             reachable = reach(t, public_only)
             for header in includes_of(path):
+                included[t].add(header)
                 d = owner_of(header)
                 if d is None or d == t:
                     continue
@@ -168,11 +172,21 @@ def main():
                     how = "public link line" if public_only else "link line"
                     problems.append(f"{path} ({t}) includes {header} ({d}), which {t}'s {how} does not reach")
 
+    def implemented_by(d):
+        """Headers a library without headers of its own implements: its sources' first includes."""
+        if not files[d] or any(not f.endswith((".cpp", ".cc")) for f in files[d]):
+            return None
+        return {found[0] for found in (includes_of(f) for f in files[d]) if found}
+
     for t in sorted(targets):
         direct = set(link_items(links[t], targets, False)) | set(link_items(interface[t], targets, True))
         for d in sorted(direct):
-            headerless = all(f.endswith((".cpp", ".cc")) for f in files[d]) and bool(files[d])
-            if d not in used[t] and not headerless:
+            implemented = implemented_by(d)
+            if implemented is not None:
+                if not implemented & included[t]:
+                    problems.append(f"{t} links {d} but includes none of the headers it implements "
+                                    f"({', '.join(sorted(implemented))})")
+            elif d not in used[t]:
                 problems.append(f"{t} links {d} but includes none of its headers")
 
     if "--uses" in sys.argv[3:]:
