@@ -40,6 +40,7 @@ test-asan: deps $(ASAN_DIR)/CMakeCache.txt
 test: test-native test-asan
 
 bench: build
+	./$(BUILD_DIR)/bench/lapidary_bench_mesh
 	./$(BUILD_DIR)/bench/lapidary_bench
 
 bench-cgal: deps

@@ -12,8 +12,8 @@ namespace Content {
 // bounding box is centred on the origin.
 class GemMeshes {
 public:
-    static constexpr float kGirdleSize = 0.8f;
-    static constexpr float kHeight = 0.55f;
+    static constexpr float kGirdleSize = 0.8f;  ///< Metres.
+    static constexpr float kHeight = 0.55f;     ///< Metres.
 
     // "Round Brilliant", "Princess", "Oval", "Trillion", "Emerald Cut", "Pear", "Marquise" or "Heart";
     // std::invalid_argument for any other name.

@@ -12,7 +12,7 @@ namespace Content {
 // every side, so any gem fits inside any stone.
 class RawStoneMeshes {
 public:
-    static constexpr float kMargin = 0.05f;
+    static constexpr float kMargin = 0.05f;  ///< Metres.
 
     // "Pebble" (rounded), "Shard" (elongated, faceted), "Nugget" (lumpy), "Prism" (hexagonal crystal) or
     // "Geode" (chunky); std::invalid_argument for any other name.

@@ -17,8 +17,8 @@ class SlideAwayClip : public Engine::Component {
 public:
     Engine::Ref<Engine::Animator> animator;
     std::string parameter = "Declined";
-    Engine::Vector2 offset{-1200, 0};
-    float duration = 0.35f;
+    Engine::Vector2 offset{-1200, 0};  ///< Canvas units.
+    float duration = 0.35f;            ///< Seconds.
     Engine::Event<> onFinished;
 
     void OnStart() override;

@@ -25,17 +25,17 @@ namespace Content {
 // Where an element sits in its parent: pinned at `anchor` (fractions of the parent's rect, (0, 0) the
 // bottom left), `size` canvas units, its centre moved by `offset` from the anchor point.
 struct UiPlace {
-    Engine::Vector2 anchor{0.5f, 0.5f};
-    Engine::Vector2 size{400, 120};
-    Engine::Vector2 offset{0, 0};
+    Engine::Vector2 anchor{0.5f, 0.5f};  ///< Fractions of the parent's rect.
+    Engine::Vector2 size{400, 120};      ///< Canvas units.
+    Engine::Vector2 offset{0, 0};        ///< Canvas units.
 };
 
 // The building blocks of the authored screens: canvases, panels, labels, buttons and toggles laid out in
 // the portrait reference resolution (1080 x 1920 canvas units).
 class UiKit {
 public:
-    static constexpr float kWidth = 1080;
-    static constexpr float kHeight = 1920;
+    static constexpr float kWidth = 1080;   ///< Canvas units.
+    static constexpr float kHeight = 1920;  ///< Canvas units.
 
     // The pointer dispatcher of a scene; created first so that it reads input before anything else.
     static void EventSystem(Engine::World& world);

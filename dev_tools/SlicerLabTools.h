@@ -38,7 +38,7 @@ public:
     Engine::Ref<TestCutterV3> testCutter;
     Engine::Ref<MeshAutoTriangles> autoTriangles;
     Tool startTool = Tool::DrawCut;  ///< The mouse tool enabled when the scene starts.
-    float knifeStep = 0.1f;          ///< World units per press of W or S.
+    float knifeStep = 0.1f;          ///< Metres per press of W or S.
 
     void OnStart() override;
     void OnFrame() override;

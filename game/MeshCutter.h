@@ -19,8 +19,8 @@ public:
     Engine::Ref<Engine::GameObject> targetToSlice;
     std::shared_ptr<const Engine::Material> capMaterialFront;
     std::shared_ptr<const Engine::Material> capMaterialBack;
-    int countToSlice = 5;
-    float sliceThreshold = 0;
+    int countToSlice = 5;         ///< Contact reports per cut.
+    float sliceThreshold = 0;     ///< Smallest move since the last cut, metres.
     bool drawGuideLines = false;  ///< Adds the blade outline to Engine::DebugDraw every frame.
 
     void SetCanSlice();

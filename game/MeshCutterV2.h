@@ -20,8 +20,8 @@ public:
     std::shared_ptr<Models::AcceptedOrdersModel> acceptedOrders;
     Engine::Ref<Engine::GameObject> targetToSlice;
     Engine::Ref<Engine::GameObject> knifePlane;
-    int countToSlice = 5;
-    float sliceThreshold = 0;
+    int countToSlice = 5;                                      ///< Contact reports per cut.
+    float sliceThreshold = 0;                                  ///< Smallest move since the last cut, metres.
     std::shared_ptr<const Engine::Material> capMaterialFront;  ///< From the order's gem material, at start.
     std::shared_ptr<const Engine::Material> capMaterialBack;
 

@@ -25,7 +25,7 @@ public:
     std::shared_ptr<Models::JewelryShapesModel> jewelryShapesModel;
     std::shared_ptr<Models::JewelryMaterialsModel> jewelryMaterialsModel;
     std::shared_ptr<Models::RawStoneShapesModel> rawStoneShapesModel;
-    int successEvery = 0;
+    int successEvery = 0;  ///< Orders: every n-th one drawn is acceptable.
 
     // Loads the catalogues, then offers the order on offer again (with its gem material and shape
     // refreshed from the catalogues) or draws a new one.

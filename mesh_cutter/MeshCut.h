@@ -8,10 +8,13 @@
 #include "engine/math/Plane.h"
 #include "engine/math/Vector3.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/render/Material.h"
-#include "engine/scene/GameObject.h"
 #include "mesh_cutter/MeshMaker.h"
 #include "mesh_cutter/OutlineJoiner.h"
+
+namespace Engine {
+class GameObject;
+struct Material;
+}  // namespace Engine
 
 namespace MeshCutter {
 
@@ -47,6 +50,7 @@ public:
     //
     // Preconditions: the victim has a MeshFilter and a MeshRenderer, and both cap materials are given
     // (std::invalid_argument otherwise). A victim without a mesh is cut as an empty mesh.
+    // The scene operation: defined in MeshCutScene.cpp, library mesh_cutter_scene.
     static std::array<Engine::GameObject*, 2> Cut(Engine::GameObject& victim, Engine::Vector3 anchorPoint,
                                                   Engine::Vector3 normalDirection,
                                                   std::shared_ptr<const Engine::Material> capMaterial,

@@ -7,39 +7,15 @@
 #include <string>
 
 #include "engine/math/Mathf.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 
 namespace MeshSlicer {
 
-using Engine::GameObject;
 using Engine::Mesh;
 using Engine::Plane;
 using Engine::Vector2;
 using Engine::Vector3;
 
-namespace {
-
-// Name of the object that receives the right piece of a scene cut.
-constexpr const char* kPieceName = "New Game Object";
-// World offset of that object from the source object.
-constexpr Vector3 kPieceOffset{0.0f, 0.05f, 0.0f};
-
-// Holds Cutter::currentlyCutting for one call and clears it however the call ends.
-class CuttingScope {
-public:
-    CuttingScope() { Cutter::currentlyCutting = true; }
-    ~CuttingScope() { Cutter::currentlyCutting = false; }
-    CuttingScope(const CuttingScope&) = delete;
-    CuttingScope& operator=(const CuttingScope&) = delete;
-};
-
-// Every corner needs a normal and a first-channel texture coordinate.
-void RequireCornerData(const Mesh& mesh) {
+void Cutter::RequireCornerData(const Mesh& mesh) {
     const std::size_t count = mesh.vertices().size();
     if (mesh.normals().size() != count || mesh.uv().size() != count) {
         throw std::invalid_argument(
@@ -47,42 +23,7 @@ void RequireCornerData(const Mesh& mesh) {
     }
 }
 
-// The parts of a scene object that a cut reads and replaces.
-struct Victim {
-    Engine::MeshFilter& filter;
-    Engine::MeshRenderer& renderer;
-    std::shared_ptr<const Engine::Material> firstMaterial;
-};
-
-Victim RequireVictim(GameObject& object) {
-    auto* filter = object.GetComponent<Engine::MeshFilter>();
-    auto* renderer = object.GetComponent<Engine::MeshRenderer>();
-    if (filter == nullptr || renderer == nullptr || renderer->materials.empty()) {
-        throw std::invalid_argument("MeshSlicer::Cutter: " + object.name +
-                                    " needs a mesh filter and a renderer with a material");
-    }
-    if (filter->sharedMesh) {
-        RequireCornerData(*filter->sharedMesh);
-    }
-    return {*filter, *renderer, renderer->materials.front()};
-}
-
-// The cutting plane in the object's local space: the normal turned by the inverse world rotation only,
-// the point carried through the inverse of the whole world transform.
-Plane LocalPlane(const Engine::Transform& transform, const Vector3& contactPoint, const Vector3& direction) {
-    return Plane(transform.InverseTransformDirection(-direction),
-                 transform.InverseTransformPoint(contactPoint));
-}
-
-// Gives the object its piece: mesh, a new convex collider of it and one material per sub-mesh.
-void GivePiece(GameObject& object, Engine::MeshFilter& filter, Engine::MeshRenderer& renderer,
-               const std::shared_ptr<const Engine::Material>& material, std::shared_ptr<Mesh> piece) {
-    renderer.materials.assign(static_cast<std::size_t>(piece->subMeshCount()), material);
-    auto& collider = object.AddComponent<Engine::MeshCollider>();
-    collider.convex = true;
-    collider.SetSharedMesh(piece);
-    filter.SetMesh(std::move(piece));
-}
+namespace {
 
 bool ContainsExactly(const std::vector<Vector3>& points, const Vector3& point) {
     return std::any_of(points.begin(), points.end(),
@@ -180,55 +121,6 @@ std::array<MeshTriangle, 4> SplitCandidates(const Plane& plane, const MeshTriang
 }
 
 }  // namespace
-
-// --- Scene operations -------------------------------------------------------------------------------
-
-void Cutter::Cut(GameObject& _originalSceneObject, const Vector3& _contactPoint, const Vector3& _direction,
-                 [[maybe_unused]] const std::shared_ptr<const Engine::Material>& _cutMaterial, bool fill,
-                 bool _addRigidbody) {
-    if (currentlyCutting) {
-        return;
-    }
-    const CuttingScope scope;
-    Victim victim = RequireVictim(_originalSceneObject);
-    Engine::Transform& transform = _originalSceneObject.transform();
-    const Plane plane = LocalPlane(transform, _contactPoint, _direction);
-    victim.filter.mesh();  // Makes the object's mesh its own.
-    originalMesh = victim.filter.sharedMesh;
-
-    Pieces pieces = SliceOriginalMesh(plane, fill, true);
-    auto left = std::make_shared<Mesh>(std::move(pieces.left));
-    auto right = std::make_shared<Mesh>(std::move(pieces.right));
-    GivePiece(_originalSceneObject, victim.filter, victim.renderer, victim.firstMaterial, std::move(left));
-
-    GameObject& piece = _originalSceneObject.world().CreateObject(kPieceName);
-    piece.transform().SetPosition(transform.position() + kPieceOffset);
-    piece.transform().SetRotation(transform.rotation());
-    piece.transform().SetLocalScale(transform.localScale());
-    auto& renderer = piece.AddComponent<Engine::MeshRenderer>();
-    auto& filter = piece.AddComponent<Engine::MeshFilter>();
-    GivePiece(piece, filter, renderer, victim.firstMaterial, std::move(right));
-    if (_addRigidbody) {
-        piece.AddComponent<Engine::Rigidbody>();
-    }
-}
-
-void Cutter::Crop(GameObject& _originalSceneObject, const Vector3& _contactPoint, const Vector3& _direction,
-                  [[maybe_unused]] const std::shared_ptr<const Engine::Material>& _cutMaterial, bool fill,
-                  [[maybe_unused]] bool _addRigidbody) {
-    if (currentlyCutting) {
-        return;
-    }
-    const CuttingScope scope;
-    Victim victim = RequireVictim(_originalSceneObject);
-    const Plane plane = LocalPlane(_originalSceneObject.transform(), _contactPoint, _direction);
-    victim.filter.mesh();
-    originalMesh = victim.filter.sharedMesh;
-
-    Pieces pieces = SliceOriginalMesh(plane, fill, false);
-    GivePiece(_originalSceneObject, victim.filter, victim.renderer, victim.firstMaterial,
-              std::make_shared<Mesh>(std::move(pieces.left)));
-}
 
 // --- Scene-free core --------------------------------------------------------------------------------
 

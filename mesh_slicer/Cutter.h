@@ -7,17 +7,21 @@
 #include "engine/math/Plane.h"
 #include "engine/math/Vector3.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/render/Material.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "mesh_slicer/GeneratedMesh.h"
 #include "mesh_slicer/MeshTriangle.h"
+
+namespace Engine {
+class GameObject;
+struct Material;
+}  // namespace Engine
 
 namespace MeshSlicer {
 
 // Plane slicer driven by the development tools: cuts a mesh by a plane triangle by triangle and closes
-// the cut face with a fan per outline. A component class without instance state: everything is static,
-// and the working data lives in the static fields below, so calls are not re-entrant (main thread only).
+// the cut face with a fan per outline. A class without instance state: everything is static, and the
+// working data lives in the static fields below, so calls are not re-entrant (main thread only). The
+// scene operations Cut and Crop are defined in CutterScene.cpp (library mesh_slicer_scene), over the
+// scene-free rest (library mesh_slicer), which links no scene, render or physics layer.
 //
 // Sides: with the plane's unit normal n and distance d, a position p is on the left when n · p + d > 0
 // and on the right otherwise (on the plane counts as right). Scene calls build n from -_direction, so
@@ -43,7 +47,7 @@ namespace MeshSlicer {
 //     t = (0.5 + (p - centre) · a, 0.5 + (p - centre) · b), one texture per unit of mesh space; a is world
 //     right made perpendicular to n (world forward when |n.x| >= 0.9) and b = a × n. Both caps of a cut
 //     carry the same coordinates and the centre keeps (0.5, 0.5).
-class Cutter : public Engine::Component {
+class Cutter {
 public:
     // Output of the scene-free CutMesh and CropMesh.
     struct Pieces {
@@ -113,6 +117,16 @@ public:
                         GeneratedMesh& _leftMesh);
 
 private:
+    // Holds currentlyCutting for one call and clears it however the call ends.
+    class CuttingScope {
+    public:
+        CuttingScope() { currentlyCutting = true; }
+        ~CuttingScope() { currentlyCutting = false; }
+        CuttingScope(const CuttingScope&) = delete;
+        CuttingScope& operator=(const CuttingScope&) = delete;
+    };
+    // Every corner needs a normal and a first-channel texture coordinate (std::invalid_argument).
+    static void RequireCornerData(const Engine::Mesh& _mesh);
     // Steps shared by every call once the guard is held and originalMesh is set: sorts, splits and caps
     // the triangles; the right piece is built only when cutting.
     static Pieces SliceOriginalMesh(const Engine::Plane& _plane, bool fill, bool cutting);

@@ -16,6 +16,7 @@ packages=(
     libmeshoptimizer-dev
     libtinyobjloader-dev
     libbullet-dev
+    python3
     "$@"
 )
 

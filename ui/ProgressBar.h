@@ -15,8 +15,8 @@ public:
     Engine::Ref<Engine::Text> percentageText;
     Engine::Ref<Engine::Image> percentageAnimate;
     float animationTime = 0;  ///< Seconds; 0 (or less) shows endValue at the first frame.
-    float startValue = 0;
-    float endValue = 0;
+    float startValue = 0;     ///< Percent, 0 to 100.
+    float endValue = 0;       ///< Percent, 0 to 100.
     // Invoked in the frame the bar reaches endValue.
     Engine::Event<> onEndAnimation;
 

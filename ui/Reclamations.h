@@ -16,7 +16,7 @@ class Reclamations : public Engine::Component {
 public:
     std::vector<Engine::Ref<Engine::GameObject>> reclamationList;
     Engine::Ref<Engine::GameObject> reclamationPanel;
-    int reclamationEvery = 0;
+    int reclamationEvery = 0;     ///< Reclamate calls: every n-th one shows a panel; 0 never.
     float animationDuration = 0;  ///< Seconds a showing lasts.
     // Invoked when a showing begins.
     Engine::Event<> onReclamateStart;

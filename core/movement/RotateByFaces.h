@@ -21,7 +21,7 @@ namespace Core::Movement {
 class RotateByFaces : public Engine::Component {
 public:
     int currentFaces = 0;     ///< Index into facesNormals; may be preset to start at another face.
-    float rotationSpeed = 3;  ///< Per second; a NaN factor counts as 0.
+    float rotationSpeed = 3;  ///< Fraction of the remaining turn per second; a NaN factor counts as 0.
     std::vector<Engine::Vector3> facesNormals;
     Engine::Event<> onCicle;                  ///< The index wrapped back to face 0.
     Core::Events::EventWithInt onInit;        ///< From Init, with the number of faces.

@@ -11,7 +11,7 @@ namespace Engine {
 // headless run alike. Owns the world; reads input from the shared InputState (Input::State()).
 class Application {
 public:
-    static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+    static constexpr double kHeadlessFrameTime = 1.0 / 60.0;  ///< Seconds.
 
     Application();
 

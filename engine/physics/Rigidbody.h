@@ -37,8 +37,8 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 // The settings below are read at every physics step; `enabled` has no effect.
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;         ///< Clamped to at least 1e-7.
-    float drag = 0.0f;         ///< Linear: the velocity shrinks by 1 / (1 + drag * dt) per step.
+    float mass = 1.0f;         ///< Kilograms, clamped to at least 1e-7.
+    float drag = 0.0f;         ///< Per second: the velocity shrinks by 1 / (1 + drag * dt) per step.
     float angularDrag = 0.0f;  ///< The same for the angular velocity.
     bool useGravity = true;
     // Off: the body neither collides nor reports contacts or triggers, and raycasts miss it.

@@ -14,10 +14,10 @@ namespace Engine {
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  ///< Vertical, degrees.
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
-    int pixelWidth = 1080;
-    int pixelHeight = 1920;
+    float nearClipPlane = 0.3f;    ///< Metres.
+    float farClipPlane = 1000.0f;  ///< Metres.
+    int pixelWidth = 1080;         ///< Pixels.
+    int pixelHeight = 1920;        ///< Pixels.
     // What the view is cleared to before the scene is drawn.
     Color backgroundColor = Color(0.19f, 0.3f, 0.47f, 1.0f);
 

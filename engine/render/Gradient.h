@@ -17,11 +17,11 @@ class Gradient {
 public:
     struct ColorKey {
         Color color;
-        float time = 0.0f;
+        float time = 0.0f;  ///< Position on the ramp, 0 to 1.
     };
     struct AlphaKey {
         float alpha = 1.0f;
-        float time = 0.0f;
+        float time = 0.0f;  ///< Position on the ramp, 0 to 1.
     };
 
     Gradient() = default;

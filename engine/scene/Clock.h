@@ -10,8 +10,8 @@ namespace Engine {
 // drift.
 class Clock {
 public:
-    static constexpr double kPhysicsStep = 0.02;
-    // Frames longer than this are shortened, so a stall does not trigger a burst of physics steps.
+    static constexpr double kPhysicsStep = 0.02;  ///< Seconds.
+    // Frames longer than this (seconds) are shortened, so a stall does not trigger a burst of physics steps.
     static constexpr double kMaxFrameDelta = 1.0 / 3.0;
 
     // Starts a frame lasting deltaSeconds (negative and non-finite deltas count as 0).

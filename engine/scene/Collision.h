@@ -12,7 +12,7 @@ class GameObject;
 struct ContactPoint {
     Vector3 point;         ///< World position of the contact.
     Vector3 normal;        ///< World normal, pointing from the other object towards this one.
-    float separation = 0;  ///< Negative when penetrating.
+    float separation = 0;  ///< Metres, negative when penetrating.
 };
 
 // What a contact callback receives: the other object of the contact and where they touch.

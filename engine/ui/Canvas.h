@@ -27,8 +27,8 @@ class World;
 // part of the outer canvas.
 class Canvas final : public Component {
 public:
-    Vector2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0;
+    Vector2 referenceResolution{1080, 1920};  ///< Canvas units.
+    float matchWidthOrHeight = 0;             ///< 0 scales by the width, 1 by the height, between blends.
     int sortingOrder = 0;
 
     // Canvas units to pixels; 1 when the reference resolution is not positive and finite.

@@ -29,11 +29,11 @@ class World;
 // result always reflects the current fields and screen size.
 class RectTransform : public Component {
 public:
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;
-    Vector2 sizeDelta{100, 100};
+    Vector2 anchorMin{0.5f, 0.5f};  ///< Fractions of the parent's rect.
+    Vector2 anchorMax{0.5f, 0.5f};  ///< Fractions of the parent's rect.
+    Vector2 pivot{0.5f, 0.5f};      ///< Fractions of the own rect.
+    Vector2 anchoredPosition;       ///< Canvas units.
+    Vector2 sizeDelta{100, 100};    ///< Canvas units.
     // Whether a pointer can hit the element (see EventSystem). Without it the element is transparent to
     // pointers, while its children can still be hit. A disabled RectTransform is never hit either.
     bool raycastTarget = true;

@@ -10,8 +10,8 @@ namespace Engine {
 // is the current EngineContext's (UiState).
 class Screen {
 public:
-    static constexpr int kDefaultWidth = 1080;
-    static constexpr int kDefaultHeight = 1920;
+    static constexpr int kDefaultWidth = 1080;   ///< Pixels.
+    static constexpr int kDefaultHeight = 1920;  ///< Pixels.
 
     static int width();
     static int height();

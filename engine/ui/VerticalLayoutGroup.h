@@ -10,8 +10,8 @@ namespace Engine {
 // so children added at run time (a list filled from a catalogue) are placed before anything hits them.
 class VerticalLayoutGroup : public Component {
 public:
-    float padding = 0;
-    float spacing = 0;
+    float padding = 0;  ///< Canvas units.
+    float spacing = 0;  ///< Canvas units.
 
     void OnStart() override { Arrange(); }
     void OnFrame() override { Arrange(); }

@@ -28,7 +28,7 @@ public:
     Engine::Ref<Engine::GameObject> accuracyPanel;  ///< Activated by Init.
     Engine::Ref<Engine::Text> percentageText;       ///< The shown accuracy, such as "91%".
     Engine::Ref<Engine::Image> percentageAnimate;   ///< The shown accuracy as a fill, 0 to 1.
-    float revenueDivideBy = 1;
+    float revenueDivideBy = 1;                      ///< Divisor of the revenue, a plain number.
 
     // Listeners of the staging hooks.
     void SetRawStoneInstance(Engine::GameObject* instance) { rawStoneInstance = instance; }

@@ -19,7 +19,7 @@ class CalculatePrizePercentage : public Core::Events::ActionChain {
 public:
     std::shared_ptr<Models::AcceptedOrdersModel> acceptedOrders;
     Engine::Ref<UI::ProgressBar> progressBar;
-    int ordersToPrize = 0;
+    int ordersToPrize = 0;  ///< Completed orders per prize.
 
     // Completed orders modulo ordersToPrize (the completed count itself when ordersToPrize is 0), as
     // of the last Init.

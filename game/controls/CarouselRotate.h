@@ -20,7 +20,7 @@ class CarouselRotate : public Engine::Component {
 public:
     Engine::Ref<Game::Instantiating::RawStonesCircleSpawner> circleSpawner;
     float rotationSpeed = 1;      ///< Degrees per pixel of vertical finger movement while dragging.
-    float autoRotationSpeed = 1;  ///< Gain of the snap.
+    float autoRotationSpeed = 1;  ///< Gain of the snap: fraction of the remaining angle per second.
     float swipeThreshold = 10;    ///< Smallest vertical swipe that changes the selection, pixels.
 
     // The previous piece (wrapping from 0 to the last one).

@@ -16,7 +16,7 @@ public:
     Engine::Ref<Engine::GameObject> jewelryPlaceholder;
     Engine::Ref<UI::ShootMeter> shootMeter;
     float angle = 0;         ///< Largest turn of gem and jewelry, degrees.
-    float pushDistance = 2;  ///< How far Push lowers the gem.
+    float pushDistance = 2;  ///< How far Push lowers the gem, metres.
 
     void OnPhysicsStep() override;
 

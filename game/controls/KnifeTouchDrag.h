@@ -18,14 +18,14 @@ namespace Game::Controls {
 // glides back to its rest point.
 class KnifeTouchDrag : public Engine::Component {
 public:
-    float moveSpeed = 1;
-    float rollbackSpeed = 1;
+    float moveSpeed = 1;      ///< Metres per second per pixel the finger moved since its last report.
+    float rollbackSpeed = 1;  ///< Fraction of the way back to the rest point per second.
     float velocityLimit = 1;  ///< Pixels of vertical touch movement taken at face value.
-    float downWhenDoneOffset = 2;
-    float initialPositionOffsetForAnimationIn = -10;
+    float downWhenDoneOffset = 2;                     ///< Metres, down.
+    float initialPositionOffsetForAnimationIn = -10;  ///< Start offset along the knife's up axis, metres.
     Engine::Event<> onTouch;
     std::string stopperTag;  ///< Stoppers and the green-zone trigger.
-    float afterTouchStopperDelay = 0;
+    float afterTouchStopperDelay = 0;  ///< Seconds.
     Engine::Event<> onStopperTouch;
     std::string victimTag;
     Engine::Event<> onVictimTouch;

@@ -16,7 +16,7 @@ class SparksSpawner : public Engine::Component {
 public:
     bool spawnEnabled = true;
     std::shared_ptr<const Engine::Prefab> sparkTemplate;
-    float sparksYOffset = 0;
+    float sparksYOffset = 0;  ///< Above the contact point, metres.
     Engine::Ref<Engine::GameObject> instanceFolder;
     std::string collisionTag;
 

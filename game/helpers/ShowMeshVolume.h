@@ -12,8 +12,8 @@ namespace Game::Helpers {
 // names an object (or while that object has no mesh) currentVolume keeps its last value.
 class ShowMeshVolume : public Engine::Component {
 public:
-    float currentVolume = 0;
-    Engine::Vector3 scale{1, 1, 1};
+    float currentVolume = 0;         ///< Cubic metres.
+    Engine::Vector3 scale{1, 1, 1};  ///< Factor per axis.
 
     void setMesh(Engine::GameObject* _object) { _sceneObject = _object; }
     void OnFrame() override;

@@ -22,7 +22,7 @@ class RawStonesCircleSpawner : public Engine::Component {
 public:
     std::shared_ptr<Models::RawStoneShapesModel> rawStoneShapes;
     std::shared_ptr<Models::AcceptedOrdersModel> acceptedOrdersModel;
-    float radius = 2;
+    float radius = 2;                 ///< Metres.
     float startRotationOffset = 180;  ///< Angle of piece 0, degrees.
 
     void OnStart() override;

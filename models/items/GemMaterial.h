@@ -12,7 +12,7 @@ public:
     std::shared_ptr<const Engine::Material> rawMaterial;
     std::shared_ptr<const Engine::Material> cutFrontMaterial;
     std::shared_ptr<const Engine::Material> cutBackMaterial;
-    int cost = 0;
+    int cost = 0;        ///< Price, cash ($).
     bool buyed = false;  ///< Owned by the player.
 
     void WriteJson(Core::Data::Json& out) const override;

@@ -10,7 +10,7 @@ namespace Models::Items {
 class JewelryShape : public Core::Data::Item {
 public:
     std::shared_ptr<const Engine::Prefab> jewelryShapeModel;
-    int cost = 0;
+    int cost = 0;        ///< Price, cash ($).
     bool buyed = false;  ///< Owned by the player.
 
     void WriteJson(Core::Data::Json& out) const override;

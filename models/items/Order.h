@@ -22,9 +22,9 @@ public:
     std::shared_ptr<JewelryShape> jewelryShape;
     std::shared_ptr<RawStoneShape> rawStoneShape;
     float accuracy = 0;  ///< Cut accuracy in percent, 0 to 100.
-    int cost = 0;        ///< Gem shape + gem material + jewelry shape + jewelry material costs.
+    int cost = 0;        ///< Gem shape + gem material + jewelry shape + jewelry material costs, cash ($).
     bool completed = false;
-    int revenue = 0;
+    int revenue = 0;  ///< Paid for the cut, cash ($).
 
     void WriteJson(Core::Data::Json& out) const override;
     void ReadJson(const Core::Data::Json& in) override;

@@ -1,0 +1,5 @@
+#include "lib_a/A.h"
+
+int A() {
+    return 1;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "lib_c/C.h"
+
+int B();

@@ -1,0 +1,5 @@
+#pragma once
+
+inline int C() {
+    return 2;
+}

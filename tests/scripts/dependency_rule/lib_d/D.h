@@ -1,0 +1,5 @@
+#pragma once
+
+inline int D() {
+    return 3;
+}
