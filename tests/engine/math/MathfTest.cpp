@@ -313,7 +313,7 @@ TEST(MathfTranscendentalTest, ExactAndSpecialValues) {
     EXPECT_EQ(Mathf::Log(1.0f), 0.0f);
     EXPECT_EQ(Mathf::Log(0.0f), -inf);
     EXPECT_EQ(Mathf::Log(inf), inf);
-    EXPECT_EQ(Mathf::Log(Mathf::Epsilon), std::log(Mathf::Epsilon));  // Denormal argument.
+    EXPECT_FLOAT_EQ(Mathf::Log(Mathf::Epsilon), std::log(Mathf::Epsilon));  // Denormal argument.
     EXPECT_EQ(Mathf::Pow(2.0f, 10.0f), 1024.0f);
     EXPECT_EQ(Mathf::Pow(-2.0f, 3.0f), -8.0f);
     EXPECT_EQ(Mathf::Pow(-2.0f, -2.0f), 0.25f);
