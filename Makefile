@@ -1,27 +1,42 @@
 # make run  - install dependencies, configure, build and start the game
-# make test - install dependencies, build, run every test, then again under ASan + UBSan
+# make test - install dependencies, build with GCC and run every test, then again built with clang under
+#             ASan + UBSan
+# make update-expected-play - rewrite the committed lines of the seeded self-play after a change that
+#             shifts the game on purpose
 # make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
 
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 CGAL_DIR  ?= build-cgal
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+# The native build uses GCC, the sanitizer build clang, so every test runs under both compilers.
+NATIVE_CC  ?= gcc
+NATIVE_CXX ?= g++
+ASAN_CC    ?= clang-14
+ASAN_CXX   ?= clang++-14
+EXPECTED_PLAY ?= tests/app/data/autoplay-seed3.jsonl
 RUN_ARGS  ?=
 
-.PHONY: all deps configure build run test test-native test-asan bench bench-cgal format clean
+.PHONY: all deps configure configure-asan build run test test-native test-asan update-expected-play bench bench-cgal \
+        format clean
 
 all: build
 
 deps:
 	./scripts/install-deps.sh
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# A build folder configured with another compiler than asked for is configured afresh.
+define configure_with
+	@if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*/$(3)$$' $(1)/CMakeCache.txt; then \
+		echo "$(1) was configured with another compiler: configuring it afresh with $(3)"; rm -rf $(1); fi
+	@[ -f $(1)/CMakeCache.txt ] || CC=$(2) CXX=$(3) cmake -S . -B $(1) $(4)
+endef
 
-$(ASAN_DIR)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DLAPIDARY_SANITIZE=ON -DLAPIDARY_BUILD_BENCH=OFF
+configure: deps
+	$(call configure_with,$(BUILD_DIR),$(NATIVE_CC),$(NATIVE_CXX),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 
-configure: deps $(BUILD_DIR)/CMakeCache.txt
+configure-asan: deps
+	$(call configure_with,$(ASAN_DIR),$(ASAN_CC),$(ASAN_CXX),-DCMAKE_BUILD_TYPE=Debug -DLAPIDARY_SANITIZE=ON -DLAPIDARY_BUILD_BENCH=OFF)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -32,12 +47,16 @@ run: build
 test-native: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: deps $(ASAN_DIR)/CMakeCache.txt
+test-asan: configure-asan
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 test: test-native test-asan
+
+update-expected-play: build
+	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \
+		-DEXPECTED=$(EXPECTED_PLAY) -DUPDATE=ON -P tests/app/ExpectedPlay.cmake
 
 bench: build
 	./$(BUILD_DIR)/bench/lapidary_bench_mesh

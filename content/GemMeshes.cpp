@@ -283,7 +283,7 @@ std::vector<Vector2> Circle(int count, float rx, float rz) {
     std::vector<Vector2> points;
     for (int i = 0; i < count; ++i) {
         const float a = 2.0f * Mathf::Pi * static_cast<float>(i) / static_cast<float>(count);
-        points.emplace_back(rx * std::cos(a), rz * std::sin(a));
+        points.emplace_back(rx * Mathf::Cos(a), rz * Mathf::Sin(a));
     }
     return points;
 }
@@ -308,7 +308,7 @@ std::vector<Vector2> Triangle() {
     for (int c = 0; c < 3; ++c) {
         const float a0 = Mathf::Pi * (0.5f + 2.0f * static_cast<float>(c) / 3.0f);
         const float a1 = a0 + 2.0f * Mathf::Pi / 3.0f;
-        const Vector2 p0(std::cos(a0), std::sin(a0)), p1(std::cos(a1), std::sin(a1));
+        const Vector2 p0(Mathf::Cos(a0), Mathf::Sin(a0)), p1(Mathf::Cos(a1), Mathf::Sin(a1));
         const Vector2 out = Vector2::Perpendicular(p0 - p1).Normalized();
         for (int k = 0; k < 4; ++k) {
             const float s = static_cast<float>(k) / 4;
@@ -321,12 +321,12 @@ std::vector<Vector2> Triangle() {
 // Two circular arcs meeting in points at z = +-1, width 1 (half the length).
 std::vector<Vector2> Lens() {
     // Arc centre (-0.75, 0), radius 1.25: through (0, +-1) and (0.5, 0).
-    const float centre = 0.75f, radius = 1.25f, half = std::asin(1.0f / radius);
+    const float centre = 0.75f, radius = 1.25f, half = Mathf::Asin(1.0f / radius);
     std::vector<Vector2> points;
     for (int side = 0; side < 2; ++side) {
         for (int k = 0; k < 16; ++k) {
             const float a = -half + 2.0f * half * static_cast<float>(k) / 16;
-            const Vector2 p(radius * std::cos(a) - centre, radius * std::sin(a));
+            const Vector2 p(radius * Mathf::Cos(a) - centre, radius * Mathf::Sin(a));
             points.push_back(side == 0 ? p : -p);
         }
     }
@@ -338,7 +338,7 @@ std::vector<Vector2> Teardrop() {
     std::vector<Vector2> points;
     for (int i = 0; i < 32; ++i) {
         const float t = 2.0f * Mathf::Pi * static_cast<float>(i) / 32;
-        points.emplace_back(0.8f * std::sin(t) * std::sin(0.5f * t), std::cos(t));
+        points.emplace_back(0.8f * Mathf::Sin(t) * Mathf::Sin(0.5f * t), Mathf::Cos(t));
     }
     return points;
 }
@@ -354,13 +354,13 @@ std::vector<Vector2> HeartOutline() {
     // Tangent from the tip to the outer side of the right lobe.
     const Vector2 toLobe = lobe - tip;
     const float distance = toLobe.Magnitude();
-    const float turn = -std::asin(radius / distance);
+    const float turn = -Mathf::Asin(radius / distance);
     const Vector2 dir = toLobe / distance;
-    const Vector2 along(dir.x * std::cos(turn) - dir.y * std::sin(turn),
-                        dir.x * std::sin(turn) + dir.y * std::cos(turn));
+    const Vector2 along(dir.x * Mathf::Cos(turn) - dir.y * Mathf::Sin(turn),
+                        dir.x * Mathf::Sin(turn) + dir.y * Mathf::Cos(turn));
     const Vector2 touch = tip + along * std::sqrt(distance * distance - radius * radius);
-    const float from = std::atan2(touch.y - lobe.y, touch.x - lobe.x);
-    const float to = std::atan2(cleft.y - lobe.y, cleft.x - lobe.x);
+    const float from = Mathf::Atan2(touch.y - lobe.y, touch.x - lobe.x);
+    const float to = Mathf::Atan2(cleft.y - lobe.y, cleft.x - lobe.x);
 
     std::vector<Vector2> right;
     for (int k = 0; k < 4; ++k) {
@@ -368,7 +368,7 @@ std::vector<Vector2> HeartOutline() {
     }
     for (int k = 0; k < 16; ++k) {
         const float a = from + (to - from) * static_cast<float>(k) / 16;
-        right.push_back(lobe + Vector2(std::cos(a), std::sin(a)) * radius);
+        right.push_back(lobe + Vector2(Mathf::Cos(a), Mathf::Sin(a)) * radius);
     }
     std::vector<Vector2> points = right;
     points.push_back(cleft);

@@ -25,12 +25,12 @@ void JewelryMeshes::AppendTorus(Engine::Mesh& mesh, const Engine::Vector3& centr
         // The seam's two rows come from the same angle, so they meet exactly.
         const float phi =
             2.0f * Engine::Mathf::Pi * static_cast<float>(s % segments) / static_cast<float>(segments);
-        const Vector3 radial(std::cos(phi), 0, std::sin(phi));
+        const Vector3 radial(Engine::Mathf::Cos(phi), 0, Engine::Mathf::Sin(phi));
         for (int t = 0; t <= sides; ++t) {
             const float v = static_cast<float>(t) / static_cast<float>(sides);
             const float theta =
                 2.0f * Engine::Mathf::Pi * static_cast<float>(t % sides) / static_cast<float>(sides);
-            const Vector3 n = radial * std::cos(theta) + Vector3(0, std::sin(theta), 0);
+            const Vector3 n = radial * Engine::Mathf::Cos(theta) + Vector3(0, Engine::Mathf::Sin(theta), 0);
             positions.push_back(centre + tilt * (radial * major + n * minor));
             normals.push_back(tilt * n);
             uvs.emplace_back(u, v);

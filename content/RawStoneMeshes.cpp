@@ -33,7 +33,14 @@ struct Noise {
         return static_cast<float>(x >> 8) / 16777216.0f;
     }
     float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-    Vector3 InCube(float half) { return Vector3(Range(-half, half), Range(-half, half), Range(-half, half)); }
+    // Drawn x, then y, then z: the draws are statements of their own, since the order in which a call's
+    // arguments (or an operator's operands) are evaluated is up to the compiler.
+    Vector3 InCube(float half) {
+        const float x = Range(-half, half);
+        const float y = Range(-half, half);
+        const float z = Range(-half, half);
+        return Vector3(x, y, z);
+    }
 };
 
 // The hull of the points, grown uniformly where needed so that the gems' box plus a margin lies inside
@@ -73,8 +80,9 @@ std::vector<Vector3> Corners(const Vector3& half, float rounding, float jitter, 
     std::vector<Vector3> out;
     for (int c = 0; c < 8; ++c) {
         const Vector3 sign((c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f, (c & 4) ? 1.0f : -1.0f);
-        out.push_back(Vector3::Scale(sign, half) * (1.0f - rounding * noise.Range(0.6f, 1.0f)) +
-                      noise.InCube(jitter));
+        const float pull = rounding * noise.Range(0.6f, 1.0f);
+        const Vector3 offset = noise.InCube(jitter);
+        out.push_back(Vector3::Scale(sign, half) * (1.0f - pull) + offset);
     }
     return out;
 }
@@ -104,8 +112,9 @@ std::vector<Vector3> Shard() {
     std::vector<Vector3> skeleton;
     for (float z : {-0.5f, 0.5f}) {
         for (const auto& p : section) {
-            skeleton.emplace_back(p[0] + noise.Range(-0.03f, 0.05f), p[1] + noise.Range(-0.03f, 0.05f),
-                                  z + noise.Range(-0.05f, 0.08f) * (z > 0 ? 1.0f : -1.0f));
+            const float x = p[0] + noise.Range(-0.03f, 0.05f);
+            const float y = p[1] + noise.Range(-0.03f, 0.05f);
+            skeleton.emplace_back(x, y, z + noise.Range(-0.05f, 0.08f) * (z > 0 ? 1.0f : -1.0f));
         }
     }
     skeleton.emplace_back(0.14f, 0.08f, 0.9f);
@@ -123,7 +132,7 @@ std::vector<Vector3> Prism() {
         for (int k = 0; k < 5; ++k) {
             const float a = Mathf::Deg2Rad * (72.0f * static_cast<float>(k) + (end == 0 ? -2.0f : 2.0f));
             const float r = 0.74f * noise.Range(0.98f, 1.04f);
-            const float x = r * std::cos(a), y = r * std::sin(a);
+            const float x = r * Mathf::Cos(a), y = r * Mathf::Sin(a);
             const float z = end == 0 ? -0.6f + 0.1f * x + 0.06f * y : 0.5f + noise.Range(-0.02f, 0.02f);
             skeleton.emplace_back(x, y, z);
         }

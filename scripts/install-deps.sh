@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(
     build-essential
+    clang-14
+    libclang-rt-14-dev
     cmake
     pkg-config
     libgtest-dev

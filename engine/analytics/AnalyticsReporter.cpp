@@ -19,7 +19,8 @@ using Json = nlohmann::ordered_json;
 std::string ToLine(std::string_view name, const AnalyticsParameters& params, std::int64_t time) {
     Json paramsJson = Json::object();
     for (const auto& [key, value] : params) {
-        std::visit([&](const auto& held) { paramsJson[key] = held; }, value);
+        // Named by an init-capture: clang 14 cannot capture a structured binding.
+        std::visit([&paramsJson, &field = key](const auto& held) { paramsJson[field] = held; }, value);
     }
     Json event = Json::object();
     event["event"] = std::string(name);

@@ -110,20 +110,48 @@ struct Mathf {
     }
 
     static bool IsFinite(float v) { return std::isfinite(v); }
+    // Floor, Ceil and Sqrt are exact (correctly rounded) in IEEE arithmetic, so the C library's are used.
     static float Floor(float v) { return std::floor(v); }
     static float Ceil(float v) { return std::ceil(v); }
     static float Sqrt(float v) { return std::sqrt(v); }
-    static float Pow(float v, float p) { return std::pow(v, p); }
-    static float Exp(float v) { return std::exp(v); }
-    static float Log(float v) { return std::log(v); }
-    static float Sin(float radians) { return std::sin(radians); }
-    static float Cos(float radians) { return std::cos(radians); }
-    static float Tan(float radians) { return std::tan(radians); }
+
+    // The transcendental functions are our own, built from + - * / and sqrt only, so a seeded game
+    // computes the same bits under every compiler and C library (their sin, pow, ... differ in the last
+    // bits). They are evaluated in double: the float forms are within one unit in the last place of the
+    // exact result, the double forms within a few. Special values (NaN, infinities, signed zeros) follow
+    // the C library's rules.
+    static float Sin(float radians) { return static_cast<float>(Sin(static_cast<double>(radians))); }
+    static float Cos(float radians) { return static_cast<float>(Cos(static_cast<double>(radians))); }
+    static float Tan(float radians) { return static_cast<float>(Tan(static_cast<double>(radians))); }
     // Asin and Acos clamp their argument to [-1, 1] so rounding noise never yields NaN.
-    static float Asin(float v) { return std::asin(Clamp(v, -1.0f, 1.0f)); }
-    static float Acos(float v) { return std::acos(Clamp(v, -1.0f, 1.0f)); }
-    static float Atan(float v) { return std::atan(v); }
-    static float Atan2(float y, float x) { return std::atan2(y, x); }
+    static float Asin(float v) { return static_cast<float>(Asin(static_cast<double>(v))); }
+    static float Acos(float v) { return static_cast<float>(Acos(static_cast<double>(v))); }
+    static float Atan(float v) { return static_cast<float>(Atan(static_cast<double>(v))); }
+    static float Atan2(float y, float x) {
+        return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x)));
+    }
+    static float Exp(float v) { return static_cast<float>(Exp(static_cast<double>(v))); }
+    static float Exp2(float v) { return static_cast<float>(Exp2(static_cast<double>(v))); }
+    // Log of zero is -infinity, of a negative value NaN.
+    static float Log(float v) { return static_cast<float>(Log(static_cast<double>(v))); }
+    static float Log2(float v) { return static_cast<float>(Log2(static_cast<double>(v))); }
+    // A negative base gives NaN unless p is an integer; Pow(x, 0) is 1 for every x.
+    static float Pow(float v, float p) {
+        return static_cast<float>(Pow(static_cast<double>(v), static_cast<double>(p)));
+    }
+
+    static double Sin(double radians);
+    static double Cos(double radians);
+    static double Tan(double radians);
+    static double Asin(double v);
+    static double Acos(double v);
+    static double Atan(double v);
+    static double Atan2(double y, double x);
+    static double Exp(double v);
+    static double Exp2(double v);
+    static double Log(double v);
+    static double Log2(double v);
+    static double Pow(double v, double p);
 };
 
 }  // namespace Engine

@@ -130,7 +130,7 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& translation, const Quaternion& rotation,
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovDegrees, float aspect, float zNear, float zFar) {
-    const float tanHalfFov = std::tan(fovDegrees * Mathf::Deg2Rad * 0.5f);
+    const float tanHalfFov = Mathf::Tan(fovDegrees * Mathf::Deg2Rad * 0.5f);
     if (aspect == 0.0f || zNear == zFar || tanHalfFov == 0.0f) {
         return Zero;
     }

@@ -66,8 +66,8 @@ Quaternion Quaternion::AngleAxis(float angleDegrees, const Vector3& axis) {
     }
     // Reduce first so large angles keep their precision.
     const double halfAngle = std::fmod(static_cast<double>(angleDegrees), 360.0) * (kPi / 360.0);
-    const float s = static_cast<float>(std::sin(halfAngle));
-    const float c = static_cast<float>(std::cos(halfAngle));
+    const float s = static_cast<float>(Mathf::Sin(halfAngle));
+    const float c = static_cast<float>(Mathf::Cos(halfAngle));
     return {unit.x * s, unit.y * s, unit.z * s, c};
 }
 
@@ -97,15 +97,15 @@ Vector3 Quaternion::EulerAngles() const {
     const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
 
     const double cosX = std::sqrt(m10 * m10 + m11 * m11);
-    const double pitch = std::atan2(-m12, cosX);
+    const double pitch = Mathf::Atan2(-m12, cosX);
     double yaw;
     double roll;
     if (cosX > kGimbalCosine) {
-        yaw = std::atan2(m02, m22);
-        roll = std::atan2(m10, m11);
+        yaw = Mathf::Atan2(m02, m22);
+        roll = Mathf::Atan2(m10, m11);
     } else {
         // x = +90: row 0 is (cos(y - z), sin(y - z), 0); x = -90: (cos(y + z), -sin(y + z), 0).
-        yaw = m12 < 0.0 ? std::atan2(m01, m00) : std::atan2(-m01, m00);
+        yaw = m12 < 0.0 ? Mathf::Atan2(m01, m00) : Mathf::Atan2(-m01, m00);
         roll = 0.0;
     }
     return {WrapDegrees(pitch), WrapDegrees(yaw), WrapDegrees(roll)};
@@ -114,7 +114,7 @@ Vector3 Quaternion::EulerAngles() const {
 void Quaternion::ToAngleAxis(float& angleDegrees, Vector3& axis) const {
     const Quaternion q = Normalize(*this);
     const Vector3 imaginary{q.x, q.y, q.z};
-    angleDegrees = WrapDegrees(2.0 * std::atan2(imaginary.Magnitude(), q.w));
+    angleDegrees = WrapDegrees(2.0 * Mathf::Atan2(imaginary.Magnitude(), q.w));
     axis = imaginary.Normalized();
     if (axis.SqrMagnitude() == 0.0f) {
         axis = Vector3::Right;
@@ -157,7 +157,7 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     if (d > kEqualDot) {
         return 0.0f;
     }
-    return 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    return 2.0f * Mathf::Acos(d) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Inverse(const Quaternion& q) {
@@ -192,10 +192,10 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
         // Nearly parallel: sin(theta) is too small to divide by, and lerp is accurate here.
         return Normalize(Added(a, Scaled(Added(target, Scaled(a, -1.0f)), t)));
     }
-    const float theta = std::acos(d);
-    const float sinTheta = std::sin(theta);
-    const float wa = std::sin((1.0f - t) * theta) / sinTheta;
-    const float wb = std::sin(t * theta) / sinTheta;
+    const float theta = Mathf::Acos(d);
+    const float sinTheta = Mathf::Sin(theta);
+    const float wa = Mathf::Sin((1.0f - t) * theta) / sinTheta;
+    const float wb = Mathf::Sin(t * theta) / sinTheta;
     return Normalize(Added(Scaled(a, wa), Scaled(target, wb)));
 }
 

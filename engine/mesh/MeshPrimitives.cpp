@@ -34,8 +34,8 @@ Mesh MeshPrimitives::Sphere(int triangles, float radius, bool unwelded) {
         const float theta = Mathf::Pi * static_cast<float>(b) / static_cast<float>(bands);
         for (int s = 0; s <= segments; ++s) {
             const float phi = 2.0f * Mathf::Pi * static_cast<float>(s) / static_cast<float>(segments);
-            const Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
-                            std::sin(theta) * std::sin(phi));
+            const Vector3 n(Mathf::Sin(theta) * Mathf::Cos(phi), Mathf::Cos(theta),
+                            Mathf::Sin(theta) * Mathf::Sin(phi));
             positions.push_back(n * radius);
             normals.push_back(n);
             uvs.emplace_back(static_cast<float>(s) / static_cast<float>(segments),

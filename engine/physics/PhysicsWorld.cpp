@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -181,7 +182,7 @@ btScalar DragToDamping(float drag, float dt) {
     if (!(drag > 0.0f) || !(dt > 0.0f)) {
         return 0;
     }
-    return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+    return 1.0f - Mathf::Pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
 }
 
 btVector3 Factor(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y,

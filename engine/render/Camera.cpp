@@ -44,7 +44,7 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float tanHalf = Mathf::Tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
     const float ndcX = 2.0f * screen.x / static_cast<float>(pixelWidth) - 1.0f;
     const float ndcY = 2.0f * screen.y / static_cast<float>(pixelHeight) - 1.0f;
     const Vector3 local(ndcX * screen.z * tanHalf * aspect(), ndcY * screen.z * tanHalf, screen.z);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/Object.h"
 
@@ -36,8 +37,13 @@ public:
     T* operator->() const { return &Checked(); }
     T& operator*() const { return Checked(); }
 
-    bool operator==(const Ref& other) const { return Get() == other.Get(); }
-    bool operator==(const T* other) const { return Get() == other; }
+    // Hidden friends taking each operand as it comes, so neither the built-in pointer comparison (through
+    // operator T*) nor a reversed candidate ties with them under C++20's rewritten comparisons.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    template <class U>
+    requires std::is_convertible_v<U*, const T*>
+    friend bool operator==(const Ref& a, U* b) { return a.Get() == b; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
     T& Checked() const {

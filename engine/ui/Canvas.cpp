@@ -47,9 +47,9 @@ float Canvas::ScaleFactor() const {
         return 1;
     }
     const double match = std::isnan(matchWidthOrHeight) ? 0.0 : Mathf::Clamp01(matchWidthOrHeight);
-    const double logWidth = std::log2(Screen::width() / refWidth);
-    const double logHeight = std::log2(Screen::height() / refHeight);
-    return static_cast<float>(std::exp2(logWidth + (logHeight - logWidth) * match));
+    const double logWidth = Mathf::Log2(Screen::width() / refWidth);
+    const double logHeight = Mathf::Log2(Screen::height() / refHeight);
+    return static_cast<float>(Mathf::Exp2(logWidth + (logHeight - logWidth) * match));
 }
 
 Rect Canvas::CanvasRect() const {

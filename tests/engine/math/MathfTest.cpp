@@ -4,7 +4,11 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -207,6 +211,122 @@ TEST(MathfScalarTest, RepeatWrapsIntoRange) {
 TEST(MathfScalarTest, InverseTrigClampsRoundingNoise) {
     EXPECT_FLOAT_EQ(Mathf::Acos(1.0000001f), 0.0f);
     EXPECT_FLOAT_EQ(Mathf::Asin(-1.0000001f), -Mathf::Pi / 2.0f);
+}
+
+// The own transcendental functions against the C library's over sweeps of arguments: within one unit in
+// the last place in float (the C library is itself within about half a unit), within a few units in
+// double.
+struct TranscendentalCase {
+    std::string name;
+    std::function<float(float)> ours;
+    std::function<float(float)> reference;
+    float from;
+    float to;
+};
+
+double UlpDistance(float a, float b) {
+    return std::fabs(static_cast<double>(a) - static_cast<double>(b)) /
+           static_cast<double>(std::nextafter(std::fabs(b), Mathf::Infinity) - std::fabs(b));
+}
+
+class MathfTranscendentalTest : public ::testing::TestWithParam<TranscendentalCase> {};
+
+TEST_P(MathfTranscendentalTest, IsWithinOneUlpOfTheCLibrary) {
+    const TranscendentalCase& c = GetParam();
+    constexpr int kSteps = 20000;
+    double worst = 0.0;
+    float worstAt = c.from;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float x = c.from + (c.to - c.from) * static_cast<float>(i) / kSteps;
+        const double d = UlpDistance(c.ours(x), c.reference(x));
+        if (d > worst) {
+            worst = d;
+            worstAt = x;
+        }
+    }
+    EXPECT_LE(worst, 1.0) << c.name << " at " << worstAt;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, MathfTranscendentalTest,
+    ::testing::Values(TranscendentalCase{"Sin", [](float x) { return Mathf::Sin(x); },
+                                         [](float x) { return std::sin(x); }, -40, 40},
+                      TranscendentalCase{"SinLarge", [](float x) { return Mathf::Sin(x); },
+                                         [](float x) { return std::sin(x); }, 1e5f, 1e6f},
+                      TranscendentalCase{"Cos", [](float x) { return Mathf::Cos(x); },
+                                         [](float x) { return std::cos(x); }, -40, 40},
+                      TranscendentalCase{"Tan", [](float x) { return Mathf::Tan(x); },
+                                         [](float x) { return std::tan(x); }, -7, 7},
+                      TranscendentalCase{"Asin", [](float x) { return Mathf::Asin(x); },
+                                         [](float x) { return std::asin(x); }, -1, 1},
+                      TranscendentalCase{"Acos", [](float x) { return Mathf::Acos(x); },
+                                         [](float x) { return std::acos(x); }, -1, 1},
+                      TranscendentalCase{"Atan", [](float x) { return Mathf::Atan(x); },
+                                         [](float x) { return std::atan(x); }, -60, 60},
+                      TranscendentalCase{"Atan2", [](float x) { return Mathf::Atan2(x, -0.75f); },
+                                         [](float x) { return std::atan2(x, -0.75f); }, -9, 9},
+                      TranscendentalCase{"Exp", [](float x) { return Mathf::Exp(x); },
+                                         [](float x) { return std::exp(x); }, -87, 88},
+                      TranscendentalCase{"Exp2", [](float x) { return Mathf::Exp2(x); },
+                                         [](float x) { return std::exp2(x); }, -30, 30},
+                      TranscendentalCase{"Log", [](float x) { return Mathf::Log(x); },
+                                         [](float x) { return std::log(x); }, 1e-6f, 5e4f},
+                      TranscendentalCase{"LogNearOne", [](float x) { return Mathf::Log(x); },
+                                         [](float x) { return std::log(x); }, 0.9f, 1.1f},
+                      TranscendentalCase{"Log2", [](float x) { return Mathf::Log2(x); },
+                                         [](float x) { return std::log2(x); }, 1e-6f, 5e4f},
+                      TranscendentalCase{"Pow", [](float x) { return Mathf::Pow(x, 2.37f); },
+                                         [](float x) { return std::pow(x, 2.37f); }, 0, 300},
+                      TranscendentalCase{"PowNegativeExponent", [](float x) { return Mathf::Pow(1.75f, x); },
+                                         [](float x) { return std::pow(1.75f, x); }, -120, 120}),
+    [](const ::testing::TestParamInfo<TranscendentalCase>& info) { return info.param.name; });
+
+TEST(MathfTranscendentalDoubleTest, IsWithinAFewUlpsOfTheCLibrary) {
+    double worst = 0.0;
+    for (int i = -20000; i <= 20000; ++i) {
+        const double x = i * 0.000731;
+        const auto rel = [](double ours, double reference) {
+            return reference == 0.0 ? std::fabs(ours) : std::fabs(ours - reference) / std::fabs(reference);
+        };
+        worst = std::max({worst, rel(Mathf::Sin(x), std::sin(x)), rel(Mathf::Cos(x), std::cos(x)),
+                          rel(Mathf::Atan2(x, 0.3), std::atan2(x, 0.3)), rel(Mathf::Exp(x), std::exp(x))});
+    }
+    EXPECT_LT(worst, 8 * std::numeric_limits<double>::epsilon());
+}
+
+TEST(MathfTranscendentalTest, ExactAndSpecialValues) {
+    const float inf = Mathf::Infinity;
+    EXPECT_TRUE(std::signbit(Mathf::Sin(-0.0f)));
+    EXPECT_TRUE(std::signbit(Mathf::Atan(-0.0f)));
+    EXPECT_EQ(Mathf::Cos(0.0f), 1.0f);
+    EXPECT_EQ(Mathf::Atan2(0.0f, -1.0f), Mathf::Pi);
+    EXPECT_EQ(Mathf::Atan2(-0.0f, -1.0f), -Mathf::Pi);
+    EXPECT_EQ(Mathf::Atan2(1.0f, 0.0f), Mathf::Pi / 2);
+    EXPECT_EQ(Mathf::Atan2(inf, -inf), 3 * Mathf::Pi / 4);
+    EXPECT_EQ(Mathf::Acos(-1.0f), Mathf::Pi);
+    EXPECT_EQ(Mathf::Acos(1.0f), 0.0f);
+    EXPECT_EQ(Mathf::Exp(0.0f), 1.0f);
+    EXPECT_EQ(Mathf::Exp(-inf), 0.0f);
+    EXPECT_EQ(Mathf::Exp(1000.0f), inf);
+    EXPECT_EQ(Mathf::Exp2(-2.0f), 0.25f);
+    EXPECT_EQ(Mathf::Log2(8.0f), 3.0f);
+    EXPECT_EQ(Mathf::Log(1.0f), 0.0f);
+    EXPECT_EQ(Mathf::Log(0.0f), -inf);
+    EXPECT_EQ(Mathf::Log(inf), inf);
+    EXPECT_FLOAT_EQ(Mathf::Log(Mathf::Epsilon), std::log(Mathf::Epsilon));  // Denormal argument.
+    EXPECT_EQ(Mathf::Pow(2.0f, 10.0f), 1024.0f);
+    EXPECT_EQ(Mathf::Pow(-2.0f, 3.0f), -8.0f);
+    EXPECT_EQ(Mathf::Pow(-2.0f, -2.0f), 0.25f);
+    EXPECT_EQ(Mathf::Pow(kNaN, 0.0f), 1.0f);
+    EXPECT_EQ(Mathf::Pow(0.0f, -1.0f), inf);
+    EXPECT_EQ(Mathf::Pow(-0.0f, -3.0f), -inf);
+    EXPECT_EQ(Mathf::Pow(0.5f, inf), 0.0f);
+    EXPECT_EQ(Mathf::Pow(-1.0f, inf), 1.0f);
+    EXPECT_FLOAT_EQ(Mathf::Pow(-1.5f, 101.0f), -std::pow(1.5f, 101.0f));
+    for (const float v : {Mathf::Log(-1.0f), Mathf::Pow(-2.0f, 0.5f), Mathf::Sin(inf), Mathf::Cos(kNaN),
+                          Mathf::Tan(-inf), Mathf::Atan2(kNaN, 1.0f), Mathf::Exp(kNaN)}) {
+        EXPECT_TRUE(std::isnan(v));
+    }
 }
 
 }  // namespace

@@ -210,4 +210,24 @@ TEST_F(LifecycleTest, ContactsReachEnabledComponentsOfTheTarget) {
                                      "on.contact-end", "on.trigger"));
 }
 
+// Comparisons read through the life token from either side, against refs, plain and const pointers and null.
+TEST_F(LifecycleTest, RefComparesWithPointersAndNullFromEitherSide) {
+    Engine::GameObject& stone = world.CreateObject("Stone");
+    Engine::GameObject& other = world.CreateObject("Other");
+    Engine::GameObject* plain = &stone;
+    const Engine::GameObject* constant = &stone;
+    const Engine::Ref<Engine::GameObject> ref(stone);
+    const Engine::Ref<const Engine::GameObject> constRef(constant);
+    EXPECT_TRUE(ref == plain && plain == ref && ref == constant && constant == ref);
+    EXPECT_TRUE(ref != &other && &other != ref && ref != nullptr && nullptr != ref);
+    EXPECT_TRUE(ref == Engine::Ref<Engine::GameObject>(plain) && constRef == plain);
+    EXPECT_TRUE(Engine::Ref<Engine::GameObject>() == nullptr);
+
+    world.Destroy(stone);
+    Frames(1);
+    EXPECT_TRUE(ref == nullptr && nullptr == ref && constRef == nullptr);
+    EXPECT_TRUE(ref == Engine::Ref<Engine::GameObject>());
+    EXPECT_TRUE(ref != plain);  // Not the dangling address.
+}
+
 }  // namespace

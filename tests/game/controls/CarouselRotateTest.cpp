@@ -68,15 +68,10 @@ protected:
     CarouselRotate& carousel = wheel.AddComponent<CarouselRotate>();
 };
 
-enum class Move { Up, Down };
-
-void Apply(CarouselRotate& carousel, Move move) {
-    if (move == Move::Up) {
-        carousel.Up();
-    } else {
-        carousel.Down();
-    }
-}
+// A step of the wheel: one of its two public moves.
+using Move = void (CarouselRotate::*)();
+constexpr Move kUp = &CarouselRotate::Up;
+constexpr Move kDown = &CarouselRotate::Down;
 
 // Angles that differ by whole turns are the same wheel position.
 void ExpectAngle(float actual, float expected, float tolerance = 1e-2f) {
@@ -91,11 +86,11 @@ TEST_F(CarouselRotateTest, SelectionWrapsAtBothEnds) {
         float destination;
     };
     const std::vector<Step> steps = {
-        {Move::Up, 3, 270},   {Move::Down, 0, 0}, {Move::Down, 1, 90}, {Move::Down, 2, 180},
-        {Move::Down, 3, 270}, {Move::Down, 0, 0}, {Move::Down, 1, 90}, {Move::Up, 0, 0},
+        {kUp, 3, 270},   {kDown, 0, 0}, {kDown, 1, 90}, {kDown, 2, 180},
+        {kDown, 3, 270}, {kDown, 0, 0}, {kDown, 1, 90}, {kUp, 0, 0},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        Apply(carousel, steps[i].move);
+        (carousel.*steps[i].move)();
         EXPECT_EQ(carousel.GetSelectedIndex(), steps[i].index) << "step " << i;
         EXPECT_FLOAT_EQ(carousel.DestinationAngle(), steps[i].destination) << "step " << i;
     }
@@ -241,9 +236,9 @@ TEST_F(CarouselRotateTest, TheSelectedPieceComesToTheFront) {
         Move move;
         int piece;
     };
-    for (const Step step : {Step{Move::Down, 1}, Step{Move::Down, 2}, Step{Move::Up, 1}, Step{Move::Up, 0},
-                            Step{Move::Up, 3}, Step{Move::Down, 0}}) {
-        Apply(carousel, step.move);
+    for (const Step step :
+         {Step{kDown, 1}, Step{kDown, 2}, Step{kUp, 1}, Step{kUp, 0}, Step{kUp, 3}, Step{kDown, 0}}) {
+        (carousel.*step.move)();
         Settle();
         ASSERT_EQ(carousel.GetSelectedIndex(), step.piece);
         const Vector3 at = wheel.transform().GetChild(step.piece)->position();
@@ -279,8 +274,8 @@ TEST_F(CarouselRotateTest, CancelledTouchEndsTheDragWithoutASwipe) {
 TEST_F(CarouselRotateTest, EmptyWheelKeepsIndexZeroAndAFiniteDestination) {
     Build(0);
     ASSERT_TRUE(std::isinf(spawner.GetAngleBetweenPieces()));
-    for (const Move move : {Move::Up, Move::Down, Move::Down, Move::Up}) {
-        Apply(carousel, move);
+    for (const Move move : {kUp, kDown, kDown, kUp}) {
+        (carousel.*move)();
         EXPECT_EQ(carousel.GetSelectedIndex(), 0);
         EXPECT_EQ(carousel.DestinationAngle(), 0.0f);
     }

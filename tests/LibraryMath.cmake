@@ -1,0 +1,23 @@
+# The game's code calls no transcendental function of the C library: their last bits differ between C
+# libraries (glibc, musl in the browser), so a seeded game would not play the same everywhere.
+# Engine::Mathf has them all. -DROOT=<repository>
+set(dirs engine core models management analytics ui game dev_tools content mesh_cutter mesh_slicer app)
+set(names "sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|exp|exp2|expm1|log|log2|log10|log1p|pow|hypot|cbrt")
+set(found "")
+foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE sources ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h)
+    foreach(source IN LISTS sources)
+        file(STRINGS ${source} lines REGEX "(::(${names})f?|(^|[^A-Za-z0-9_:.>])(${names})f) *\\(")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "//.*" "" code "${line}")
+            if(code MATCHES "(::(${names})f?|(^|[^A-Za-z0-9_:.>])(${names})f) *\\(")
+                file(RELATIVE_PATH path ${ROOT} ${source})
+                string(STRIP "${line}" line)
+                string(APPEND found "\n  ${path}: ${line}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(found)
+    message(FATAL_ERROR "C library math in the game's code (use Engine::Mathf):${found}")
+endif()
