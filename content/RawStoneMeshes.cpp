@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ConvexHull.h"
+#include "engine/physics/ConvexHull.h"
 #include "content/FacetMeshBuilder.h"
 #include "content/GemMeshes.h"
 #include "engine/math/Mathf.h"
@@ -15,6 +15,7 @@
 namespace Content {
 
 namespace {
+using Engine::ConvexHull;
 using Engine::Mathf;
 using Engine::Vector3;
 
