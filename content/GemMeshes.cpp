@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/ConvexHull.h"
 #include "content/FacetMeshBuilder.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/ConvexHull.h"
 
 namespace Content {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/ConvexHull.h"
 #include "content/FacetMeshBuilder.h"
 #include "content/GemMeshes.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/ConvexHull.h"
 
 namespace Content {
 
