@@ -97,8 +97,16 @@ TEST_F(CatalogueTest, OrdersWriteTheirRecordsInFull) {
               R"("rawStoneShape":{"name":"","shapeModel":null,"cost":0,"buyed":false},"accuracy":0.1,)"
               R"("cost":300,"completed":false,"revenue":0}]})")
         << "unset records are written with their default values";
+
+    orders->Load();
+    const auto& loaded = *orders->GetLast();
+    ASSERT_TRUE(loaded.jewelryShape) << "a record written with its defaults reads back as one";
+    EXPECT_EQ(loaded.jewelryShape->name, "");
+    EXPECT_EQ(loaded.jewelryShape->jewelryShapeModel, nullptr);
 }
 
+// Every member of every record holds a value other than its default: a member written but not read
+// back would come out as its default in the second file.
 TEST_F(CatalogueTest, EveryWrittenMemberIsReadBack) {
     auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
     auto order = std::make_shared<Order>();
@@ -110,6 +118,21 @@ TEST_F(CatalogueTest, EveryWrittenMemberIsReadBack) {
     order->gemShape->shapeModel = assets.heart;
     order->gemShape->cost = 5;
     order->gemShape->buyed = true;
+    order->jewelryMaterial = std::make_shared<Models::Items::JewelryMaterial>();
+    order->jewelryMaterial->name = "Gold";
+    order->jewelryMaterial->jewelryMaterial = assets.rubyFront;
+    order->jewelryMaterial->cost = 6;
+    order->jewelryMaterial->buyed = true;
+    order->jewelryShape = std::make_shared<Models::Items::JewelryShape>();
+    order->jewelryShape->name = "Ring";
+    order->jewelryShape->jewelryShapeModel = assets.heart;
+    order->jewelryShape->cost = 7;
+    order->jewelryShape->buyed = true;
+    order->rawStoneShape = std::make_shared<Models::Items::RawStoneShape>();
+    order->rawStoneShape->name = "Pebble";
+    order->rawStoneShape->shapeModel = assets.heart;
+    order->rawStoneShape->cost = 8;
+    order->rawStoneShape->buyed = true;
     order->accuracy = 12.25f;
     order->cost = 9;
     order->completed = true;
@@ -119,7 +142,6 @@ TEST_F(CatalogueTest, EveryWrittenMemberIsReadBack) {
     const std::string written = FileText("AcceptedOrders.json");
     orders->Load();
     ASSERT_NE(orders->GetLast(), order);
-    ASSERT_TRUE(orders->GetLast()->jewelryShape) << "a record written with defaults reads back as one";
     orders->Save();
     EXPECT_EQ(FileText("AcceptedOrders.json"), written);
 }
