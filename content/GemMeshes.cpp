@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "content/ConvexHull.h"
 #include "content/FacetMeshBuilder.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/ConvexHull.h"
 
 namespace Content {
 
 namespace {
+using Engine::ConvexHull;
 using Engine::Mathf;
 using Engine::Vector2;
 using Engine::Vector3;

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "content/ConvexHull.h"
 #include "content/FacetMeshBuilder.h"
 #include "content/GemMeshes.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/ConvexHull.h"
 
 namespace Content {
 
 namespace {
+using Engine::ConvexHull;
 using Engine::Mathf;
 using Engine::Vector3;
 

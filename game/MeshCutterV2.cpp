@@ -48,6 +48,10 @@ void MeshCutterV2::CropMesh() {
     world().Destroy(*pieces[1]);
     ++_cutsMade;
 
+    TidyAfterCut(stone);
+}
+
+void MeshCutterV2::TidyAfterCut(Engine::GameObject& stone) {
     auto* filter = stone.GetComponent<Engine::MeshFilter>();
     std::shared_ptr<Engine::Mesh> mesh = filter->sharedMesh;
     mesh->Optimize();

@@ -35,6 +35,11 @@ public:
     bool CanSlice() const { return _canSlice; }
     int CutsMade() const { return _cutsMade; }
 
+    // The tidy-up of a stone's mesh after each cut: draw order, bounds, normals and tangents, then the
+    // mesh handed to its filter and its collider. Throws MissingReferenceError when the stone has no
+    // mesh collider.
+    static void TidyAfterCut(Engine::GameObject& stone);
+
 private:
     void CropMesh();
 

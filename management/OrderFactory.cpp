@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/math/Mathf.h"
 #include "engine/platform/Log.h"
@@ -50,12 +51,11 @@ OrderFactory::OrderPtr OrderFactory::GenerateOrder() {
     order->jewelryShape = jewelryShapesModel->GetRandom();
     order->jewelryMaterial = jewelryMaterialsModel->GetRandom();
     order->rawStoneShape = rawStoneShapesModel->GetRandom();
-    // Wrapping 32-bit sum, without signed overflow.
-    const std::uint32_t sum = static_cast<std::uint32_t>(order->gemShape->cost) +
-                              static_cast<std::uint32_t>(order->gemMaterial->cost) +
-                              static_cast<std::uint32_t>(order->jewelryShape->cost) +
-                              static_cast<std::uint32_t>(order->jewelryMaterial->cost);
-    order->cost = static_cast<int>(sum);
+    // Summed in 64 bits and saturated to the field's range: catalogue prices may add up past INT_MAX.
+    const std::int64_t sum = static_cast<std::int64_t>(order->gemShape->cost) + order->gemMaterial->cost +
+                             order->jewelryShape->cost + order->jewelryMaterial->cost;
+    order->cost = static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     order->hash = NextOrderNumber();
     _currentGeneratedOrder = order;
     return order;

@@ -1,56 +1,20 @@
 #include "ui/ShopGemMaterialItem.h"
 
 #include <stdexcept>
-#include <string>
 
-#include "core/data/PlayerPreferences.h"
 #include "engine/platform/Log.h"
-#include "engine/scene/World.h"
-#include "ui/ShopItemPreview.h"
 
 namespace UI {
 
-using Core::Data::PlayerPreferences;
-
-void ShopGemMaterialItem::Init(std::shared_ptr<Models::Items::GemMaterial> material) {
+ShopGemMaterialItem::PreviewLook ShopGemMaterialItem::Look(const Models::Items::GemMaterial& material) const {
     if (!stoneTemplate) {
         throw std::logic_error("the stone template is not set");
     }
-    _material = std::move(material);
-    if (_gemInstance) {
-        world().Destroy(*_gemInstance);
-    }
-    const auto preview = ShopItemPreview::Create(*gemPlaceholder, *stoneTemplate, _material->cutFrontMaterial,
-                                                 _material->cutBackMaterial);
-    _gemInstance = preview.object;
-    _gemInstanceMeshRenderer = preview.renderer;
-
-    priceText->text = std::to_string(_material->cost) + "$";
-    materialName->text = _material->name;
-    if (PlayerPreferences::GetCashAmount() < static_cast<float>(_material->cost)) {
-        buyButton->interactable = false;
-    }
-    if (_material->buyed) {
-        unlocked->SetActive(true);
-    } else {
-        locked->SetActive(true);
-    }
+    return {stoneTemplate.get(), material.cutFrontMaterial, material.cutBackMaterial};
 }
 
-void ShopGemMaterialItem::UpdateItem() {
-    unlocked->SetActive(_material->buyed);
-    locked->SetActive(!_material->buyed);
-}
-
-void ShopGemMaterialItem::Buy() {
-    if (PlayerPreferences::WithdrawCash(static_cast<float>(_material->cost))) {
-        Engine::Log::Info("Success");
-        _material->buyed = true;
-    } else {
-        Engine::Log::Info("Withdraw failed");
-    }
-    UpdateItem();
-    gemMaterials->Save();
+void ShopGemMaterialItem::Purchased(bool paid) {
+    Engine::Log::Info(paid ? "Success" : "Withdraw failed");
 }
 
 }  // namespace UI

@@ -1,36 +1,21 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Prefab.h"
-#include "engine/scene/Ref.h"
-#include "engine/ui/Animator.h"
 #include "models/GemMaterialsModel.h"
 #include "ui/ShopGemMaterialItem.h"
+#include "ui/ShopPanel.h"
 
 namespace UI {
 
-// The shop's page of gem materials: one item view per catalogue entry, in catalogue order, built when
-// the page is first shown.
-class ShopGemMaterialsPanel : public Engine::Component {
+// The shop's page of gem materials.
+class ShopGemMaterialsPanel : public ShopPanel<ShopGemMaterialItem, Models::GemMaterialsModel> {
 public:
     std::shared_ptr<Models::GemMaterialsModel> gemMaterials;
-    Engine::Ref<Engine::GameObject> panel;               ///< Parent of the item views.
-    std::shared_ptr<const Engine::Prefab> itemTemplate;  ///< Must carry a ShopGemMaterialItem on its root.
-    Engine::Ref<Engine::Animator> animator;
-
-    void OnStart() override;
-    // Plays the page's closing animation.
-    void FadeOut();
-
-    // The item views, in catalogue order.
-    const std::vector<Engine::Ref<ShopGemMaterialItem>>& Items() const { return _items; }
 
 private:
-    std::vector<Engine::Ref<ShopGemMaterialItem>> _items;
+    Models::GemMaterialsModel& OfferedCatalogue() override { return *gemMaterials; }
+    const char* ItemName() const override { return "ShopGemMaterialItem"; }
 };
 
 }  // namespace UI

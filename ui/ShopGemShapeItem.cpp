@@ -1,52 +1,14 @@
 #include "ui/ShopGemShapeItem.h"
 
 #include <stdexcept>
-#include <string>
-
-#include "core/data/PlayerPreferences.h"
-#include "engine/scene/World.h"
-#include "ui/ShopItemPreview.h"
 
 namespace UI {
 
-using Core::Data::PlayerPreferences;
-
-void ShopGemShapeItem::Init(std::shared_ptr<Models::Items::GemShape> shape) {
-    if (!shape->shapeModel) {
-        throw std::logic_error("gem shape \"" + shape->name + "\" has no shape model");
+ShopGemShapeItem::PreviewLook ShopGemShapeItem::Look(const Models::Items::GemShape& shape) const {
+    if (!shape.shapeModel) {
+        throw std::logic_error("gem shape \"" + shape.name + "\" has no shape model");
     }
-    _shape = std::move(shape);
-    if (_gemInstance) {
-        world().Destroy(*_gemInstance);
-    }
-    const auto preview =
-        ShopItemPreview::Create(*gemPlaceholder, *_shape->shapeModel, cutFrontMaterial, cutBackMaterial);
-    _gemInstance = preview.object;
-    _gemInstanceMeshRenderer = preview.renderer;
-
-    priceText->text = std::to_string(_shape->cost) + "$";
-    shapeNameText->text = _shape->name;
-    if (PlayerPreferences::GetCashAmount() < static_cast<float>(_shape->cost)) {
-        buyButton->interactable = false;
-    }
-    if (_shape->buyed) {
-        unlocked->SetActive(true);
-    } else {
-        locked->SetActive(true);
-    }
-}
-
-void ShopGemShapeItem::UpdateItem() {
-    unlocked->SetActive(_shape->buyed);
-    locked->SetActive(!_shape->buyed);
-}
-
-void ShopGemShapeItem::Buy() {
-    if (PlayerPreferences::WithdrawCash(static_cast<float>(_shape->cost))) {
-        _shape->buyed = true;
-    }
-    UpdateItem();
-    gemShapes->Save();
+    return {shape.shapeModel.get(), cutFrontMaterial, cutBackMaterial};
 }
 
 }  // namespace UI

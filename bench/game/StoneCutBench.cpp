@@ -13,24 +13,18 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "game/MeshCutterV2.h"
 #include "mesh_cutter/MeshCut.h"
 
 namespace {
 
-// The tidy-up after each cut: draw order, bounds, normals, tangents, then the collider.
+// One cut as the knife's cutter makes it: the part below destroyed, the kept mesh tidied.
 void CutOnce(Engine::World& world, Engine::GameObject& stone, const Engine::Vector3& point,
              const std::shared_ptr<const Engine::Material>& front,
              const std::shared_ptr<const Engine::Material>& back) {
     const auto pieces = MeshCutter::MeshCut::Cut(stone, point, Engine::Vector3(0, -1, 0), front, back);
     world.Destroy(*pieces[1]);
-    auto* filter = stone.GetComponent<Engine::MeshFilter>();
-    std::shared_ptr<Engine::Mesh> mesh = filter->sharedMesh;
-    mesh->Optimize();
-    mesh->RecalculateBounds();
-    mesh->RecalculateNormals();
-    mesh->RecalculateTangents();
-    filter->SetMesh(mesh);
-    stone.GetComponent<Engine::MeshCollider>()->SetSharedMesh(mesh);
+    Game::MeshCutterV2::TidyAfterCut(stone);
 }
 
 void BM_StoneStepAndCutAfter40Cuts(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/Log.h"
 #include "engine/scene/Assets.h"
 
 namespace Core::Data {
@@ -92,7 +93,11 @@ void JsonFields::Read(const Json& in, std::string_view key, float& out) {
         if (!v->is_number()) {
             WrongType(key, "a number");
         }
-        out = static_cast<float>(v->get<double>());
+        const double value = v->get<double>();
+        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+            WrongType(key, "a finite single-precision number");
+        }
+        out = static_cast<float>(value);
     }
 }
 
@@ -110,7 +115,7 @@ void JsonFields::Read(const Json& in, std::string_view key, std::shared_ptr<cons
 
 Json JsonFields::FloatValue(float value) {
     if (!std::isfinite(value)) {
-        return nullptr;  // JSON has no infinities; the serialiser writes null for them too
+        return 0;
     }
     char text[32];
     const auto [end, ec] = std::to_chars(text, text + sizeof(text), value);
@@ -122,12 +127,32 @@ Json JsonFields::FloatValue(float value) {
     return shortest;
 }
 
-Json JsonFields::AssetValue(const Engine::Material* material) {
-    return AssetReference(material, "material");
+void JsonFields::Write(Json& out, std::string_view key, const std::string& value) {
+    out[std::string(key)] = value;
 }
 
-Json JsonFields::AssetValue(const Engine::Prefab* prefab) {
-    return AssetReference(prefab, "template");
+void JsonFields::Write(Json& out, std::string_view key, int value) {
+    out[std::string(key)] = value;
+}
+
+void JsonFields::Write(Json& out, std::string_view key, bool value) {
+    out[std::string(key)] = value;
+}
+
+void JsonFields::Write(Json& out, std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Engine::Log::Warning("member \"" + std::string(key) + "\" is not finite; written as 0");
+    }
+    out[std::string(key)] = FloatValue(value);
+}
+
+void JsonFields::Write(Json& out, std::string_view key,
+                       const std::shared_ptr<const Engine::Material>& value) {
+    out[std::string(key)] = AssetReference(value.get(), "material");
+}
+
+void JsonFields::Write(Json& out, std::string_view key, const std::shared_ptr<const Engine::Prefab>& value) {
+    out[std::string(key)] = AssetReference(value.get(), "template");
 }
 
 const Json* JsonFields::Object(const Json& in, std::string_view key) {
@@ -139,6 +164,23 @@ const Json* JsonFields::Object(const Json& in, std::string_view key) {
         WrongType(key, "an object");
     }
     return v;
+}
+
+void JsonFields::Check(std::string_view key, int value, FieldRule rule) {
+    switch (rule) {
+        case FieldRule::None:
+            return;
+        case FieldRule::Cost:
+            if (value < 0 || value > maxCost) {
+                WrongType(key, ("a price from 0 to " + std::to_string(maxCost)).c_str());
+            }
+            return;
+        case FieldRule::NonNegative:
+            if (value < 0) {
+                WrongType(key, "0 or more");
+            }
+            return;
+    }
 }
 
 }  // namespace Core::Data

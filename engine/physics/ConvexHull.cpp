@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numeric>
 
 #include <LinearMath/btConvexHullComputer.h>
@@ -44,6 +45,15 @@ double RemovalCost(const btConvexHullComputer& hull, const btConvexHullComputer:
             Vector3::Cross(at(neighbours[i]) - centre, at(neighbours[(i + 1) % neighbours.size()]) - centre);
     }
     return std::abs(static_cast<double>(Vector3::Dot(at(first.getSourceVertex()) - centre, area)));
+}
+
+// Twice the area of the triangle, in double.
+double TriangleArea(const std::array<double, 3>& a, const std::array<double, 3>& b,
+                    const std::array<double, 3>& c) {
+    const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+    const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
+    const double x = uy * vz - uz * vy, y = uz * vx - ux * vz, z = ux * vy - uy * vx;
+    return std::sqrt(x * x + y * y + z * z);
 }
 
 // About `target` points: per cell of a cubic grid over the bounds, the point farthest from the centre
@@ -168,6 +178,80 @@ ConvexHull ConvexHull::Compute(std::span<const Vector3> points, int maxFaces) {
         }
         current = std::move(kept);
     }
+}
+
+std::vector<std::array<int, 3>> ConvexHull::Triangles(std::span<const Vector3> points) {
+    if (points.size() < 4) {
+        return {};
+    }
+    btConvexHullComputer hull;
+    ComputeHull(points, hull);
+    // A flat hull has two faces, back to back; a line or a point none.
+    if (hull.faces.size() < 4) {
+        return {};
+    }
+    const auto at = [&](int v) {
+        const Vector3& p = points[static_cast<std::size_t>(hull.original_vertex_index[v])];
+        return std::array<double, 3>{p.x, p.y, p.z};
+    };
+    std::array<double, 3> inside{0, 0, 0};
+    for (int v = 0; v < hull.vertices.size(); ++v) {
+        const auto p = at(v);
+        for (int k = 0; k < 3; ++k) {
+            inside[static_cast<std::size_t>(k)] +=
+                p[static_cast<std::size_t>(k)] / static_cast<double>(hull.vertices.size());
+        }
+    }
+
+    std::vector<std::array<int, 3>> triangles;
+    std::vector<int> polygon;
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        polygon.clear();
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const btConvexHullComputer::Edge* edge = first;
+        do {
+            polygon.push_back(edge->getSourceVertex());
+            edge = edge->getNextEdgeOfFace();
+        } while (edge != first);
+        // The polygon's area vector (Newell), in double: its direction against the way to the inside
+        // settles the winding for the whole face.
+        std::array<double, 3> area{0, 0, 0};
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const auto a = at(polygon[i]);
+            const auto b = at(polygon[(i + 1) % polygon.size()]);
+            area[0] += (a[1] - b[1]) * (a[2] + b[2]);
+            area[1] += (a[2] - b[2]) * (a[0] + b[0]);
+            area[2] += (a[0] - b[0]) * (a[1] + b[1]);
+        }
+        const auto corner = at(polygon[0]);
+        const double outward = area[0] * (corner[0] - inside[0]) + area[1] * (corner[1] - inside[1]) +
+                               area[2] * (corner[2] - inside[2]);
+        if (outward < 0) {
+            std::reverse(polygon.begin(), polygon.end());
+        }
+        // Fanned from the corner whose thinnest triangle is the widest: a face that is flat only to
+        // within the computer's rounding then gets no sliver whose plane tilts away from the face.
+        const std::size_t n = polygon.size();
+        std::size_t apex = 0;
+        double bestThinnest = -1;
+        for (std::size_t a = 0; a < n; ++a) {
+            double thinnest = std::numeric_limits<double>::infinity();
+            for (std::size_t i = 1; i + 1 < n; ++i) {
+                thinnest = std::min(thinnest, TriangleArea(at(polygon[a]), at(polygon[(a + i) % n]),
+                                                           at(polygon[(a + i + 1) % n])));
+            }
+            if (thinnest > bestThinnest) {
+                bestThinnest = thinnest;
+                apex = a;
+            }
+        }
+        for (std::size_t i = 1; i + 1 < n; ++i) {
+            triangles.push_back({hull.original_vertex_index[polygon[apex]],
+                                 hull.original_vertex_index[polygon[(apex + i) % n]],
+                                 hull.original_vertex_index[polygon[(apex + i + 1) % n]]});
+        }
+    }
+    return triangles;
 }
 
 }  // namespace Engine

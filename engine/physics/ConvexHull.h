@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
     // never two neighbours) and the hull is computed again. The vertices kept are input points; no
     // points give an empty hull.
     static ConvexHull Compute(std::span<const Vector3> points, int maxFaces = kMaxFaces);
+
+    // The exact hull's faces as triangles (a fan over each face polygon) indexing `points`, wound outward
+    // (Cross(b - a, c - a) points away from the inside). Points inside the hull, on its faces or on its
+    // edges are no corners of it. Empty when the points span no volume.
+    static std::vector<std::array<int, 3>> Triangles(std::span<const Vector3> points);
 
     const std::vector<Vector3>& vertices() const { return _vertices; }
     int faceCount() const { return _faceCount; }

@@ -1,33 +1,24 @@
 #pragma once
 
-#include "engine/render/Camera.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Event.h"
+#include "core/movement/TouchDragRotate.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 namespace Game::Controls {
 
-// Lets the player turn the gem by dragging a finger. A touch that begins on an object tagged "Gem" or
-// "GemShape" (seen from the main camera) starts a rotation; while the finger moves, this component's own
-// object (not the one hit) turns about the world x axis by the vertical movement and about the world
-// vertical against the horizontal movement, rotationRate degrees per pixel. Every touch that ends (or is
-// cancelled) stops the rotation and fires onStopRotate.
-class GemTouchRotate : public Engine::Component {
+// Lets the player turn the gem by dragging a finger (see Core::Movement::TouchDragRotate). A touch
+// that begins on an object tagged "Gem" or "GemShape" starts a rotation; the drag turns this
+// component's own object, not the one hit.
+class GemTouchRotate : public Core::Movement::TouchDragRotate {
 public:
-    float rotationRate = 1;  ///< Degrees per pixel.
-    Engine::Event<> onStartRotate;
-    Engine::Event<> onStopRotate;
-
     void OnStart() override;
-    void OnPhysicsStep() override;
 
-    bool IsRotating() const { return _canRotate; }
+protected:
+    bool Grabs(const Engine::GameObject& hit) const override;
+    Engine::Transform& Turned() override { return _targetItem->transform(); }
 
 private:
     Engine::Ref<Engine::GameObject> _targetItem;  ///< Its own object, when first enabled.
-    bool _canRotate = false;
-    Engine::Ref<Engine::Camera> _camera;  ///< The main camera when first enabled.
 };
 
 }  // namespace Game::Controls

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <tuple>
 
-#include "core/data/Item.h"
+#include "core/data/Record.h"
 #include "models/items/GemMaterial.h"
 #include "models/items/GemShape.h"
 #include "models/items/JewelryMaterial.h"
@@ -13,7 +14,7 @@ namespace Models::Items {
 
 // An order for a gem of one shape and material, set in one piece of jewelry, cut from one raw stone.
 // The five records are written out in full, so an order read back holds its own copies of them.
-class Order : public Core::Data::Item {
+class Order : public Core::Data::Record<Order> {
 public:
     int hash = 0;  ///< Order number shown to the player.
     std::shared_ptr<GemMaterial> gemMaterial;
@@ -26,8 +27,21 @@ public:
     bool completed = false;
     int revenue = 0;  ///< Paid for the cut, cash ($).
 
-    void WriteJson(Core::Data::Json& out) const override;
-    void ReadJson(const Core::Data::Json& in) override;
+    // The members after `name`, in file order: writing and reading both walk this list.
+    static constexpr auto Fields() {
+        using Core::Data::Field;
+        using Core::Data::FieldRule;
+        return std::tuple{Field{"hash", &Order::hash},
+                          Field{"gemMaterial", &Order::gemMaterial},
+                          Field{"gemShape", &Order::gemShape},
+                          Field{"jewelryMaterial", &Order::jewelryMaterial},
+                          Field{"jewelryShape", &Order::jewelryShape},
+                          Field{"rawStoneShape", &Order::rawStoneShape},
+                          Field{"accuracy", &Order::accuracy},
+                          Field{"cost", &Order::cost, FieldRule::NonNegative},
+                          Field{"completed", &Order::completed},
+                          Field{"revenue", &Order::revenue}};
+    }
 };
 
 }  // namespace Models::Items

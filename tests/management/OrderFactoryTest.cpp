@@ -120,6 +120,20 @@ TEST_F(OrderFactoryTest, CostSumsTheFourPricesWithoutTheRawStone) {
     EXPECT_GE(factory.currentOrder->hash, 0);
 }
 
+TEST_F(OrderFactoryTest, CostOfFourTopPricesSaturatesInsteadOfWrapping) {
+    const int top = Core::Data::JsonFields::maxCost;
+    for (const auto& m : materials->All())
+        m->cost = top;
+    for (const auto& s : shapes->All())
+        s->cost = top;
+    for (const auto& m : jewelryMaterials->All())
+        m->cost = top;
+    for (const auto& s : jewelryShapes->All())
+        s->cost = top;
+    const OrderFactory& factory = EnterOrderScene(1);
+    EXPECT_EQ(factory.currentOrder->cost, INT_MAX);
+}
+
 TEST_F(OrderFactoryTest, OrdersOfARunGetDistinctNonNegativeNumbers) {
     OrderFactory& factory = EnterOrderScene(0);
     std::set<int> numbers;

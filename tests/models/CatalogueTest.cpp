@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/platform/Random.h"
 #include "engine/scene/Assets.h"
 #include "models/AcceptedOrdersModel.h"
@@ -87,10 +89,92 @@ TEST_F(CatalogueTest, OrdersWriteTheirRecordsInFull) {
     orders->Add(order);
     orders->Save();
     EXPECT_EQ(FileText("AcceptedOrders.json"),
-              R"({"useForSaveResourcesOnly":false,"list":[{"name":"","hash":42,"gemMaterial":null,)"
+              R"({"useForSaveResourcesOnly":false,"list":[{"name":"","hash":42,"gemMaterial":{"name":"",)"
+              R"("rawMaterial":null,"cutFrontMaterial":null,"cutBackMaterial":null,"cost":0,"buyed":false},)"
               R"("gemShape":{"name":"Heart","shapeModel":{"asset":"Heart"},"cost":0,"buyed":false},)"
-              R"("jewelryMaterial":null,"jewelryShape":null,"rawStoneShape":null,"accuracy":0.1,"cost":300,)"
-              R"("completed":false,"revenue":0}]})");
+              R"("jewelryMaterial":{"name":"","jewelryMaterial":null,"cost":0,"buyed":false},)"
+              R"("jewelryShape":{"name":"","jewelryShapeModel":null,"cost":0,"buyed":false},)"
+              R"("rawStoneShape":{"name":"","shapeModel":null,"cost":0,"buyed":false},"accuracy":0.1,)"
+              R"("cost":300,"completed":false,"revenue":0}]})")
+        << "unset records are written with their default values";
+
+    orders->Load();
+    const auto& loaded = *orders->GetLast();
+    ASSERT_TRUE(loaded.jewelryShape) << "a record written with its defaults reads back as one";
+    EXPECT_EQ(loaded.jewelryShape->name, "");
+    EXPECT_EQ(loaded.jewelryShape->jewelryShapeModel, nullptr);
+}
+
+// Every member of every record holds a value other than its default: a member written but not read
+// back would come out as its default in the second file.
+TEST_F(CatalogueTest, EveryWrittenMemberIsReadBack) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    auto order = std::make_shared<Order>();
+    order->name = "Special";
+    order->hash = 7;
+    order->gemMaterial = MakeGemMaterial(assets, "Ruby", 100, true);
+    order->gemShape = std::make_shared<GemShape>();
+    order->gemShape->name = "Heart";
+    order->gemShape->shapeModel = assets.heart;
+    order->gemShape->cost = 5;
+    order->gemShape->buyed = true;
+    order->jewelryMaterial = std::make_shared<Models::Items::JewelryMaterial>();
+    order->jewelryMaterial->name = "Gold";
+    order->jewelryMaterial->jewelryMaterial = assets.rubyFront;
+    order->jewelryMaterial->cost = 6;
+    order->jewelryMaterial->buyed = true;
+    order->jewelryShape = std::make_shared<Models::Items::JewelryShape>();
+    order->jewelryShape->name = "Ring";
+    order->jewelryShape->jewelryShapeModel = assets.heart;
+    order->jewelryShape->cost = 7;
+    order->jewelryShape->buyed = true;
+    order->rawStoneShape = std::make_shared<Models::Items::RawStoneShape>();
+    order->rawStoneShape->name = "Pebble";
+    order->rawStoneShape->shapeModel = assets.heart;
+    order->rawStoneShape->cost = 8;
+    order->rawStoneShape->buyed = true;
+    order->accuracy = 12.25f;
+    order->cost = 9;
+    order->completed = true;
+    order->revenue = 3;
+    orders->Add(order);
+    orders->Save();
+    const std::string written = FileText("AcceptedOrders.json");
+    orders->Load();
+    ASSERT_NE(orders->GetLast(), order);
+    orders->Save();
+    EXPECT_EQ(FileText("AcceptedOrders.json"), written);
+}
+
+TEST_F(CatalogueTest, NullRecordsOfOlderFilesReadAsUnset) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    files.Write(
+        "AcceptedOrders.json",
+        R"({"list":[{"hash":3,"gemMaterial":null,"gemShape":{"name":"Heart"},"rawStoneShape":null}]})");
+    orders->Load();
+    ASSERT_EQ(orders->Count(), 1);
+    const Order& loaded = *orders->GetLast();
+    EXPECT_EQ(loaded.hash, 3);
+    EXPECT_EQ(loaded.gemMaterial, nullptr);
+    EXPECT_EQ(loaded.rawStoneShape, nullptr);
+    ASSERT_TRUE(loaded.gemShape);
+    EXPECT_EQ(loaded.gemShape->name, "Heart");
+}
+
+TEST_F(CatalogueTest, NonFiniteFloatIsWrittenAsZeroAndLogged) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    for (const float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()}) {
+        auto order = std::make_shared<Order>();
+        order->accuracy = bad;
+        orders->Fill(Models::AcceptedOrdersModel::List{order});
+        log.lines.clear();
+        orders->Save();
+        EXPECT_THAT(FileText("AcceptedOrders.json"), ::testing::HasSubstr(R"("accuracy":0,)"));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"accuracy\" is not finite"));
+        orders->Load();
+        EXPECT_EQ(orders->GetLast()->accuracy, 0.0f) << "the game reads its own file again";
+    }
 }
 
 TEST_F(CatalogueTest, FreshInstallServesTheAuthoredListThenTheSavedOne) {
@@ -249,6 +333,10 @@ TEST_F(CatalogueTest, BadFilesAreReportedAndLoseNothing) {
         {R"({"list":[{"name":"Ruby","rawMaterial":"Ruby Raw"}]})", "\"rawMaterial\" must be a reference"},
         {R"({"list":[{"name":"Ruby","rawMaterial":{"asset":"Lava"}}]})",
          "names material \"Lava\", which does not exist"},
+        {R"({"list":[{"name":"Ruby","cost":-1}]})", "list entry 0: member \"cost\" must be a price from 0"},
+        {R"({"list":[{"name":"Ruby"},{"name":"Topaz","cost":1000000001}]})",
+         "list entry 1: member \"cost\" must be a price from 0 to 1000000000"},
+        {R"({"list":[{"name":"Ruby","cost":-2147483648}]})", "\"cost\" must be a price"},
     };
     const auto before = materials->SharedList();
     for (const Case& c : cases) {
@@ -263,6 +351,39 @@ TEST_F(CatalogueTest, BadFilesAreReportedAndLoseNothing) {
         EXPECT_EQ(materials->SharedList(), before) << "the list is kept";
         EXPECT_EQ(FileText("GemMaterials.json"), c.contents) << "the file is left untouched";
     }
+}
+
+TEST_F(CatalogueTest, OrderValuesOutOfRangeAreRefusedNamingFileEntryAndMember) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    struct Case {
+        const char* contents;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"list":[{"accuracy":1e39}]})", "list entry 0: member \"accuracy\" must be a finite"},
+        {R"({"list":[{},{"accuracy":-3.5e38}]})", "list entry 1: member \"accuracy\" must be a finite"},
+        {R"({"list":[{"accuracy":1e400}]})",
+         "not valid JSON: [json.exception.out_of_range.406] number overflow"},
+        {R"({"list":[{"cost":-5}]})", "list entry 0: member \"cost\" must be 0 or more"},
+        {R"({"list":[{"gemShape":{"name":"Heart","cost":-20}}]})",
+         "list entry 0: in \"gemShape\": member \"cost\" must be a price"},
+        {R"({"list":[{"jewelryShape":{"cost":2000000000}}]})", "in \"jewelryShape\": member \"cost\""},
+    };
+    for (const Case& c : cases) {
+        files.Write("AcceptedOrders.json", c.contents);
+        try {
+            orders->Load();
+            ADD_FAILURE() << "no error for " << c.contents;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("AcceptedOrders.json"));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.problem)) << c.contents;
+        }
+        EXPECT_EQ(orders->Count(), 0) << "the list is kept";
+        EXPECT_EQ(FileText("AcceptedOrders.json"), c.contents) << "the file is left untouched";
+    }
+    files.Write("AcceptedOrders.json", R"({"list":[{"accuracy":3.4e38,"cost":2147483647}]})");
+    orders->Load();
+    EXPECT_EQ(orders->GetLast()->cost, 2147483647) << "an order's cost may hold a saturated sum";
 }
 
 TEST_F(CatalogueTest, NestedRecordErrorsNameTheRecord) {

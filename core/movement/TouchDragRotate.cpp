@@ -1,19 +1,18 @@
-#include "core/movement/TouchRotate.h"
+#include "core/movement/TouchDragRotate.h"
 
 #include "core/helpers/MouseToTouchInput.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/GameObject.h"
 
 namespace Core::Movement {
 
 using Core::Helpers::MouseToTouchInput;
 
-void TouchRotate::OnStart() {
+void TouchDragRotate::OnStart() {
     _camera = Engine::Camera::main();
 }
 
-Engine::GameObject* TouchRotate::ObjectUnder(const Engine::Camera* camera,
-                                             const Engine::Vector2& screenPoint) {
+Engine::GameObject* TouchDragRotate::ObjectUnder(const Engine::Camera* camera,
+                                                 const Engine::Vector2& screenPoint) {
     Engine::RaycastHit hit;
     if (camera == nullptr ||
         !Engine::Physics::Raycast(camera->ScreenPointToRay(Engine::Vector3(screenPoint.x, screenPoint.y, 0)),
@@ -23,11 +22,11 @@ Engine::GameObject* TouchRotate::ObjectUnder(const Engine::Camera* camera,
     return hit.gameObject;
 }
 
-void TouchRotate::TurnByDrag(Engine::Transform& target, const Engine::Vector2& delta, float rate) {
+void TouchDragRotate::TurnByDrag(Engine::Transform& target, const Engine::Vector2& delta, float rate) {
     target.Rotate(Engine::Vector3(delta.y * rate, -delta.x * rate, 0), Engine::Space::World);
 }
 
-void TouchRotate::OnPhysicsStep() {
+void TouchDragRotate::OnPhysicsStep() {
     if (MouseToTouchInput::touchCount() == 0) {
         return;
     }
@@ -35,7 +34,7 @@ void TouchRotate::OnPhysicsStep() {
     switch (touch.phase) {
         case Engine::TouchPhase::Began: {
             const Engine::GameObject* hit = ObjectUnder(_camera.Get(), touch.position);
-            if (hit != nullptr && (!compareTag || hit->tag == gameObject().tag)) {
+            if (hit != nullptr && Grabs(*hit)) {
                 _canRotate = true;
                 onStartRotate.Invoke();
             }
@@ -43,7 +42,7 @@ void TouchRotate::OnPhysicsStep() {
         }
         case Engine::TouchPhase::Moved:
             if (_canRotate) {
-                TurnByDrag(transform(), touch.deltaPosition, rotationRate);
+                TurnByDrag(Turned(), touch.deltaPosition, rotationRate);
             }
             break;
         case Engine::TouchPhase::Stationary:
