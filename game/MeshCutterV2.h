@@ -27,6 +27,8 @@ public:
 
     void SetVictim(Engine::GameObject* targetToSliceObject) { targetToSlice = targetToSliceObject; }
     void Crop();
+    // Ends the cutting for good: an armed cut is dropped, later reports arm nothing and no cut is made.
+    void StopCutting();
 
     void OnStart() override;
     void OnFrame() override;
@@ -34,6 +36,7 @@ public:
     int SliceCounter() const { return _sliceCounter; }
     bool CanSlice() const { return _canSlice; }
     int CutsMade() const { return _cutsMade; }
+    bool CuttingStopped() const { return _stopped; }
 
 private:
     void CropMesh();
@@ -42,6 +45,7 @@ private:
     bool _canSlice = false;
     Engine::Vector3 _previousSlicePosition;
     int _cutsMade = 0;
+    bool _stopped = false;
 };
 
 }  // namespace Game

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace Game::Controls {
 
