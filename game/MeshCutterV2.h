@@ -14,7 +14,9 @@ namespace Game {
 // The knife's cutter. Counts contact reports (Crop, wired to the knife's victim hook), arms a cut on every
 // countToSlice-th one and performs it in the next frame if the knife has moved at least sliceThreshold
 // since the last cut: the stone is cut by the horizontal plane through knifePlane, the part above is kept,
-// the rest destroyed, and the kept mesh is tidied and given to the stone's collider.
+// the rest destroyed, and the kept mesh is tidied and given to the stone's collider. The victim, the knife
+// plane, the stone's mesh filter, renderer and mesh collider and the cap materials are all checked before
+// anything changes: a missing one throws MissingReferenceError, drops the armed cut and leaves the stone.
 class MeshCutterV2 : public Engine::Component {
 public:
     std::shared_ptr<Models::AcceptedOrdersModel> acceptedOrders;
