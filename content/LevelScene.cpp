@@ -26,6 +26,7 @@
 #include "game/analytics_events/LevelStart.h"
 #include "game/controls/GemTouchRotate.h"
 #include "game/controls/KnifeTouchDrag.h"
+#include "game/controls/MainScreenGemRotation.h"
 #include "game/fx/SparksSpawnerPlayOnTrigger.h"
 #include "game/fx/Vibrate.h"
 #include "game/instantiating/InstantiateGemResult.h"
@@ -44,6 +45,9 @@ namespace {
 // faces (the gems are 0.55 high and 0.8 across).
 constexpr float kStoneHeight = 0.6f;
 constexpr float kGreenZoneDepth = 0.36f;
+// The result gem on the completion screen: left of the revenue, seen from the level's camera.
+constexpr Engine::Vector3 kResultGemPosition{-0.95f, -0.96f, 0};
+constexpr float kResultGemTurnRate = 45;  ///< Degrees per second.
 
 Engine::GameObject& Box(Engine::World& world, const char* name, Engine::Vector3 position,
                         Engine::Vector3 size, const char* tag, bool trigger) {
@@ -93,6 +97,14 @@ void BuildLevelScene(Engine::World& world) {
     auto& projection = holder.AddComponent<Game::Instantiating::InstantiateGemShape>();
     projection.acceptedOrders = orders;
     projection.gemShapeProjectionMaterial = Catalogues::GemProjectionMaterial();
+
+    // The result gem is staged with the others but stays hidden until the completion screen, where it
+    // turns beside the revenue.
+    Engine::GameObject& resultStand = world.CreateObject("Result Gem");
+    resultStand.transform().SetPosition(kResultGemPosition);
+    resultStand.AddComponent<Game::Controls::MainScreenGemRotation>().rotationSpeed = kResultGemTurnRate;
+    auto& resultGem = resultStand.AddComponent<Game::Instantiating::InstantiateGemResult>();
+    resultGem.acceptedOrders = orders;
 
     // The knife rests below the stone and is dragged up through it.
     Engine::GameObject& knife = world.CreateObject("Knife");
@@ -189,9 +201,11 @@ void BuildLevelScene(Engine::World& world) {
     levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
     auto& complete = finishPanel.AddComponent<UI::CompleteOrderPanel>();
     complete.acceptedOrders = orders;
-    UiKit::Label(finishImage.transform(), "Revenue Caption", "Paid", {{0.5f, 0.8f}, {600, 80}},
+    // The revenue on the right, the result gem turning on the left.
+    UiKit::Label(finishImage.transform(), "Revenue Caption", "Paid", {{0.62f, 0.8f}, {460, 80}},
                  UiKit::kMuted);
-    complete.revenueText = &UiKit::Label(finishImage.transform(), "Revenue", "", {{0.5f, 0.62f}, {600, 120}});
+    complete.revenueText =
+        &UiKit::Label(finishImage.transform(), "Revenue", "", {{0.62f, 0.62f}, {460, 120}});
     auto& proceed =
         UiKit::Button(finishImage.transform(), "Continue Button", "Continue", {{0.5f, 0.2f}, {600, 150}});
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
@@ -212,8 +226,12 @@ void BuildLevelScene(Engine::World& world) {
     rawStone.onInstantiate.AddListener(&cutter, &Game::MeshCutterV2::SetVictim);
     projection.onInstantiate.AddListener(&accuracy,
                                          &Game::ActionChain::CalculateCutAccuracy::SetGemShapeInstance);
+    resultGem.onInstantiate.AddListener(resultStand, [](Engine::GameObject* gem) { gem->SetActive(false); });
     faces.onInit.AddListener(&facesPanel, &UI::FacesProgressPanel::Init);
     faces.onRotateNext.AddListener(&facesPanel, &UI::FacesProgressPanel::UpdateCurrentFace);
+    // After the last face the stone is final: no stroke starts and no cut is made before it is scored.
+    faces.onCicle.AddListener(&drag, &Game::Controls::KnifeTouchDrag::StopStrokes);
+    faces.onCicle.AddListener(&cutter, &Game::MeshCutterV2::StopCutting);
     faces.onCicle.AddListener(&accuracy, &Game::ActionChain::CalculateCutAccuracy::Begin);
     drag.onVictimTouch.AddListener(&cutter, &Game::MeshCutterV2::Crop);
     drag.onStopperTouch.AddListener(&faces, &Core::Movement::RotateByFaces::RotateNext);
@@ -229,6 +247,11 @@ void BuildLevelScene(Engine::World& world) {
         inspect.enabled = true;
     });
     ended.next.AddListener(finishPanel, [&finishPanel] { finishPanel.SetActive(true); });
+    ended.next.AddListener(resultStand, [&resultStand] {
+        for (Engine::Transform* child : resultStand.transform().children()) {
+            child->gameObject().SetActive(true);
+        }
+    });
 }
 
 }  // namespace Content

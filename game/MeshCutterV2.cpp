@@ -2,6 +2,7 @@
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "mesh_cutter/MeshCut.h"
 
@@ -19,11 +20,20 @@ void MeshCutterV2::OnStart() {
 }
 
 void MeshCutterV2::Crop() {
+    if (_stopped) {
+        return;
+    }
     _sliceCounter += 1;
     if (_sliceCounter >= countToSlice) {
         _canSlice = true;
         _sliceCounter = 0;
     }
+}
+
+void MeshCutterV2::StopCutting() {
+    _stopped = true;
+    _canSlice = false;
+    _sliceCounter = 0;
 }
 
 void MeshCutterV2::OnFrame() {
@@ -39,12 +49,24 @@ void MeshCutterV2::CropMesh() {
     if (Engine::Vector3::Distance(here, _previousSlicePosition) < sliceThreshold) {
         return;
     }
+    // Every precondition is checked before the stone or this cutter changes.
+    Engine::GameObject& stone = *targetToSlice;
+    const Engine::Vector3 bladePoint = knifePlane->transform().position();
+    auto* filter = stone.GetComponent<Engine::MeshFilter>();
+    auto* collider = stone.GetComponent<Engine::MeshCollider>();
+    if (filter == nullptr || stone.GetComponent<Engine::MeshRenderer>() == nullptr) {
+        throw Engine::MissingReferenceError("the stone has no mesh filter or mesh renderer");
+    }
+    if (collider == nullptr) {
+        throw Engine::MissingReferenceError("the stone has no mesh collider");
+    }
+    if (!capMaterialFront || !capMaterialBack) {
+        throw Engine::MissingReferenceError("the cutter has no cap materials");
+    }
     _previousSlicePosition = here;
 
-    Engine::GameObject& stone = *targetToSlice;
-    const auto pieces =
-        ::MeshCutter::MeshCut::Cut(stone, knifePlane->transform().position(), Engine::Vector3(0, -1, 0),
-                                   capMaterialFront, capMaterialBack);
+    const auto pieces = ::MeshCutter::MeshCut::Cut(stone, bladePoint, Engine::Vector3(0, -1, 0),
+                                                   capMaterialFront, capMaterialBack);
     world().Destroy(*pieces[1]);
     ++_cutsMade;
 
@@ -53,17 +75,17 @@ void MeshCutterV2::CropMesh() {
 
 void MeshCutterV2::TidyAfterCut(Engine::GameObject& stone) {
     auto* filter = stone.GetComponent<Engine::MeshFilter>();
+    auto* collider = stone.GetComponent<Engine::MeshCollider>();
+    if (filter == nullptr || collider == nullptr) {
+        throw Engine::MissingReferenceError("the stone has no mesh filter or mesh collider");
+    }
     std::shared_ptr<Engine::Mesh> mesh = filter->sharedMesh;
     mesh->Optimize();
     mesh->RecalculateBounds();
     mesh->RecalculateNormals();
     mesh->RecalculateTangents();
     filter->SetMesh(mesh);
-    if (auto* collider = stone.GetComponent<Engine::MeshCollider>()) {
-        collider->SetSharedMesh(mesh);
-    } else {
-        throw Engine::MissingReferenceError("the stone has no mesh collider");
-    }
+    collider->SetSharedMesh(mesh);
 }
 
 }  // namespace Game

@@ -14,7 +14,9 @@ namespace Game {
 // The knife's cutter. Counts contact reports (Crop, wired to the knife's victim hook), arms a cut on every
 // countToSlice-th one and performs it in the next frame if the knife has moved at least sliceThreshold
 // since the last cut: the stone is cut by the horizontal plane through knifePlane, the part above is kept,
-// the rest destroyed, and the kept mesh is tidied and given to the stone's collider.
+// the rest destroyed, and the kept mesh is tidied and given to the stone's collider. The victim, the knife
+// plane, the stone's mesh filter, renderer and mesh collider and the cap materials are all checked before
+// anything changes: a missing one throws MissingReferenceError, drops the armed cut and leaves the stone.
 class MeshCutterV2 : public Engine::Component {
 public:
     std::shared_ptr<Models::AcceptedOrdersModel> acceptedOrders;
@@ -27,6 +29,8 @@ public:
 
     void SetVictim(Engine::GameObject* targetToSliceObject) { targetToSlice = targetToSliceObject; }
     void Crop();
+    // Ends the cutting for good: an armed cut is dropped, later reports arm nothing and no cut is made.
+    void StopCutting();
 
     void OnStart() override;
     void OnFrame() override;
@@ -34,6 +38,7 @@ public:
     int SliceCounter() const { return _sliceCounter; }
     bool CanSlice() const { return _canSlice; }
     int CutsMade() const { return _cutsMade; }
+    bool CuttingStopped() const { return _stopped; }
 
     // The tidy-up of a stone's mesh after each cut: draw order, bounds, normals and tangents, then the
     // mesh handed to its filter and its collider. Throws MissingReferenceError when the stone has no
@@ -47,6 +52,7 @@ private:
     bool _canSlice = false;
     Engine::Vector3 _previousSlicePosition;
     int _cutsMade = 0;
+    bool _stopped = false;
 };
 
 }  // namespace Game

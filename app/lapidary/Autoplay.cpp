@@ -1,6 +1,8 @@
 #include "app/lapidary/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "content/Catalogues.h"
@@ -12,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -36,7 +39,11 @@ bool NextFrameRunsAPhysicsStep(const Engine::Clock& clock) {
 
 constexpr int kSettleFrames = 3;  ///< Frames a new screen gets before the bot acts on it.
 constexpr int kMaxStrokeFrames = 600;
-constexpr float kFingerStep = 4;  ///< Pixels per frame: the knife's full speed.
+constexpr float kFingerStep = 4;                ///< Pixels per frame: the knife's full speed.
+constexpr float kKnifeTravelPerPixel = 0.005f;  ///< World units per physics step per pixel of movement.
+constexpr float kSlowFingerStep = 0.2f;
+constexpr float kCutHeightTolerance = 0.002f;
+constexpr int kHoldFrames = 12;  ///< Frames the finger is held still at the gem for the last cut.
 constexpr float kSettledAngle = 0.5f;
 constexpr float kSwipeStep = 30;  ///< Pixels per frame of a swipe on the wheel.
 constexpr int kSwipeFrames = 5;
@@ -62,6 +69,22 @@ Engine::GameObject* Child(Engine::World& world, const char* parent, const char* 
     Engine::GameObject* object = world.Find(parent);
     Engine::Transform* found = object != nullptr ? object->transform().Find(child) : nullptr;
     return found != nullptr ? &found->gameObject() : nullptr;
+}
+
+// The lowest world height of the gem projection as the stone stands now, or +infinity without one: the
+// highest a cut from below can reach without cutting into the ordered gem.
+float GemBottom(const Engine::GameObject& holder) {
+    float bottom = std::numeric_limits<float>::infinity();
+    for (Engine::Transform* child : holder.transform().children()) {
+        const auto* filter = child->gameObject().GetComponent<Engine::MeshFilter>();
+        if (!child->gameObject().CompareTag("GemShape") || filter == nullptr || !filter->sharedMesh) {
+            continue;
+        }
+        for (const Engine::Vector3& v : filter->sharedMesh->vertices()) {
+            bottom = std::min(bottom, child->TransformPoint(v).y);
+        }
+    }
+    return bottom;
 }
 }  // namespace
 
@@ -361,9 +384,9 @@ void Autoplay::PlayKnife() {
 
     switch (_stroke) {
         case Stroke::Waiting: {
-            // Wait for the knife at rest and the stone turned to its face.
+            // Wait for the knife at rest and the stone turned to its face; none once the cutting is over.
             const bool resting =
-                !drag.IsCoolingDown() &&
+                !drag.StrokesStopped() && !drag.IsCoolingDown() &&
                 Engine::Vector3::Distance(knife->transform().position(), drag.RestPoint()) < 0.02f;
             const bool turned = Engine::Quaternion::Angle(holder->transform().rotation(),
                                                           faces.TargetRotation()) < kSettledAngle;
@@ -374,20 +397,36 @@ void Autoplay::PlayKnife() {
                 input.PushMouseButton(0, true);
                 _stroke = Stroke::Dragging;
                 _strokeFrames = 0;
+                _heldFrames = 0;
+                _cutHeight = GemBottom(*holder);
             }
             break;
         }
-        case Stroke::Dragging:
+        case Stroke::Dragging: {
+            // Up at full speed, slowing down near the gem's lowest point; held still there for the last
+            // cut, then lifted once the knife is in the green zone (the only way to end the stroke there).
             ++_strokeFrames;
-            if ((drag.EnteredGreenZone() || drag.IsCoolingDown() || _strokeFrames > kMaxStrokeFrames) &&
+            Engine::Transform* plane = knife->transform().Find("Knife Plane");
+            const float below = _cutHeight - (plane != nullptr ? plane->position().y : _cutHeight);
+            const bool reached = below <= kCutHeightTolerance;
+            if (reached) {
+                ++_heldFrames;
+            }
+            const bool cutDone = reached && drag.EnteredGreenZone() && _heldFrames > kHoldFrames;
+            if ((cutDone || drag.IsCoolingDown() || _strokeFrames > kMaxStrokeFrames) &&
                 NextFrameRunsAPhysicsStep(world.GetClock())) {
                 input.PushMouseButton(0, false);
                 _stroke = Stroke::Lifting;
                 break;
             }
-            _finger.y += kFingerStep;
+            if (!reached) {
+                _finger.y += std::clamp(0.5f * below / kKnifeTravelPerPixel, kSlowFingerStep, kFingerStep);
+            } else if (!drag.EnteredGreenZone()) {
+                _finger.y += kFingerStep;
+            }
             input.PushMousePosition(_finger);
             break;
+        }
         case Stroke::Lifting:
             if (drag.IsCoolingDown() || !drag.IsDragged()) {
                 _stroke = Stroke::Waiting;

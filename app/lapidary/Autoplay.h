@@ -73,4 +73,6 @@ private:
     Stroke _stroke = Stroke::Waiting;
     Engine::Vector2 _finger;
     int _strokeFrames = 0;
+    int _heldFrames = 0;   ///< Frames the knife plane has been at the cut height.
+    float _cutHeight = 0;  ///< World height of the gem's lowest point on this face.
 };

@@ -3,13 +3,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "core/data/JsonFields.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Assets.h"
 
-// Saving and loading of any data asset type T that has WriteJson(Json&) and ReadJson(const Json&)
-// and is default-constructible: the file is "<fileName>.json" in the data directory.
+// Saving and loading of any data asset type T that has WriteJson(Json&) and ReadJson(const Json&) and is
+// constructible from its asset name (as the catalogues are) or by default: the file is "<fileName>.json"
+// in the data directory.
 class LoadSaveSystem {
 public:
     static inline const std::string fileExtension = "json";
@@ -21,8 +23,9 @@ public:
         Engine::Platform::Files().Write(fileName + "." + fileExtension, out.dump());
     }
 
-    // A fresh T read from the file when it exists; otherwise the authored asset of type T named
-    // fileName (nullptr when there is none). Throws std::runtime_error naming the file on bad contents.
+    // A fresh T (named fileName when T takes a name) read from the file when it exists; otherwise the
+    // authored asset of type T named fileName (nullptr when there is none). Throws std::runtime_error
+    // naming the file on bad contents, leaving `data` as it was.
     template <class T>
     static void Load(std::shared_ptr<T>& data, const std::string& fileName) {
         const std::string file = fileName + "." + fileExtension;
@@ -31,7 +34,7 @@ public:
             data = Engine::Assets::Find<T>(fileName);
             return;
         }
-        auto fresh = std::make_shared<T>();
+        auto fresh = Fresh<T>(fileName);
         try {
             fresh->ReadJson(Core::Data::Json::parse(*text));
         } catch (const Core::Data::Json::exception& e) {
@@ -40,5 +43,17 @@ public:
             throw std::runtime_error(file + ": " + e.what());
         }
         data = std::move(fresh);
+    }
+
+private:
+    template <class T>
+    static std::shared_ptr<T> Fresh(const std::string& fileName) {
+        static_assert(std::is_constructible_v<T, std::string> || std::is_default_constructible_v<T>,
+                      "a data asset is made from its name or by default");
+        if constexpr (std::is_constructible_v<T, std::string>) {
+            return std::make_shared<T>(fileName);
+        } else {
+            return std::make_shared<T>();
+        }
     }
 };

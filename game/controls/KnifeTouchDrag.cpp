@@ -27,7 +27,7 @@ void KnifeTouchDrag::OnStart() {
 }
 
 void KnifeTouchDrag::OnPhysicsStep() {
-    if (MouseToTouchInput::touchCount() >= 1 && !_rb->isKinematic()) {
+    if (!_strokesStopped && MouseToTouchInput::touchCount() >= 1 && !_rb->isKinematic()) {
         const Engine::Touch touch = MouseToTouchInput::GetTouch(0);
         switch (touch.phase) {
             case Engine::TouchPhase::Began: {
@@ -85,14 +85,16 @@ void KnifeTouchDrag::EndStroke() {
         if (Engine::BoxCollider* collider = _collider.Get()) {
             collider->enabled = true;
         }
-        _rb->SetKinematic(false);
+        if (!_removed) {
+            _rb->SetKinematic(false);
+        }
         _alreadyCollided = false;
     });
     onStopperTouch.Invoke();
 }
 
 void KnifeTouchDrag::OnContact(const Engine::Collision& collision) {
-    if (_alreadyCollided || collision.gameObject == nullptr) {
+    if (_strokesStopped || _alreadyCollided || collision.gameObject == nullptr) {
         return;
     }
     if (collision.gameObject->CompareTag(stopperTag)) {
@@ -105,13 +107,20 @@ void KnifeTouchDrag::OnContact(const Engine::Collision& collision) {
 }
 
 void KnifeTouchDrag::OnTriggerEnter(Engine::GameObject& other) {
-    if (!_alreadyCollided && other.CompareTag(stopperTag)) {
+    if (!_strokesStopped && !_alreadyCollided && other.CompareTag(stopperTag)) {
         _enteredInGreenZone = true;
     }
 }
 
-void KnifeTouchDrag::RemoveKnife() {
+void KnifeTouchDrag::StopStrokes() {
+    _strokesStopped = true;
     _canMove = false;
+    _enteredInGreenZone = false;
+}
+
+void KnifeTouchDrag::RemoveKnife() {
+    StopStrokes();
+    _removed = true;
     _rb->SetKinematic(true);
     _initialPosition = _initialPosition - Engine::Vector3(0, downWhenDoneOffset, 0);
 }

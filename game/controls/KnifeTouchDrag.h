@@ -30,7 +30,11 @@ public:
     std::string victimTag;
     Engine::Event<> onVictimTouch;
 
-    // Takes the knife out of play: it glides down by downWhenDoneOffset and ignores touches.
+    // Ends the cutting for good: no stroke starts or ends any more, touches, contacts and the green zone
+    // are ignored and no hook fires; the knife glides back to its rest point and finishes a cool-down.
+    void StopStrokes();
+    // Takes the knife out of play: it glides down by downWhenDoneOffset and ignores touches, and stays
+    // kinematic even when a cool-down was pending. Stops the strokes as well.
     void RemoveKnife();
 
     void OnStart() override;
@@ -42,6 +46,7 @@ public:
     bool IsDragged() const { return _canMove; }
     bool IsCoolingDown() const { return _alreadyCollided; }
     bool EnteredGreenZone() const { return _enteredInGreenZone; }
+    bool StrokesStopped() const { return _strokesStopped; }
     Engine::Vector3 RestPoint() const { return _initialPosition; }
 
 private:
@@ -54,6 +59,8 @@ private:
     Engine::Ref<Engine::BoxCollider> _collider;  ///< On this object; looked up at start.
     bool _alreadyCollided = false;
     bool _enteredInGreenZone = false;
+    bool _strokesStopped = false;
+    bool _removed = false;
 };
 
 }  // namespace Game::Controls

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "core/data/PlayerPreferences.h"
@@ -9,8 +13,11 @@
 #include "engine/analytics/AnalyticsReporter.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Collision.h"
 #include "engine/scene/Layers.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/MeshCutterV2.h"
 #include "game/controls/KnifeTouchDrag.h"
@@ -41,10 +48,49 @@ protected:
     }
     ~LevelSceneTest() override { Core::Helpers::SimulateTouchWithMouse::ResetInstance(); }
 
+    // Throws (the test fails and reports it) when there is no such object.
     Engine::GameObject& Find(const char* name) {
         Engine::GameObject* object = world.Find(name);
-        EXPECT_NE(object, nullptr) << name;
+        if (object == nullptr) {
+            throw std::runtime_error(std::string("no object named \"") + name + "\" in the level");
+        }
         return *object;
+    }
+    // The child of the stone holder with this tag, or nullptr.
+    Engine::GameObject* Staged(const char* tag) {
+        for (Engine::Transform* child : Find("Stone Holder").transform().children()) {
+            if (child->gameObject().CompareTag(tag)) {
+                return &child->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    // One stroke as a player makes it: waits for the knife's cool-down, grabs it and pushes it up at full
+    // speed until it entered the green zone (or `steps` physics steps passed), runs `beforeLift`, then
+    // lifts the finger.
+    template <class BeforeLift>
+    void Stroke(int steps, BeforeLift beforeLift) {
+        Engine::GameObject& knife = Find("Knife");
+        auto& drag = *knife.GetComponent<Game::Controls::KnifeTouchDrag>();
+        for (int i = 0; i < 400 && drag.IsCoolingDown(); ++i) {
+            PhysicsSteps(1);
+        }
+        const Engine::Vector3 screen =
+            Engine::Camera::main()->WorldToScreenPoint(knife.transform().position());
+        auto& input = Engine::Input::State();
+        input.PushMousePosition({screen.x, screen.y});
+        input.PushMouseButton(0, true);
+        PhysicsSteps(1);
+        for (int i = 0; i < steps && !drag.EnteredGreenZone() && !drag.IsCoolingDown(); ++i) {
+            input.PushMousePosition({screen.x, screen.y + 4.0f * static_cast<float>(i + 1)});
+            PhysicsSteps(1);
+        }
+        beforeLift();
+        input.PushMouseButton(0, false);
+        PhysicsSteps(1);
+    }
+    void Stroke(int steps = 400) {
+        Stroke(steps, [] {});
     }
     Engine::Collision With(Engine::GameObject& other) {
         Engine::Collision c;
@@ -57,15 +103,8 @@ protected:
 
 TEST_F(LevelSceneTest, StagesTheOrderAndWiresTheKnifeToCutterAndRotation) {
     Engine::GameObject& holder = Find("Stone Holder");
-    Engine::GameObject* stone = nullptr;
-    Engine::GameObject* projection = nullptr;
-    for (Engine::Transform* child : holder.transform().children()) {
-        if (child->gameObject().CompareTag("Gem")) {
-            stone = &child->gameObject();
-        } else if (child->gameObject().CompareTag("GemShape")) {
-            projection = &child->gameObject();
-        }
-    }
+    Engine::GameObject* stone = Staged("Gem");
+    Engine::GameObject* projection = Staged("GemShape");
     ASSERT_NE(stone, nullptr);
     ASSERT_NE(projection, nullptr);
     EXPECT_EQ(projection->layer, Engine::Layers::NameToLayer("GemShape"));
@@ -116,6 +155,89 @@ TEST_F(LevelSceneTest, AFingerDraggingTheKnifeUpCutsTheStone) {
         PhysicsSteps(1);
     }
     EXPECT_GT(knife.GetComponent<Game::MeshCutterV2>()->CutsMade(), 0);
+}
+
+TEST_F(LevelSceneTest, AfterTheLastFaceTheFingerChangesNeitherTheStoneNorTheScore) {
+    auto& faces = *Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>();
+    auto& cutter = *Find("Knife").GetComponent<Game::MeshCutterV2>();
+    auto& filter = *Staged("Gem")->GetComponent<Engine::MeshFilter>();
+    PhysicsSteps(300);  // the knife slides in
+    while (faces.GetCurrentFace() != faces.GetFacesAmount() - 1) {
+        faces.RotateNext();
+    }
+    std::vector<Engine::Vector3> atCycle;
+    int cutsAtCycle = -1;
+    faces.onCicle.AddListener([&] {
+        atCycle = filter.sharedMesh->vertices();
+        cutsAtCycle = cutter.CutsMade();
+    });
+    Engine::GameObject& knife = Find("Knife");
+    Engine::GameObject& stone = *Staged("Gem");
+    // The last face: its stroke cuts and ends the cycle, with one more cut armed as it ends.
+    Stroke(400, [&] {
+        for (int i = 0; i < 5; ++i) {
+            world.SendContactStay(knife, With(stone));
+        }
+    });
+    ASSERT_EQ(faces.GetCurrentFace(), 0);
+    ASSERT_GT(cutsAtCycle, 0) << "the last stroke cut the stone";
+    orders->Load();
+    const float accuracy = orders->GetLast()->accuracy;
+    const int revenue = orders->GetLast()->revenue;
+
+    // Strokes during the scoring (it takes about 3 s) and after the knife left, grinding the stone and
+    // reaching the green zone each time (the knife would not get through the stone by itself).
+    const auto grindAndReachTheGreenZone = [&] {
+        for (int i = 0; i < 5; ++i) {
+            world.SendContactStay(knife, With(stone));
+        }
+        world.SendTriggerEnter(knife, Find("Green Zone"));
+    };
+    for (int i = 0; i < 6; ++i) {
+        Stroke(30, grindAndReachTheGreenZone);
+    }
+    ASSERT_TRUE(Find("Finish Panel").activeSelf());
+    Stroke(300, grindAndReachTheGreenZone);
+    EXPECT_EQ(cutter.CutsMade(), cutsAtCycle);
+    EXPECT_EQ(filter.sharedMesh->vertices(), atCycle);
+    EXPECT_EQ(faces.GetCurrentFace(), 0) << "no further stroke turned the stone";
+    orders->Load();
+    EXPECT_EQ(orders->GetLast()->accuracy, accuracy);
+    EXPECT_EQ(orders->GetLast()->revenue, revenue);
+    EXPECT_EQ(Core::Data::PlayerPreferences::GetCashAmount(), static_cast<float>(revenue)) << "paid once";
+}
+
+TEST_F(LevelSceneTest, ResultGemIsStagedHiddenAndTurnsBesideTheRevenueAtTheEnd) {
+    Engine::GameObject& stand = Find("Result Gem");
+    ASSERT_EQ(stand.transform().childCount(), 1);
+    Engine::GameObject& gem = stand.transform().GetChild(0)->gameObject();
+    EXPECT_FALSE(gem.activeSelf()) << "hidden while cutting";
+    EXPECT_TRUE(gem.CompareTag("GemShape"));
+    const auto& materials = gem.GetComponent<Engine::MeshRenderer>()->materials;
+    const auto ruby = Content::Catalogues::GemMaterials()->Get("Ruby");
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_EQ(materials[0], ruby->cutFrontMaterial);
+    EXPECT_EQ(materials[1], ruby->cutBackMaterial);
+
+    auto& faces = *Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>();
+    while (faces.GetCurrentFace() != faces.GetFacesAmount() - 1) {
+        faces.RotateNext();
+    }
+    faces.RotateNext();
+    PhysicsSteps(200);
+    ASSERT_TRUE(Find("Finish Panel").activeSelf());
+    EXPECT_TRUE(gem.activeInHierarchy());
+    // On the completion panel, left of the revenue and at its height.
+    const Engine::Vector3 at = Engine::Camera::main()->WorldToScreenPoint(gem.transform().position());
+    const Engine::Rect panel = Find("Finish Panel").GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect revenue = Find("Revenue").GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_TRUE(panel.Contains({at.x, at.y})) << at;
+    EXPECT_LT(at.x, revenue.Min().x);
+    EXPECT_GT(at.y, revenue.Min().y);
+    EXPECT_LT(at.y, revenue.Max().y);
+    const Engine::Quaternion before = stand.transform().rotation();
+    Frames(10);
+    EXPECT_GT(Engine::Quaternion::Angle(before, stand.transform().rotation()), 1.0f) << "it turns";
 }
 
 }  // namespace

@@ -106,6 +106,35 @@ TEST_F(MeshCutterV2Test, ArmedCutIsDroppedUntilTheKnifeMovedFarEnough) {
     EXPECT_EQ(cutter.CutsMade(), 1);
 }
 
+TEST_F(MeshCutterV2Test, StoneWithoutMeshColliderIsLeftUncut) {
+    world.Destroy(*stone.GetComponent<Engine::MeshCollider>());
+    Frames(1);
+    const auto mesh = stone.GetComponent<Engine::MeshFilter>()->sharedMesh;
+    const int vertices = mesh->vertexCount();
+    knife.transform().SetPosition({0, 1, 0});
+    Report(5);
+    Frames(2);  // the failed cut is logged
+    EXPECT_EQ(cutter.CutsMade(), 0);
+    EXPECT_EQ(stone.GetComponent<Engine::MeshFilter>()->sharedMesh, mesh);
+    EXPECT_EQ(mesh->vertexCount(), vertices);
+    EXPECT_EQ(stone.name, "Stone");
+    EXPECT_EQ(stone.GetComponent<Engine::MeshRenderer>()->materials.size(), 1u);
+    EXPECT_EQ(world.Find("right side"), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no mesh collider"));
+}
+
+TEST_F(MeshCutterV2Test, StoppedCutterDropsItsArmedCutAndCutsNoMore) {
+    knife.transform().SetPosition({0, 1, 0});
+    Report(5);
+    ASSERT_TRUE(cutter.CanSlice());
+    cutter.StopCutting();
+    Report(10);
+    Frames(2);
+    EXPECT_FALSE(cutter.CanSlice());
+    EXPECT_EQ(cutter.CutsMade(), 0);
+    EXPECT_NEAR(stone.GetComponent<Engine::MeshFilter>()->sharedMesh->bounds().Min().y, -1.0f, 1e-5f);
+}
+
 }  // namespace
 
 #include "engine/physics/Rigidbody.h"

@@ -147,6 +147,9 @@ TEST_F(OrderFactoryTest, OrdersOfARunGetDistinctNonNegativeNumbers) {
 
 TEST_F(OrderFactoryTest, ReenteringOffersTheSameOrderWithFreshOwnership) {
     const OrderFactory::OrderPtr first = EnterOrderScene(0).currentOrder;
+    // Offer a material the player does not own yet.
+    first->gemMaterial = materials->Get(5);
+    ASSERT_FALSE(first->gemMaterial->buyed);
     // A purchase in the shop: load, change, save; the factory's records are now stale copies.
     materials->Save();
     materials->Load();
@@ -194,6 +197,29 @@ TEST_F(OrderFactoryTest, PutOrderAppendsTheAuthoredOrderAndOffersIt) {
     EXPECT_EQ(accepted->GetLast(), feeder.order);
     EXPECT_TRUE(files.Exists("AcceptedOrders.json"));
     EXPECT_EQ(EnterOrderScene(5).currentOrder->hash, 777);
+}
+
+TEST_F(OrderFactoryTest, PutOrderAppendsToTheSavedOrdersNotAStaleList) {
+    auto accepted = std::make_shared<Models::AcceptedOrdersModel>("AcceptedOrders");
+    Engine::Assets::Register<Core::Data::Model<Order>>("AcceptedOrders", accepted);
+    // Another scene saved two orders since this catalogue was last loaded.
+    Models::AcceptedOrdersModel elsewhere("AcceptedOrders");
+    for (int hash : {1, 2}) {
+        auto order = std::make_shared<Order>();
+        order->hash = hash;
+        elsewhere.Add(order);
+    }
+    elsewhere.Save();
+    auto& feeder = world.CreateObject("Feeder").AddComponent<Management::PutOrderToFactoryCurrentOrder>();
+    feeder.acceptedOrders = accepted;
+    feeder.order = std::make_shared<Order>();
+    feeder.order->hash = 3;
+    feeder.PutOrder();
+    Models::AcceptedOrdersModel saved("AcceptedOrders");
+    saved.Load();
+    ASSERT_EQ(saved.Count(), 3);
+    EXPECT_EQ(saved.Get(0)->hash, 1);
+    EXPECT_EQ(saved.Get(2)->hash, 3);
 }
 
 TEST_F(OrderFactoryTest, FacadeFindsTheFactoryByName) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
+#include "tests/support/RotationExpect.h"
 #include "tests/support/WorldTest.h"
 
 namespace {
@@ -11,15 +12,7 @@ using Core::Movement::RotateByTime;
 using Engine::Quaternion;
 using Engine::Vector3;
 
-// Quaternion == tolerates about 0.16 degrees, more than one frame's turn: compare components (q and -q
-// are the same rotation).
-void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected) {
-    const float sign = Quaternion::Dot(actual, expected) < 0.0f ? -1.0f : 1.0f;
-    EXPECT_NEAR(actual.x * sign, expected.x, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y * sign, expected.y, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.z * sign, expected.z, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.w * sign, expected.w, 1e-5f) << actual << " vs " << expected;
-}
+using TestSupport::ExpectSameRotation;
 
 class RotateByTimeTest : public TestSupport::WorldTest, public ::testing::WithParamInterface<double> {
 protected:

@@ -77,6 +77,24 @@ TEST_F(RewardStepsTest, GetRewardPaysTheLastOrderAndSavesItCompleted) {
     EXPECT_THAT(SavedOrders(), ::testing::ElementsAre(std::pair(1, true), std::pair(2, true)));
 }
 
+TEST_F(RewardStepsTest, GetRewardPaysTheSavedLastOrderNotAStaleList) {
+    Accept(1, false, 500);  // in memory from an earlier load
+    // Since then the level saved a newer order with its revenue.
+    Models::AcceptedOrdersModel elsewhere("AcceptedOrders");
+    for (int hash : {1, 2}) {
+        auto order = std::make_shared<Order>();
+        order->hash = hash;
+        order->revenue = hash == 2 ? 37 : 500;
+        elsewhere.Add(order);
+    }
+    elsewhere.Save();
+    auto& reward = holder.AddComponent<GetReward>();
+    reward.acceptedOrders = orders;
+    reward.Begin();
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 37.0f);
+    EXPECT_THAT(SavedOrders(), ::testing::ElementsAre(std::pair(1, false), std::pair(2, true)));
+}
+
 TEST_F(RewardStepsTest, GetRewardTakesTheOrderOffOffer) {
     Accept(1, false, 10);
     Management::OrderFactory::SetCurrentOrder(orders->GetLast());

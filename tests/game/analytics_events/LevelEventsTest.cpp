@@ -74,6 +74,54 @@ TEST_F(LevelEventsTest, LevelFinishReportsTimeAndRoundedProgress) {
     }
 }
 
+TEST_F(LevelEventsTest, TheFinishTimeRunsFromTheLevelStart) {
+    AcceptOrders(1, 50);
+    Frames(80, 0.25);  // the level starts 20 s after its scene loaded
+    float startedAt = -1;
+    auto& start =
+        Place<Game::AnalyticsEvents::LevelStart>(&Game::AnalyticsEvents::LevelStart::SendLevelStartEvent);
+    start.onStart.AddListener([&] { startedAt = Engine::Time::timeSinceLevelLoad(); });
+    Frames(1);
+    ASSERT_GT(startedAt, 19.0f);
+    Frames(123, 0.25);  // and finishes 30.75 s later
+    float finishedAt = -1;
+    auto& finish =
+        Place<Game::AnalyticsEvents::LevelFinish>(&Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
+    finish.onStart.AddListener([&] { finishedAt = Engine::Time::timeSinceLevelLoad(); });
+    Frames(1);
+    const int seconds = static_cast<int>(finishedAt - startedAt);
+    ASSERT_EQ(seconds, 30);
+    EXPECT_THAT(Sent(), ::testing::HasSubstr("\"time\":30,"));
+}
+
+TEST_F(LevelEventsTest, EachTriggerCountsTheSavedOrdersNotAStaleList) {
+    // Another scene saved three orders; this catalogue still holds one from before.
+    Models::AcceptedOrdersModel elsewhere("AcceptedOrders");
+    for (float accuracy : {10.0f, 20.0f, 87.5f}) {
+        auto order = std::make_shared<Models::Items::Order>();
+        order->accuracy = accuracy;
+        elsewhere.Add(order);
+    }
+    elsewhere.Save();
+    auto stale = std::make_shared<Models::Items::Order>();
+    stale->accuracy = 3;
+    for (const bool start : {true, false}) {
+        orders->Fill(Models::AcceptedOrdersModel::List{stale});
+        files.Remove("analytics.jsonl");
+        if (start) {
+            Place<Game::AnalyticsEvents::LevelStart>(&Game::AnalyticsEvents::LevelStart::SendLevelStartEvent);
+        } else {
+            Place<Game::AnalyticsEvents::LevelFinish>(
+                &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
+        }
+        Frames(1);
+        EXPECT_THAT(Sent(), ::testing::HasSubstr(start ? "{\"level\":3}" : "{\"level\":3,")) << start;
+        if (!start) {
+            EXPECT_THAT(Sent(), ::testing::HasSubstr("\"progress\":88}"));
+        }
+    }
+}
+
 TEST_F(LevelEventsTest, ReportingBeforeInitIsAnErrorNotACrash) {
     EXPECT_THROW(AnalyticsFacade::LevelStart(1), std::logic_error);
 }

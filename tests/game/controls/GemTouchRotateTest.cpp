@@ -6,13 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "core/helpers/SimulateTouchWithMouse.h"
-#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
-#include "tests/support/WorldTest.h"
+#include "tests/support/RotationExpect.h"
+#include "tests/support/rotators/TouchRotatorTest.h"
 
 namespace {
 
@@ -21,65 +17,24 @@ using Engine::Vector2;
 using Engine::Vector3;
 using Game::Controls::GemTouchRotate;
 
-void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected) {
-    const float sign = Quaternion::Dot(actual, expected) < 0.0f ? -1.0f : 1.0f;
-    EXPECT_NEAR(actual.x * sign, expected.x, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y * sign, expected.y, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.z * sign, expected.z, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.w * sign, expected.w, 1e-5f) << actual << " vs " << expected;
-}
+using TestSupport::ExpectSameRotation;
 
-// The rotator sits on a holder without a collider; its child "Gem" (in the middle of the screen, seen
-// from a camera at z = -10) and a loose box to the right can be touched. The mouse stands in for the
-// finger (no touch support).
-class GemTouchRotateTest : public TestSupport::WorldTest {
+// The rotator sits on a holder without a collider; its child "Gem" (in the middle of the screen) and a
+// loose box to the right can be touched.
+class GemTouchRotateTest : public TestSupport::TouchRotatorTest {
 protected:
     GemTouchRotateTest() {
-        Core::Helpers::SimulateTouchWithMouse::ResetInstance();
-        world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
-        cameraObject.tag = "MainCamera";
-        cameraObject.transform().SetPosition({0, 0, -10});
         holder.transform().SetRotation(start);
         gem.tag = "Gem";
-        gem.AddComponent<Engine::BoxCollider>().size = Vector3(2, 2, 2);
-        box.transform().SetPosition({3, 0, 0});
-        box.AddComponent<Engine::BoxCollider>();
-        rotate.onStartRotate.AddListener([this] { ++starts; });
-        rotate.onStopRotate.AddListener([this] { ++stops; });
-        PhysicsSteps(1);
-    }
-    ~GemTouchRotateTest() override { Core::Helpers::SimulateTouchWithMouse::ResetInstance(); }
-
-    Vector2 ScreenPointOf(const Engine::GameObject& object) const {
-        const Vector3 p = camera.WorldToScreenPoint(object.transform().position());
-        return {p.x, p.y};
-    }
-    void Press(Vector2 at) {
-        input.PushMousePosition(at);
-        input.PushMouseButton(0, true);
-        PhysicsSteps(1);
-    }
-    void MoveBy(Vector2 delta) {
-        input.PushMousePosition(Vector2(Engine::Input::mousePosition()) + delta);
-        PhysicsSteps(1);
-    }
-    void Release() {
-        input.PushMouseButton(0, false);
+        CountHooks(rotate);
         PhysicsSteps(1);
     }
 
-    Engine::InputState& input = Engine::Input::State();
-    const Quaternion start = Quaternion::Euler(0, 0, 30);
-    const Vector2 onGem{540, 960};
-    const Vector2 onNothing{20, 20};
-    Engine::GameObject& cameraObject = world.CreateObject("Camera");
-    Engine::Camera& camera = cameraObject.AddComponent<Engine::Camera>();
+    const Vector2 onGem = onOrigin;
     Engine::GameObject& holder = world.CreateObject("Holder");
     GemTouchRotate& rotate = holder.AddComponent<GemTouchRotate>();
-    Engine::GameObject& gem = world.CreateObject("Gem", &holder.transform());
-    Engine::GameObject& box = world.CreateObject("Box");
-    int starts = 0;
-    int stops = 0;
+    Engine::GameObject& gem = Box("Gem", Vector3::Zero, Vector3(2, 2, 2), &holder.transform());
+    Engine::GameObject& box = Box("Box", {3, 0, 0}, Vector3::One);
 };
 
 TEST_F(GemTouchRotateTest, DragOnTheGemTurnsItsOwnObjectAboutTheWorldAxes) {

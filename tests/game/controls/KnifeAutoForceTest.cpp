@@ -21,6 +21,13 @@ protected:
     Game::Controls::KnifeAutoForce& force = knife.AddComponent<Game::Controls::KnifeAutoForce>();
 };
 
+TEST_F(KnifeAutoForceTest, PushesItsBodyUpEveryPhysicsStep) {
+    PhysicsSteps(50);  // 1 s of a force of 2 on a mass of 1
+    EXPECT_NEAR(body.velocity().y, 2.0f, 0.05f);
+    EXPECT_NEAR(body.velocity().x, 0.0f, 1e-6f);
+    EXPECT_GT(knife.transform().position().y, 0.9f);
+}
+
 TEST_F(KnifeAutoForceTest, PushesItsBodyUpUntilTheBodyIsDestroyedOnItsOwn) {
     PhysicsSteps(2);
     EXPECT_GT(body.velocity().y, 0.0f);

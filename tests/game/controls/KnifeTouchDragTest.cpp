@@ -169,6 +169,69 @@ TEST_F(KnifeTouchDragTest, DestroyedColliderAndBodyAreSeenAsGone) {
                              "Knife: OnPhysicsStep failed: referenced object has been destroyed"));
 }
 
+TEST_F(KnifeTouchDragTest, EntersFromItsOwnUpAxisOffsetAndGlidesToTheRestPoint) {
+    Engine::GameObject& other = world.CreateObject("Tilted Knife");
+    other.transform().SetPosition({1, 2, 3});
+    other.transform().SetRotation(Engine::Quaternion::Euler(0, 0, 90));  // own up is world -x
+    other.AddComponent<Engine::Rigidbody>().useGravity = false;
+    auto& tilted = other.AddComponent<Game::Controls::KnifeTouchDrag>();
+    tilted.initialPositionOffsetForAnimationIn = -10;
+    PhysicsSteps(1);
+    EXPECT_EQ(tilted.RestPoint(), Engine::Vector3(1, 2, 3));
+    // Moved 10 along -(own up) = +x, then one glide step of 2 % back.
+    EXPECT_NEAR(other.transform().position().x, 1 + 10 * 0.98f, 1e-3f);
+    EXPECT_NEAR(other.transform().position().y, 2, 1e-4f);
+    PhysicsSteps(600);
+    EXPECT_NEAR(other.transform().position().x, 1, 1e-3f);
+}
+
+TEST_F(KnifeTouchDragTest, StoneContactStopsTheKnifeUntilTheFingerMovesAgain) {
+    Press(onKnife);
+    MoveBy(5);
+    auto& body = *knife.GetComponent<Engine::Rigidbody>();
+    ASSERT_FLOAT_EQ(body.velocity().y, 1);
+    world.SendContactStay(knife, With(gem));
+    EXPECT_EQ(body.velocity(), Engine::Vector3::Zero);
+    MoveBy(5);
+    EXPECT_FLOAT_EQ(body.velocity().y, 1);
+}
+
+TEST_F(KnifeTouchDragTest, RemovedDuringACoolDownTheKnifeStaysOutOfPlay) {
+    Press(onKnife);
+    world.SendContactBegin(knife, With(stopper));
+    ASSERT_TRUE(drag.IsCoolingDown());
+    drag.RemoveKnife();
+    PhysicsSteps(500);  // far past the cool-down
+    EXPECT_FALSE(drag.IsCoolingDown());
+    EXPECT_TRUE(knife.GetComponent<Engine::Rigidbody>()->isKinematic());
+    EXPECT_NEAR(knife.transform().position().y, -2.0f, 1e-2f);
+    Press(onKnife);
+    MoveBy(5);
+    EXPECT_EQ(touches, 1) << "only the grab before the removal";
+    EXPECT_NEAR(knife.transform().position().y, -2.0f, 1e-2f);
+}
+
+TEST_F(KnifeTouchDragTest, StoppedStrokesIgnoreTheFingerContactsAndTheGreenZone) {
+    Press(onKnife);
+    MoveBy(5);
+    drag.StopStrokes();
+    EXPECT_FALSE(drag.IsDragged());
+    MoveBy(5);
+    world.SendTriggerEnter(knife, stopper);
+    world.SendContactStay(knife, With(gem));
+    world.SendContactBegin(knife, With(stopper));
+    Release();
+    Press(onKnife);
+    MoveBy(5);
+    Release();
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(strokes, 0);
+    EXPECT_EQ(victimHits, 0);
+    EXPECT_FALSE(drag.EnteredGreenZone());
+    PhysicsSteps(400);
+    EXPECT_NEAR(knife.transform().position().y, 0.0f, 1e-3f) << "it still glides back to rest";
+}
+
 class KnifeFxTest : public TestSupport::DataTest {};
 
 TEST_F(KnifeFxTest, VibrateFollowsTheSetting) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
+#include "tests/support/RotationExpect.h"
 #include "tests/support/WorldTest.h"
 
 namespace {
@@ -10,13 +11,7 @@ namespace {
 using Engine::Quaternion;
 using Engine::Vector3;
 
-void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected) {
-    const float sign = Quaternion::Dot(actual, expected) < 0.0f ? -1.0f : 1.0f;
-    EXPECT_NEAR(actual.x * sign, expected.x, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y * sign, expected.y, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.z * sign, expected.z, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.w * sign, expected.w, 1e-5f) << actual << " vs " << expected;
-}
+using TestSupport::ExpectSameRotation;
 
 class MainScreenGemRotationTest : public TestSupport::WorldTest {
 protected:

@@ -79,6 +79,19 @@ TEST_F(AcceptRawStoneShapeTest, WorksOnTheSavedOrdersNotAStaleList) {
     EXPECT_EQ(orders->GetLast()->name, "newer");
 }
 
+TEST_F(AcceptRawStoneShapeTest, TakesTheShapeFromTheSavedCatalogue) {
+    AddShapes(3);
+    AddOrder("first");
+    Frames(1);
+    // The saved catalogue is the one the wheel was built from; the list in memory went stale since.
+    shapes->Save();
+    shapes->Fill(Models::RawStoneShapesModel::List{shapes->Get(0), shapes->Get(0), shapes->Get(0)});
+    carousel.Down();
+    ASSERT_EQ(carousel.GetSelectedIndex(), 1);
+    accept.Accept();
+    EXPECT_EQ(SavedRawStones(), (std::vector<std::string>{"Stone 1"}));
+}
+
 TEST_F(AcceptRawStoneShapeTest, NoAcceptedOrderThrowsAndChangesNothing) {
     AddShapes(2);
     AddOrder("first");
