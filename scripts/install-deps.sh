@@ -18,6 +18,14 @@ packages=(
     libmeshoptimizer-dev
     libtinyobjloader-dev
     libbullet-dev
+    libgles-dev
+    libegl-dev
+    libglfw3-dev
+    libstb-dev
+    libopenal-dev
+    fonts-dejavu-core
+    xvfb
+    xauth
     python3
     "$@"
 )

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -9,6 +14,16 @@ namespace Engine {
 class ParticleSystem : public Component {
 public:
     bool loop = true;  ///< Keeps emitting while playing.
+
+    // One live particle, drawn as a camera-facing square.
+    struct Particle {
+        Vector3 position;    ///< world space, metres
+        Vector3 velocity;    ///< metres per second
+        float age = 0;       ///< seconds since it was emitted
+        float lifetime = 1;  ///< seconds
+        float size = 0.1f;   ///< edge length, metres
+        Color color;
+    };
 
     void Play() {
         _playing = true;
@@ -20,6 +35,8 @@ public:
     bool isPlaying() const { return _playing; }
     int PlayRequests() const { return _playRequests; }
     int StopRequests() const { return _stopRequests; }
+    // The live particles, for drawing; valid until the next physics step or frame.
+    std::span<const Particle> Particles() const { return _particles; }
 
 private:
     void StopSelf() {
@@ -30,6 +47,7 @@ private:
     bool _playing = false;
     int _playRequests = 0;
     int _stopRequests = 0;
+    std::vector<Particle> _particles;
 };
 
 }  // namespace Engine
