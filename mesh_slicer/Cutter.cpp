@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/math/Mathf.h"
+#include "engine/mesh/RegionTriangulator.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
@@ -289,14 +290,11 @@ Cutter::Pieces Cutter::SliceOriginalMesh(const Plane& _plane, bool fill, bool cu
             }
         }
     }
-    if (fill) {
-        if (cutting) {
-            FillCut(addedVertices, _plane, leftSide, rightSide);
-        } else {
-            FillCrop(addedVertices, _plane, leftSide);
-        }
-    }
     Pieces pieces;
+    if (fill) {
+        // As FillCut and FillCrop do.
+        pieces.openOutlines = FillOutlines(addedVertices, _plane, leftSide, cutting ? &rightSide : nullptr);
+    }
     pieces.left = leftSide.GetGeneratedMesh();
     if (cutting) {
         pieces.right = rightSide.GetGeneratedMesh();
@@ -370,15 +368,142 @@ void Cutter::FlipTriangle(MeshTriangle& _triangle) {
 
 void Cutter::FillCut(const std::vector<Vector3>& _addedVertices, const Plane& _plane,
                      GeneratedMesh& _leftMesh, GeneratedMesh& _rightMesh) {
-    ForEachOutline(_addedVertices, [&](const std::vector<Vector3>& outline) {
-        Fill(outline, _plane, _leftMesh, _rightMesh);
-    });
+    FillOutlines(_addedVertices, _plane, _leftMesh, &_rightMesh);
 }
 
 void Cutter::FillCrop(const std::vector<Vector3>& _addedVertices, const Plane& _plane,
                       GeneratedMesh& _leftMesh) {
-    ForEachOutline(_addedVertices,
-                   [&](const std::vector<Vector3>& outline) { FillOne(outline, _plane, _leftMesh); });
+    FillOutlines(_addedVertices, _plane, _leftMesh, nullptr);
+}
+
+int Cutter::FillOutlines(const std::vector<Vector3>& _addedVertices, const Plane& _plane,
+                         GeneratedMesh& _leftMesh, GeneratedMesh* _rightMesh) {
+    // Every outline's points in one list, each outline as indices into it; open chains apart.
+    std::vector<Vector3> points;
+    std::vector<std::vector<int>> closed;
+    std::vector<std::vector<int>> chains;
+    ForEachOutline(_addedVertices, [&](const std::vector<Vector3>& outline) {
+        std::vector<int> indices(outline.size());
+        for (std::size_t k = 0; k < outline.size(); ++k) {
+            indices[k] = static_cast<int>(points.size());
+            points.push_back(outline[k]);
+        }
+        (ClosesUp(_addedVertices, outline) ? closed : chains).push_back(std::move(indices));
+    });
+    if (!chains.empty()) {
+        // Chain ends this near each other are one point parted by rounding.
+        Engine::RegionTriangulator::JoinChains(points, chains, closed);
+        for (std::vector<int>& outline : closed) {
+            if (outline.size() > 1 && outline.back() == outline.front()) {
+                outline.pop_back();
+            }
+        }
+    }
+    const auto pointsOf = [&](const std::vector<int>& indices) {
+        std::vector<Vector3> outline;
+        outline.reserve(indices.size());
+        for (const int index : indices) {
+            outline.push_back(points[static_cast<std::size_t>(index)]);
+        }
+        return outline;
+    };
+
+    // A region bounded by one convex outline (every cut of a convex mesh) gets the fan; any other is
+    // ear-clipped inside its bounds. Outlines bounding no area get the fan as before.
+    if (!closed.empty()) {
+        Engine::RegionTriangulator triangulator;
+        triangulator.Build(points, closed, _plane.normal);
+        std::vector<unsigned char> inRegion(closed.size(), 0);
+        for (const auto& region : triangulator.Regions()) {
+            inRegion[static_cast<std::size_t>(region.outer)] = 1;
+            for (const int hole : region.holes) {
+                inRegion[static_cast<std::size_t>(hole)] = 1;
+            }
+        }
+        std::vector<int> triangles;
+        std::size_t next = 0;
+        const auto& regions = triangulator.Regions();
+        for (std::size_t o = 0; o < closed.size(); ++o) {
+            if (inRegion[o] == 0) {
+                AddCap(pointsOf(closed[o]), _plane, _leftMesh, _rightMesh);
+                continue;
+            }
+            while (next < regions.size() && static_cast<std::size_t>(regions[next].outer) < o) {
+                ++next;
+            }
+            if (next >= regions.size() || static_cast<std::size_t>(regions[next].outer) != o) {
+                continue;  // a hole: filled with its region
+            }
+            const auto& region = regions[next];
+            if (region.holes.empty() && triangulator.IsConvex(region.outer)) {
+                AddCap(pointsOf(closed[o]), _plane, _leftMesh, _rightMesh);
+                continue;
+            }
+            triangles.clear();
+            triangulator.Triangulate(region, triangles);
+            AddRegionCap(points, closed[o], triangles, _plane, _leftMesh, _rightMesh);
+        }
+    }
+    // What could not be closed gets the fan, as if closed by a straight edge.
+    for (const std::vector<int>& chain : chains) {
+        AddCap(pointsOf(chain), _plane, _leftMesh, _rightMesh);
+    }
+    return static_cast<int>(chains.size());
+}
+
+bool Cutter::ClosesUp(const std::vector<Vector3>& _addedVertices, const std::vector<Vector3>& _polygone) {
+    if (_polygone.size() < 3) {
+        return false;
+    }
+    const Vector3& first = _polygone.front();
+    const Vector3& last = _polygone.back();
+    for (std::size_t m = 0; 2 * m + 1 < _addedVertices.size(); ++m) {
+        const Vector3& a = _addedVertices[2 * m];
+        const Vector3& b = _addedVertices[2 * m + 1];
+        if ((a == last && b == first) || (b == last && a == first)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Cutter::AddRegionCap(const std::vector<Vector3>& _points, const std::vector<int>& _outer,
+                          const std::vector<int>& _triangles, const Plane& _plane, GeneratedMesh& _leftMesh,
+                          GeneratedMesh* _rightMesh) {
+    // Texture coordinates about the outer outline's centre, as its fan would give them.
+    Vector3 sum = Vector3::Zero;
+    for (const int index : _outer) {
+        sum += _points[static_cast<std::size_t>(index)];
+    }
+    const Vector3 centre = sum / static_cast<float>(_outer.size());
+    const Vector3 n = _plane.normal;
+    const int submesh = (originalMesh ? originalMesh->subMeshCount() : 0) + 1;
+    const CapAxes axes = CapAxesFor(n);
+    auto project = [&](const Vector3& p) {
+        const Vector3 offset = p - centre;
+        return Vector2(0.5f + Vector3::Dot(offset, axes.a), 0.5f + Vector3::Dot(offset, axes.b));
+    };
+    const Vector3 leftNormals[3] = {-n, -n, -n};
+    const Vector3 rightNormals[3] = {n, n, n};
+    for (std::size_t t = 0; t + 2 < _triangles.size(); t += 3) {
+        const Vector3 corners[3] = {_points[static_cast<std::size_t>(_triangles[t])],
+                                    _points[static_cast<std::size_t>(_triangles[t + 1])],
+                                    _points[static_cast<std::size_t>(_triangles[t + 2])]};
+        const Vector2 uvs[3] = {project(corners[0]), project(corners[1]), project(corners[2])};
+        const Vector3 g = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
+        MeshTriangle leftCap(corners, leftNormals, uvs, submesh);
+        if (Vector3::Dot(g, -n) < 0.0f) {
+            FlipTriangle(leftCap);
+        }
+        _leftMesh.AddTriangle(leftCap);
+        if (_rightMesh != nullptr) {
+            MeshTriangle rightCap(corners, rightNormals, uvs, submesh);
+            if (Vector3::Dot(g, n) < 0.0f) {
+                FlipTriangle(rightCap);
+            }
+            _rightMesh->AddTriangle(rightCap);
+        }
+    }
 }
 
 void Cutter::EvaluatePairs(const std::vector<Vector3>& _addedVertices, std::vector<Vector3>& _vertices,
