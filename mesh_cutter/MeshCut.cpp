@@ -532,7 +532,7 @@ Vector3 MeshCut::CapCentre(const std::vector<int>& indices) {
     return centre;
 }
 
-void MeshCut::EmitCap(int a, int b, int d, const Vector3& centre) {
+void MeshCut::EmitCap(int a, int b, int d, const Vector3& centre, bool woundAboutNormal) {
     const auto point = [](int index) -> const Vector3& {
         return _newVerticesCache[static_cast<std::size_t>(index)];
     };
@@ -553,6 +553,18 @@ void MeshCut::EmitCap(int a, int b, int d, const Vector3& centre) {
     tu = {uv(tv[0]), uv(tv[1]), uv(tv[2])};
     tn = {-n, -n, -n};
     tt = {Vector4::Zero, Vector4::Zero, Vector4::Zero};
+    if (woundAboutNormal) {
+        // Wound about n as decided in double (float slivers could mislead NormalCheck): the left cap is
+        // turned over to face -n, the right one keeps the winding.
+        std::swap(tv[0], tv[2]);
+        std::swap(tu[0], tu[2]);
+        _leftSide.AddTriangle(_newTriangleCache, _capMatSub);
+        std::swap(tv[0], tv[2]);
+        std::swap(tu[0], tu[2]);
+        tn = {n, n, n};
+        _rightSide.AddTriangle(_newTriangleCache, _capMatSub);
+        return;
+    }
     NormalCheck(_newTriangleCache);
     _leftSide.AddTriangle(_newTriangleCache, _capMatSub);
     tn = {n, n, n};
@@ -566,7 +578,7 @@ void MeshCut::FillRegion(const Engine::RegionTriangulator::Region& region) {
     _capTriangles.clear();
     _capTriangulator.Triangulate(region, _capTriangles);
     for (std::size_t t = 0; t + 2 < _capTriangles.size(); t += 3) {
-        EmitCap(_capTriangles[t], _capTriangles[t + 1], _capTriangles[t + 2], centre);
+        EmitCap(_capTriangles[t], _capTriangles[t + 1], _capTriangles[t + 2], centre, true);
     }
 }
 
@@ -594,7 +606,7 @@ void MeshCut::FillCap_Method1(std::vector<int>& indices) {
     for (std::size_t remaining = count; remaining > 2; --remaining) {
         const int b = next(current);
         const int d = next(b);
-        EmitCap(entry(current), entry(b), entry(d), centre);
+        EmitCap(entry(current), entry(b), entry(d), centre, false);
         next(current) = d;
         if (b == first) {
             first = d;

@@ -93,8 +93,10 @@ private:
     static void FillRegion(const Engine::RegionTriangulator::Region& region);
     // The fill's centre of an outline list (closing repeat included, so its first corner weighs twice).
     static Engine::Vector3 CapCentre(const std::vector<int>& indices);
-    // One cap triangle of points a, b, d into both pieces, texture coordinates about `centre`.
-    static void EmitCap(int a, int b, int d, const Engine::Vector3& centre);
+    // One cap triangle of points a, b, d into both pieces, texture coordinates about `centre`; wound by
+    // NormalCheck, or, when `woundAboutNormal` (a, b, d turn counter-clockwise about the blade's normal),
+    // by that.
+    static void EmitCap(int a, int b, int d, const Engine::Vector3& centre, bool woundAboutNormal);
     // Fills one closed outline (point indices into _newVerticesCache ending with a repeat of the first);
     // consumes `indices` down to two entries.
     static void FillCap_Method1(std::vector<int>& indices);

@@ -490,18 +490,13 @@ void Cutter::AddRegionCap(const std::vector<Vector3>& _points, const std::vector
                                     _points[static_cast<std::size_t>(_triangles[t + 1])],
                                     _points[static_cast<std::size_t>(_triangles[t + 2])]};
         const Vector2 uvs[3] = {project(corners[0]), project(corners[1]), project(corners[2])};
-        const Vector3 g = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
+        // The triangles come wound about +n (decided in double, which float slivers could not): the
+        // right cap keeps that winding, the left one is turned over to face -n.
         MeshTriangle leftCap(corners, leftNormals, uvs, submesh);
-        if (Vector3::Dot(g, -n) < 0.0f) {
-            FlipTriangle(leftCap);
-        }
+        FlipTriangle(leftCap);
         _leftMesh.AddTriangle(leftCap);
         if (_rightMesh != nullptr) {
-            MeshTriangle rightCap(corners, rightNormals, uvs, submesh);
-            if (Vector3::Dot(g, n) < 0.0f) {
-                FlipTriangle(rightCap);
-            }
-            _rightMesh->AddTriangle(rightCap);
+            _rightMesh->AddTriangle(MeshTriangle(corners, rightNormals, uvs, submesh));
         }
     }
 }

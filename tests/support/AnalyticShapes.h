@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Plane.h"
+#include "engine/math/Vector3.h"
+#include "engine/mesh/Mesh.h"
+
+namespace AnalyticShapes {
+
+// A closed mesh, a plane through it, and what the two pieces must come to.
+struct Case {
+    std::string name;
+    Engine::Mesh mesh;       ///< outward winding and normals, one sub-mesh, moved by the offset
+    Engine::Vector3 offset;  ///< where the shape's own origin lies
+    Engine::Plane blade;     ///< the left piece lies on the side its normal points to
+    double left = 0.0;       ///< the pieces' volumes: from a closed form, or half the whole by symmetry
+    double right = 0.0;
+    // Whether a point of the cutting plane, relative to the offset, lies in the section (the region the
+    // cap must cover), allowing `slack` for the rounding of far coordinates.
+    std::function<bool(double x, double y, double z, double slack)> inSection;
+};
+
+// The torus through its ring (annulus) and across it (two discs), an L-shaped prism across its concave
+// section, a box with a square through-hole across the hole (frame), a hollow sphere through its centre
+// (ring) and a U shape across its two prongs (two outlines); every shape moved by `offset`. Planes and
+// offsets are chosen so no corner lies on a plane; the curved shapes are cut along a plane of symmetry.
+std::vector<Case> Cases(const Engine::Vector3& offset);
+
+// A torus around the y axis whose corners sit half a step off the planes y = 0 and x = 0 (so both are
+// planes of symmetry holding no corner): `around` even.
+Engine::Mesh Torus(double major, double minor, int around, int tube, const Engine::Vector3& offset);
+
+// Signed volume (divergence theorem) in double, about `about`, so far meshes keep their precision.
+double Volume(const Engine::Mesh& mesh, const Engine::Vector3& about);
+
+// The meshes' triangles in one mesh of one sub-mesh.
+Engine::Mesh Merge(const std::vector<Engine::Mesh>& meshes);
+
+}  // namespace AnalyticShapes
