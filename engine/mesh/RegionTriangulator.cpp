@@ -196,7 +196,8 @@ bool RegionTriangulator::IsConvex(int outline) const {
         return true;
     }
     // Convex within noise when the outline's area is its convex hull's, short of what corners off by a
-    // few float steps along its perimeter could take away or add. Going round twice doubles the area.
+    // few float steps along its perimeter could take away or add (going round twice doubles the area),
+    // and no corner is dented in by more than those steps.
     std::vector<Point2> sorted(k);
     double perimeter = 0.0;
     for (std::size_t i = 0; i < k; ++i) {
@@ -226,8 +227,27 @@ bool RegionTriangulator::IsConvex(int outline) const {
     }
     hullArea *= 0.5;
     const double extent = std::max(o.maxX - o.minX, o.maxY - o.minY);
-    const double noise = 32.0 * FLT_EPSILON * (_magnitude + extent);
-    return std::abs(hullArea - std::abs(o.area)) <= noise * perimeter;
+    const double noise = 16.0 * FLT_EPSILON * (_magnitude + extent);
+    if (std::abs(hullArea - std::abs(o.area)) > noise * perimeter) {
+        return false;
+    }
+    // Nor may a single corner lie inside the line through its neighbours by more than the noise.
+    const double sense = o.area > 0.0 ? 1.0 : -1.0;
+    for (std::size_t i = 0; i < k; ++i) {
+        const Corner& a = o.corners[(i + k - 1) % k];
+        const Corner& b = o.corners[i];
+        const Corner& c = o.corners[(i + 1) % k];
+        const double turn = sense * Cross(a, b, c);
+        if (turn >= 0.0) {
+            continue;
+        }
+        const double chord = std::hypot(c.x - a.x, c.y - a.y);
+        const double depth = chord > 0.0 ? -turn / chord : std::hypot(b.x - a.x, b.y - a.y);
+        if (depth > noise) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void RegionTriangulator::Triangulate(const Region& region, std::vector<int>& triangles) {

@@ -35,9 +35,10 @@ public:
 
     const std::vector<Region>& Regions() const { return _regions; }
 
-    // Whether outline `outline` of the last Build is convex to within float noise: it goes round once,
-    // and no corner lies inside the line through its neighbours by more than a few float steps of the
-    // outline's coordinates (collinear corners count as convex). Outlines without area count as convex.
+    // Whether outline `outline` of the last Build is convex to within float noise: its area is its convex
+    // hull's (so it goes round once) but for what corners a few float steps of its coordinates off could
+    // make, and no corner lies inside the line through its neighbours by more than those steps (collinear
+    // corners count as convex). Outlines without area count as convex.
     bool IsConvex(int outline) const;
 
     // Appends the triangles of `region` (from Regions()) to `triangles` as index triples into the points
