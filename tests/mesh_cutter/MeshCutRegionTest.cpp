@@ -110,21 +110,24 @@ TEST(MeshCutRegionTest, SingleConvexOutlineIsFilledByTheWalk) {
     }
 }
 
-// A concave outline whose walk would stray: an L-shaped ring of segments gets caps of the L's area.
+// A concave outline whose walk would stray, the ring of segments starting at each of its corners: the
+// caps cover the L's area once.
 TEST(MeshCutRegionTest, ConcaveOutlineCapCoversItsAreaOnce) {
     const std::vector<Vector3> corners{{0, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}, {1, 0, 2}, {0, 0, 2}};
-    std::vector<Vector3> points;
-    for (std::size_t m = 0; m < corners.size(); ++m) {
-        points.push_back(corners[m]);
-        points.push_back(corners[(m + 1) % corners.size()]);
+    for (std::size_t start = 0; start < corners.size(); ++start) {
+        std::vector<Vector3> points;
+        for (std::size_t m = 0; m < corners.size(); ++m) {
+            points.push_back(corners[(start + m) % corners.size()]);
+            points.push_back(corners[(start + m + 1) % corners.size()]);
+        }
+        Mesh left, right;
+        MeshCut::Cap(points, Plane(Vector3(0, 1, 0), Vector3::Zero), 0, left, right);
+        double area = 0.0;
+        for (const auto& t : CutterTesting::Triangles(left, 0)) {
+            area += 0.5 * Vector3::Cross(t[1] - t[0], t[2] - t[0]).Magnitude();
+        }
+        EXPECT_NEAR(area, 3.0, 1e-6) << "from corner " << start;
     }
-    Mesh left, right;
-    MeshCut::Cap(points, Plane(Vector3(0, 1, 0), Vector3::Zero), 0, left, right);
-    double area = 0.0;
-    for (const auto& t : CutterTesting::Triangles(left, 0)) {
-        area += 0.5 * Vector3::Cross(t[1] - t[0], t[2] - t[0]).Magnitude();
-    }
-    EXPECT_NEAR(area, 3.0, 1e-6);
 }
 
 // A box far from the origin, cut by a slanted plane: the two copies of a crossing point differ by more

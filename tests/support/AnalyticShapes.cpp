@@ -204,6 +204,12 @@ std::vector<Case> Cases(const Vector3& offset) {
                      [](double x, double y, double, double e) {
                          return InBox(x, y, 0, 0, 2, 1, e) || InBox(x, y, 0, 0, 1, 2, e);
                      }});
+    // A T: two concave corners in one outline.
+    cases.push_back({"TPrism", Cells({{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {1, 0, 0}}, offset), offset,
+                     plane(Vector3(0, 0, 1), Vector3(0, 0, 0.25f)), 4 * 0.75, 4 * 0.25,
+                     [](double x, double y, double, double e) {
+                         return InBox(x, y, 0, 1, 3, 2, e) || InBox(x, y, 1, 0, 2, 1, e);
+                     }});
     {
         std::vector<std::array<int, 3>> frame;
         for (int x = 0; x < 3; ++x) {

@@ -23,10 +23,10 @@ struct Case {
     std::function<bool(double x, double y, double z, double slack)> inSection;
 };
 
-// The torus through its ring (annulus) and across it (two discs), an L-shaped prism across its concave
-// section, a box with a square through-hole across the hole (frame), a hollow sphere through its centre
-// (ring) and a U shape across its two prongs (two outlines); every shape moved by `offset`. Planes and
-// offsets are chosen so no corner lies on a plane; the curved shapes are cut along a plane of symmetry.
+// The torus through its ring (annulus) and across it (two discs), an L-shaped and a T-shaped prism across
+// their concave sections, a box with a square through-hole across the hole (frame), a hollow sphere through
+// its centre (ring) and a U shape across its two prongs (two outlines); every shape moved by `offset`. Planes
+// and offsets are chosen so no corner lies on a plane; the curved shapes are cut along a plane of symmetry.
 std::vector<Case> Cases(const Engine::Vector3& offset);
 
 // A torus around the y axis whose corners sit half a step off the planes y = 0 and x = 0 (so both are
