@@ -399,6 +399,21 @@ int Cutter::FillOutlines(const std::vector<Vector3>& _addedVertices, const Plane
             }
         }
     }
+    // Where more than two segments meet at a point (faces lying on each other, say) the walk may go
+    // astray, closing outlines wrongly or leaving chains open (a chain of one segment is only the walk's
+    // stray copy of a segment already joined). The outlines are then traced again round the faces the
+    // segments bound.
+    const bool longChain =
+        std::any_of(chains.begin(), chains.end(), [](const std::vector<int>& c) { return c.size() > 2; });
+    if (longChain || Engine::RegionTriangulator::HasJunctions(_addedVertices)) {
+        std::vector<std::vector<int>> traced;
+        Engine::RegionTriangulator::TraceOutlines(_addedVertices, _plane.normal, traced);
+        if (!traced.empty()) {
+            points = _addedVertices;
+            closed = std::move(traced);
+            chains.clear();
+        }
+    }
     const auto pointsOf = [&](const std::vector<int>& indices) {
         std::vector<Vector3> outline;
         outline.reserve(indices.size());

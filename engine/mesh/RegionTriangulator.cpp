@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
+#include <tuple>
 
 namespace Engine {
 
@@ -120,10 +122,22 @@ void RegionTriangulator::Build(std::span<const Vector3> points, std::span<const 
         target.area = 0.5 * area;
     }
 
-    // Nesting: larger outlines first; an outline's parent is the smallest larger one around it.
+    // Nesting: larger outlines first; an outline's parent is the smallest larger one around it. Outlines
+    // no wider than the noise of their coordinates (a sliver between two copies of one edge) bound no area.
     std::vector<int> order;
     for (std::size_t o = 0; o < _outlines.size(); ++o) {
-        if (_outlines[o].corners.size() >= 3 && _outlines[o].area != 0.0) {
+        const Outline& outline = _outlines[o];
+        const std::size_t k = outline.corners.size();
+        if (k < 3) {
+            continue;
+        }
+        double perimeter = 0.0;
+        for (std::size_t i = 0; i < k; ++i) {
+            const Corner& a = outline.corners[i];
+            const Corner& b = outline.corners[(i + 1) % k];
+            perimeter += std::hypot(b.x - a.x, b.y - a.y);
+        }
+        if (std::abs(outline.area) > Noise(outline) * perimeter) {
             order.push_back(static_cast<int>(o));
         }
     }
@@ -189,6 +203,11 @@ bool RegionTriangulator::Contains(const Outline& around, const Outline& inside) 
     return votes >= 2;
 }
 
+double RegionTriangulator::Noise(const Outline& outline) const {
+    const double extent = std::max(outline.maxX - outline.minX, outline.maxY - outline.minY);
+    return 16.0 * FLT_EPSILON * (_magnitude + extent);
+}
+
 bool RegionTriangulator::IsConvex(int outline) const {
     const Outline& o = _outlines[static_cast<std::size_t>(outline)];
     const std::size_t k = o.corners.size();
@@ -226,8 +245,7 @@ bool RegionTriangulator::IsConvex(int outline) const {
         hullArea += hull[i].x * hull[i + 1].y - hull[i + 1].x * hull[i].y;
     }
     hullArea *= 0.5;
-    const double extent = std::max(o.maxX - o.minX, o.maxY - o.minY);
-    const double noise = 16.0 * FLT_EPSILON * (_magnitude + extent);
+    const double noise = Noise(o);
     if (std::abs(hullArea - std::abs(o.area)) > noise * perimeter) {
         return false;
     }
@@ -472,8 +490,10 @@ void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
         if (ear != stop) {
             continue;
         }
-        // A whole round without an ear. First drop flat corners (they bound no area); then, should the
-        // ring still be stuck (it crosses itself), clip its first convex corner regardless.
+        // A whole round without an ear. First clip the flat corners: their triangles have no area but keep
+        // the cap's edges matching the outline's (a corner in line with its neighbours, or the tip of a
+        // spike). Should the ring still be stuck (it crosses itself), clip its first convex corner
+        // regardless.
         if (!filtered) {
             filtered = true;
             int p = _ringStart;
@@ -484,6 +504,7 @@ void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
                 const int following = n.next;
                 if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n,
                           _nodes[static_cast<std::size_t>(n.next)]) == 0.0) {
+                    emit(p);
                     RemoveNode(p);
                 }
                 p = following;
@@ -607,6 +628,189 @@ void RegionTriangulator::JoinChains(std::span<const Vector3> points, std::vector
         }
     }
     chains = std::move(open);
+}
+
+void RegionTriangulator::Weld(std::span<const Vector3> points, std::vector<int>& pointOf,
+                              std::vector<int>& representative) {
+    const std::size_t count = points.size();
+    // One point for end points within the tolerance: cells twice its size, the 27 around looked at.
+    const double tolerance = ChainTolerance(points);
+    const double cell = tolerance > 0.0 ? 2.0 * tolerance : 1.0;
+    std::map<std::tuple<long long, long long, long long>, std::vector<int>> cells;
+    pointOf.assign(count, -1);
+    representative.clear();
+    for (std::size_t q = 0; q < count; ++q) {
+        const Vector3& p = points[q];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            continue;
+        }
+        const long long x = std::llround(p.x / cell), y = std::llround(p.y / cell),
+                        z = std::llround(p.z / cell);
+        int found = -1;
+        for (long long dx = -1; dx <= 1 && found < 0; ++dx) {
+            for (long long dy = -1; dy <= 1 && found < 0; ++dy) {
+                for (long long dz = -1; dz <= 1 && found < 0; ++dz) {
+                    const auto it = cells.find({x + dx, y + dy, z + dz});
+                    if (it == cells.end()) {
+                        continue;
+                    }
+                    for (const int r : it->second) {
+                        const Vector3& o =
+                            points[static_cast<std::size_t>(representative[static_cast<std::size_t>(r)])];
+                        if ((o - p).SqrMagnitude() <= static_cast<float>(tolerance * tolerance)) {
+                            found = r;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        if (found < 0) {
+            found = static_cast<int>(representative.size());
+            representative.push_back(static_cast<int>(q));
+            cells[{x, y, z}].push_back(found);
+        }
+        pointOf[q] = found;
+    }
+}
+
+bool RegionTriangulator::HasJunctions(std::span<const Vector3> segments) {
+    const std::size_t count = segments.size() / 2 * 2;
+    std::vector<int> pointOf;
+    std::vector<int> representative;
+    Weld(segments.first(count), pointOf, representative);
+    std::vector<int> degree(representative.size(), 0);
+    for (std::size_t q = 0; q < count; q += 2) {
+        const int a = pointOf[q], b = pointOf[q + 1];
+        if (a >= 0 && b >= 0 && a != b &&
+            (++degree[static_cast<std::size_t>(a)] > 2 || ++degree[static_cast<std::size_t>(b)] > 2)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const Vector3& normal,
+                                       std::vector<std::vector<int>>& outlines) {
+    const std::size_t count = segments.size() / 2 * 2;
+    if (count == 0) {
+        return;
+    }
+    std::vector<int> pointOf;
+    std::vector<int> representative;
+    Weld(segments.first(count), pointOf, representative);
+    // Plane coordinates of each point, axes as Build takes them.
+    std::vector<double> px(representative.size()), py(representative.size());
+    {
+        double nx = normal.x, ny = normal.y, nz = normal.z;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (length > 0.0 && std::isfinite(length)) {
+            nx /= length;
+            ny /= length;
+            nz /= length;
+        } else {
+            nx = 0.0;
+            ny = 0.0;
+            nz = 1.0;
+        }
+        double rx = 0.0, ry = 0.0, rz = 0.0;
+        if (std::abs(nx) <= std::abs(ny) && std::abs(nx) <= std::abs(nz)) {
+            rx = 1.0;
+        } else if (std::abs(ny) <= std::abs(nz)) {
+            ry = 1.0;
+        } else {
+            rz = 1.0;
+        }
+        const double along = rx * nx + ry * ny + rz * nz;
+        double ux = rx - nx * along, uy = ry - ny * along, uz = rz - nz * along;
+        const double uLength = std::sqrt(ux * ux + uy * uy + uz * uz);
+        ux /= uLength;
+        uy /= uLength;
+        uz /= uLength;
+        const double vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
+        const Vector3& o = segments[static_cast<std::size_t>(representative.front())];
+        for (std::size_t r = 0; r < representative.size(); ++r) {
+            const Vector3& p = segments[static_cast<std::size_t>(representative[r])];
+            const double dx = p.x - o.x, dy = p.y - o.y, dz = p.z - o.z;
+            px[r] = dx * ux + dy * uy + dz * uz;
+            py[r] = dx * vx + dy * vy + dz * vz;
+        }
+    }
+    double magnitude = 0.0;
+    for (const int r : representative) {
+        const Vector3& p = segments[static_cast<std::size_t>(r)];
+        magnitude = std::max({magnitude, static_cast<double>(std::abs(p.x)),
+                              static_cast<double>(std::abs(p.y)), static_cast<double>(std::abs(p.z))});
+    }
+
+    // Half-edges: 2e runs from the first end of edge e to its second, 2e + 1 back.
+    std::vector<std::array<int, 2>> edges;
+    for (std::size_t q = 0; q < count; q += 2) {
+        const int a = pointOf[q], b = pointOf[q + 1];
+        if (a >= 0 && b >= 0 && a != b) {
+            edges.push_back({a, b});
+        }
+    }
+    const auto from = [&](int h) {
+        return edges[static_cast<std::size_t>(h >> 1)][static_cast<std::size_t>(h & 1)];
+    };
+    const auto to = [&](int h) {
+        return edges[static_cast<std::size_t>(h >> 1)][static_cast<std::size_t>((h & 1) ^ 1)];
+    };
+    // Around each point, its outgoing half-edges by angle.
+    std::vector<std::vector<int>> around(representative.size());
+    std::vector<double> angle(edges.size() * 2);
+    for (int h = 0; h < static_cast<int>(edges.size() * 2); ++h) {
+        const auto a = static_cast<std::size_t>(from(h)), b = static_cast<std::size_t>(to(h));
+        angle[static_cast<std::size_t>(h)] = std::atan2(py[b] - py[a], px[b] - px[a]);
+        around[a].push_back(h);
+    }
+    std::vector<int> slot(edges.size() * 2);
+    for (std::vector<int>& list : around) {
+        std::sort(list.begin(), list.end(), [&](int l, int r) {
+            return angle[static_cast<std::size_t>(l)] < angle[static_cast<std::size_t>(r)] ||
+                   (angle[static_cast<std::size_t>(l)] == angle[static_cast<std::size_t>(r)] && l < r);
+        });
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            slot[static_cast<std::size_t>(list[k])] = static_cast<int>(k);
+        }
+    }
+    // Arriving at v along h, the face on the left goes on along the half-edge just before h's reverse,
+    // turning clockwise round v: the sharpest left turn.
+    std::vector<unsigned char> visited(edges.size() * 2, 0);
+    std::vector<int> cycle;
+    for (int start = 0; start < static_cast<int>(edges.size() * 2); ++start) {
+        if (visited[static_cast<std::size_t>(start)] != 0) {
+            continue;
+        }
+        cycle.clear();
+        double area = 0.0;
+        double perimeter = 0.0;
+        double minX = px[static_cast<std::size_t>(from(start))], maxX = minX;
+        double minY = py[static_cast<std::size_t>(from(start))], maxY = minY;
+        int h = start;
+        while (visited[static_cast<std::size_t>(h)] == 0) {
+            visited[static_cast<std::size_t>(h)] = 1;
+            const auto a = static_cast<std::size_t>(from(h)), b = static_cast<std::size_t>(to(h));
+            cycle.push_back(representative[a]);
+            area += px[a] * py[b] - px[b] * py[a];
+            perimeter += std::hypot(px[b] - px[a], py[b] - py[a]);
+            minX = std::min(minX, px[a]);
+            maxX = std::max(maxX, px[a]);
+            minY = std::min(minY, py[a]);
+            maxY = std::max(maxY, py[a]);
+            const std::vector<int>& list = around[b];
+            const int reverse = h ^ 1;
+            const int k = slot[static_cast<std::size_t>(reverse)];
+            h = list[static_cast<std::size_t>((k + static_cast<int>(list.size()) - 1) %
+                                              static_cast<int>(list.size()))];
+        }
+        // Slivers no wider than the noise (between two copies of one edge, or of one line) bound nothing.
+        const double noise = 16.0 * FLT_EPSILON * (magnitude + std::max(maxX - minX, maxY - minY));
+        if (h == start && 0.5 * area > noise * perimeter && cycle.size() >= 3) {
+            outlines.push_back(cycle);
+        }
+    }
 }
 
 }  // namespace Engine

@@ -29,7 +29,8 @@ public:
     // Projects the outlines onto the plane at right angles to `normal` and sorts them into regions, in the
     // order of their outer outlines. Each outline lists indices into `points` in order along it, its
     // closing edge implied; repeated corners are dropped. An outline of fewer than three distinct corners,
-    // or without area, takes part in no region. Precondition: every index is in range.
+    // or no wider than a few float steps of its coordinates, takes part in no region. Precondition: every
+    // index is in range.
     void Build(std::span<const Vector3> points, std::span<const std::vector<int>> outlines,
                const Vector3& normal);
 
@@ -51,6 +52,17 @@ public:
     // a repeat of the first. What stays open remains in `chains`.
     static void JoinChains(std::span<const Vector3> points, std::vector<std::vector<int>>& chains,
                            std::vector<std::vector<int>>& closed);
+    // Outlines traced through loose segments (entries 2m and 2m + 1 of `segments` end segment m) where
+    // joining end to end is ambiguous: more than two segments meet at a point (a corner on the plane,
+    // faces lying on each other). End points within ChainTolerance of each other are one point; at each
+    // point the trace turns as far left as it can, seen from where `normal` points, so it goes round
+    // the faces of the plane the segments divide; every face it goes round counter-clockwise, with area,
+    // becomes an outline (indices into `segments`, no closing repeat), appended to `outlines`.
+    static void TraceOutlines(std::span<const Vector3> segments, const Vector3& normal,
+                              std::vector<std::vector<int>>& outlines);
+    // Whether more than two segments of `segments` (as TraceOutlines takes them; segments shorter than
+    // ChainTolerance left out) meet at one point.
+    static bool HasJunctions(std::span<const Vector3> segments);
     // A small step of the points' spread (1e-5 of their box's diagonal), but no less than a few float
     // steps of their coordinates' magnitude.
     static float ChainTolerance(std::span<const Vector3> points);
@@ -74,6 +86,12 @@ private:
     };
 
     bool Contains(const Outline& around, const Outline& inside) const;
+    // Numbers the points so that points within ChainTolerance of each other share a number: pointOf[q]
+    // (-1 for a point that is not finite); representative[n] is the first point numbered n.
+    static void Weld(std::span<const Vector3> points, std::vector<int>& pointOf,
+                     std::vector<int>& representative);
+    // A few float steps of the outline's coordinates.
+    double Noise(const Outline& outline) const;
     void BridgeHole(int hole);
     bool IsEar(int ear) const;
     void ClipEars(std::vector<int>& triangles);

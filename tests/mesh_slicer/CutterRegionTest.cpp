@@ -100,6 +100,55 @@ TEST(CutterRegionTest, SingleConvexOutlineKeepsTheFan) {
     }
 }
 
+// Where more than two segments meet at a point the outline walk can go astray: corners lying on the
+// plane (a torus cut through a ring of its corners) and two boxes sharing a face, cut level and slanted.
+// Each piece still has its volume: half the torus (the plane is one of its symmetries), or what the two
+// boxes cut one by one give. Exactly closed where the shared face's copies of an edge end are one point;
+// the torus's corners on the plane come out of the crossing rule in copies a rounding apart.
+TEST(CutterRegionTest, AmbiguousJoinsStillGiveEachPieceItsVolume) {
+    Mesh box = Engine::MeshPrimitives::Box();
+    Mesh next = box;
+    std::vector<Vector3> moved = next.vertices();
+    for (Vector3& p : moved) {
+        p.x += 1.0f;
+    }
+    next.SetVertices(moved);
+    const auto cutLeft = [](const Mesh& mesh, const Plane& plane) {
+        const auto pieces = Cutter::CutMesh(std::make_shared<const Mesh>(mesh), plane);
+        return AnalyticShapes::Volume(pieces->left, Vector3::Zero);
+    };
+    struct Case {
+        const char* name;
+        Mesh mesh;
+        Plane plane;
+        bool closed;
+    };
+    const std::vector<Case> cases{
+        {"TorusThroughCorners", AnalyticShapes::Torus(1.0, 0.4, 64, 32, Vector3::Zero, 0.0),
+         Plane(Vector3(0, 1, 0), Vector3::Zero), false},
+        {"BoxesSharingAFaceLevel", AnalyticShapes::Merge({box, next}),
+         Plane(Vector3(0, 1, 0), Vector3(0, 0.1f, 0)), false},
+        {"BoxesSharingAFaceSlanted", AnalyticShapes::Merge({box, next}),
+         Plane(Vector3(0.1f, 1, 0.2f), Vector3(0, 0.1f, 0)), true},
+        {"BoxesSharingAFaceSlantedOtherWay", AnalyticShapes::Merge({box, next}),
+         Plane(Vector3(0.3f, 1, -0.2f), Vector3(0.2f, 0.1f, 0)), true},
+    };
+    for (const Case& c : cases) {
+        const double whole = AnalyticShapes::Volume(c.mesh, Vector3::Zero);
+        const double left = c.name[0] == 'T' ? whole / 2 : cutLeft(box, c.plane) + cutLeft(next, c.plane);
+        const auto pieces = Cutter::CutMesh(std::make_shared<const Mesh>(c.mesh), c.plane);
+        ASSERT_TRUE(pieces.has_value());
+        EXPECT_EQ(pieces->openOutlines, 0) << c.name;
+        EXPECT_NEAR(AnalyticShapes::Volume(pieces->left, Vector3::Zero), left, 1e-6 * whole) << c.name;
+        EXPECT_NEAR(AnalyticShapes::Volume(pieces->right, Vector3::Zero), whole - left, 1e-6 * whole)
+            << c.name;
+        if (c.closed) {
+            EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->left)) << c.name;
+            EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->right)) << c.name;
+        }
+    }
+}
+
 // Random convex meshes and unions of disjoint ones, cut by random planes: the pieces add up to the whole.
 TEST(CutterRegionTest, RandomConvexMeshesAndUnionsAddUp) {
     std::mt19937 random(15);

@@ -136,12 +136,12 @@ bool InBox(double x, double y, double x0, double y0, double x1, double y1, doubl
 
 }  // namespace
 
-Mesh Torus(double major, double minor, int around, int tube, const Vector3& offset) {
+Mesh Torus(double major, double minor, int around, int tube, const Vector3& offset, double shift) {
     Builder b;
     for (int a = 0; a < around; ++a) {
-        const double phi = 2 * kPi * (a + 0.5) / around;
+        const double phi = 2 * kPi * (a + shift) / around;
         for (int t = 0; t < tube; ++t) {
-            const double theta = 2 * kPi * (t + 0.5) / tube;
+            const double theta = 2 * kPi * (t + shift) / tube;
             const double nx = std::cos(theta) * std::cos(phi), ny = std::sin(theta),
                          nz = std::cos(theta) * std::sin(phi);
             b.Add(major * std::cos(phi) + minor * nx, minor * ny, major * std::sin(phi) + minor * nz, nx, ny,

@@ -29,9 +29,10 @@ struct Case {
 // and offsets are chosen so no corner lies on a plane; the curved shapes are cut along a plane of symmetry.
 std::vector<Case> Cases(const Engine::Vector3& offset);
 
-// A torus around the y axis whose corners sit half a step off the planes y = 0 and x = 0 (so both are
-// planes of symmetry holding no corner): `around` even.
-Engine::Mesh Torus(double major, double minor, int around, int tube, const Engine::Vector3& offset);
+// A torus around the y axis whose corners sit `shift` of a step off the planes y = 0 and x = 0 (with half
+// a step both are planes of symmetry holding no corner; with none, both hold corners): `around` even.
+Engine::Mesh Torus(double major, double minor, int around, int tube, const Engine::Vector3& offset,
+                   double shift = 0.5);
 
 // Signed volume (divergence theorem) in double, about `about`, so far meshes keep their precision.
 double Volume(const Engine::Mesh& mesh, const Engine::Vector3& about);
