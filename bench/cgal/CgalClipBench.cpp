@@ -174,6 +174,7 @@ void CgalClipAndVolume(benchmark::State& state) {
     state.counters["volume"] = volume;
 }
 BENCHMARK(CgalClipAndVolume)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CgalClipAndVolume)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutAndVolume(benchmark::State& state) {
     const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
@@ -189,6 +190,7 @@ void CapCutAndVolume(benchmark::State& state) {
     state.counters["volume"] = volume;
 }
 BENCHMARK(CapCutAndVolume)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CapCutAndVolume)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutOnly(benchmark::State& state) {
     const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
@@ -219,6 +221,8 @@ void CgalClipTorusRing(benchmark::State& state) {
     state.counters["volume"] = volume;
 }
 BENCHMARK(CgalClipTorusRing)->Unit(benchmark::kMillisecond);
+// Cold, as the tool runs: one cut in a fresh process (run it alone with --benchmark_filter).
+BENCHMARK(CgalClipTorusRing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutTorusRingAndVolume(benchmark::State& state) {
     const Mesh& torus = Torus100k();
@@ -232,5 +236,6 @@ void CapCutTorusRingAndVolume(benchmark::State& state) {
     state.counters["volume"] = volume;
 }
 BENCHMARK(CapCutTorusRingAndVolume)->Unit(benchmark::kMillisecond);
+BENCHMARK(CapCutTorusRingAndVolume)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
