@@ -378,40 +378,71 @@ void Cutter::FillCrop(const std::vector<Vector3>& _addedVertices, const Plane& _
 
 int Cutter::FillOutlines(const std::vector<Vector3>& _addedVertices, const Plane& _plane,
                          GeneratedMesh& _leftMesh, GeneratedMesh* _rightMesh) {
-    // Every outline's points in one list, each outline as indices into it; open chains apart.
+    // Every outline's points in one list, each outline as indices into it; open chains apart, and the
+    // walk's order of both kept, so that caps come in that order while nothing is joined anew.
     std::vector<Vector3> points;
     std::vector<std::vector<int>> closed;
     std::vector<std::vector<int>> chains;
+    std::vector<std::pair<bool, std::size_t>> order;  // (closed, index)
     ForEachOutline(_addedVertices, [&](const std::vector<Vector3>& outline) {
         std::vector<int> indices(outline.size());
         for (std::size_t k = 0; k < outline.size(); ++k) {
             indices[k] = static_cast<int>(points.size());
             points.push_back(outline[k]);
         }
-        (ClosesUp(_addedVertices, outline) ? closed : chains).push_back(std::move(indices));
+        std::vector<std::vector<int>>& list = ClosesUp(_addedVertices, outline) ? closed : chains;
+        order.emplace_back(&list == &closed, list.size());
+        list.push_back(std::move(indices));
     });
+    const auto reorder = [&] {
+        order.clear();
+        for (std::size_t o = 0; o < closed.size(); ++o) {
+            order.emplace_back(true, o);
+        }
+        for (std::size_t c = 0; c < chains.size(); ++c) {
+            order.emplace_back(false, c);
+        }
+    };
     if (!chains.empty()) {
         // Chain ends this near each other are one point parted by rounding.
+        const std::size_t before = chains.size();
         Engine::RegionTriangulator::JoinChains(points, chains, closed);
         for (std::vector<int>& outline : closed) {
             if (outline.size() > 1 && outline.back() == outline.front()) {
                 outline.pop_back();
             }
         }
+        if (chains.size() != before) {
+            reorder();
+        }
     }
-    // Where more than two segments meet at a point (faces lying on each other, say) the walk may go
-    // astray, closing outlines wrongly or leaving chains open (a chain of one segment is only the walk's
-    // stray copy of a segment already joined). The outlines are then traced again round the faces the
-    // segments bound.
+    // Where more than two segments meet at a point (corners on the plane, faces lying on each other)
+    // the walk may go astray, leaving chains open (a chain of one segment is only the walk's stray copy
+    // of a segment already joined) or closing outlines round the wrong area. The outlines are then traced
+    // again round the faces the segments bound, and the traced ones are taken when they bound another
+    // area than the walked ones (an open mesh's chains stay open: the trace closes nothing more).
     const bool longChain =
         std::any_of(chains.begin(), chains.end(), [](const std::vector<int>& c) { return c.size() > 2; });
     if (longChain || Engine::RegionTriangulator::HasJunctions(_addedVertices)) {
         std::vector<std::vector<int>> traced;
         Engine::RegionTriangulator::TraceOutlines(_addedVertices, _plane.normal, traced);
         if (!traced.empty()) {
-            points = _addedVertices;
-            closed = std::move(traced);
-            chains.clear();
+            Engine::RegionTriangulator areas;
+            areas.Build(_addedVertices, traced, _plane.normal);
+            const double tracedArea = areas.Area();
+            areas.Build(points, closed, _plane.normal);
+            if (std::abs(areas.Area() - tracedArea) > 1e-6 * tracedArea) {
+                points = _addedVertices;
+                closed = std::move(traced);
+                chains.clear();
+                reorder();
+            }
+        }
+        // Chains that only go round a closed outline again, along copies of its points, add nothing.
+        const std::size_t before = chains.size();
+        Engine::RegionTriangulator::DropRepeatedChains(points, closed, chains);
+        if (chains.size() != before) {
+            reorder();
         }
     }
     const auto pointsOf = [&](const std::vector<int>& indices) {
@@ -424,46 +455,49 @@ int Cutter::FillOutlines(const std::vector<Vector3>& _addedVertices, const Plane
     };
 
     // A region bounded by one convex outline (every cut of a convex mesh) gets the fan; any other is
-    // ear-clipped inside its bounds. Outlines bounding no area get the fan as before.
-    if (!closed.empty()) {
-        Engine::RegionTriangulator triangulator;
-        triangulator.Build(points, closed, _plane.normal);
-        std::vector<unsigned char> inRegion(closed.size(), 0);
-        for (const auto& region : triangulator.Regions()) {
-            inRegion[static_cast<std::size_t>(region.outer)] = 1;
-            for (const int hole : region.holes) {
-                inRegion[static_cast<std::size_t>(hole)] = 1;
-            }
-        }
-        std::vector<int> triangles;
-        std::size_t next = 0;
-        const auto& regions = triangulator.Regions();
-        for (std::size_t o = 0; o < closed.size(); ++o) {
-            if (inRegion[o] == 0) {
-                AddCap(pointsOf(closed[o]), _plane, _leftMesh, _rightMesh);
-                continue;
-            }
-            while (next < regions.size() && static_cast<std::size_t>(regions[next].outer) < o) {
-                ++next;
-            }
-            if (next >= regions.size() || static_cast<std::size_t>(regions[next].outer) != o) {
-                continue;  // a hole: filled with its region
-            }
-            const auto& region = regions[next];
-            if (region.holes.empty() && triangulator.IsConvex(region.outer)) {
-                AddCap(pointsOf(closed[o]), _plane, _leftMesh, _rightMesh);
-                continue;
-            }
-            triangles.clear();
-            triangulator.Triangulate(region, triangles);
-            AddRegionCap(points, closed[o], triangles, _plane, _leftMesh, _rightMesh);
+    // ear-clipped inside its bounds. Outlines bounding no area, and chains that could not be closed (as
+    // if closed by a straight edge), get the fan as before.
+    Engine::RegionTriangulator triangulator;
+    triangulator.Build(points, closed, _plane.normal);
+    const auto& regions = triangulator.Regions();
+    std::vector<int> regionOf(closed.size(), -1);  // -2: a hole, filled with its region
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        regionOf[static_cast<std::size_t>(regions[r].outer)] = static_cast<int>(r);
+        for (const int hole : regions[r].holes) {
+            regionOf[static_cast<std::size_t>(hole)] = -2;
         }
     }
-    // What could not be closed gets the fan, as if closed by a straight edge.
-    for (const std::vector<int>& chain : chains) {
-        AddCap(pointsOf(chain), _plane, _leftMesh, _rightMesh);
+    std::vector<int> triangles;
+    for (const auto& [isClosed, index] : order) {
+        if (!isClosed) {
+            AddCap(pointsOf(chains[index]), _plane, _leftMesh, _rightMesh);
+            continue;
+        }
+        const int r = regionOf[index];
+        if (r == -2) {
+            continue;
+        }
+        if (r < 0 || (regions[static_cast<std::size_t>(r)].holes.empty() &&
+                      triangulator.IsConvex(regions[static_cast<std::size_t>(r)].outer))) {
+            AddCap(pointsOf(closed[index]), _plane, _leftMesh, _rightMesh);
+            continue;
+        }
+        triangles.clear();
+        triangulator.Triangulate(regions[static_cast<std::size_t>(r)], triangles);
+        AddRegionCap(points, closed[index], triangles, _plane, _leftMesh, _rightMesh);
     }
-    return static_cast<int>(chains.size());
+    // Chains that close no area (stray copies of segments already joined, runs doubling back on
+    // themselves) leave no outline open.
+    if (chains.empty()) {
+        return 0;
+    }
+    Engine::RegionTriangulator open;
+    open.Build(points, chains, _plane.normal);
+    std::size_t withArea = 0;
+    for (const auto& region : open.Regions()) {
+        withArea += 1 + region.holes.size();
+    }
+    return static_cast<int>(withArea);
 }
 
 bool Cutter::ClosesUp(const std::vector<Vector3>& _addedVertices, const std::vector<Vector3>& _polygone) {

@@ -138,7 +138,7 @@ private:
     static void AddCap(const std::vector<Engine::Vector3>& _vertices, const Engine::Plane& _plane,
                        GeneratedMesh& _leftMesh, GeneratedMesh* _rightMesh);
     // Joins the outlines of FillCut or FillCrop (_rightMesh null), nests them into regions and caps each;
-    // returns the count of outlines left open.
+    // returns the count of outlines left open that bound an area.
     static int FillOutlines(const std::vector<Engine::Vector3>& _addedVertices, const Engine::Plane& _plane,
                             GeneratedMesh& _leftMesh, GeneratedMesh* _rightMesh);
     // Whether the walk's outline closes: a segment leads from its last point back to its first.

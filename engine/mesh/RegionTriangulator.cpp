@@ -203,6 +203,17 @@ bool RegionTriangulator::Contains(const Outline& around, const Outline& inside) 
     return votes >= 2;
 }
 
+double RegionTriangulator::Area() const {
+    double area = 0.0;
+    for (const Region& region : _regions) {
+        area += std::abs(_outlines[static_cast<std::size_t>(region.outer)].area);
+        for (const int hole : region.holes) {
+            area -= std::abs(_outlines[static_cast<std::size_t>(hole)].area);
+        }
+    }
+    return area;
+}
+
 double RegionTriangulator::Noise(const Outline& outline) const {
     const double extent = std::max(outline.maxX - outline.minX, outline.maxY - outline.minY);
     return 16.0 * FLT_EPSILON * (_magnitude + extent);
@@ -631,10 +642,10 @@ void RegionTriangulator::JoinChains(std::span<const Vector3> points, std::vector
 }
 
 void RegionTriangulator::Weld(std::span<const Vector3> points, std::vector<int>& pointOf,
-                              std::vector<int>& representative) {
+                              std::vector<int>& representative, std::span<const Vector3> tolerancePoints) {
     const std::size_t count = points.size();
     // One point for end points within the tolerance: cells twice its size, the 27 around looked at.
-    const double tolerance = ChainTolerance(points);
+    const double tolerance = ChainTolerance(tolerancePoints);
     const double cell = tolerance > 0.0 ? 2.0 * tolerance : 1.0;
     std::map<std::tuple<long long, long long, long long>, std::vector<int>> cells;
     pointOf.assign(count, -1);
@@ -674,11 +685,47 @@ void RegionTriangulator::Weld(std::span<const Vector3> points, std::vector<int>&
     }
 }
 
+void RegionTriangulator::DropRepeatedChains(std::span<const Vector3> points,
+                                            const std::vector<std::vector<int>>& closed,
+                                            std::vector<std::vector<int>>& chains) {
+    // The closed outlines' corners first, then the chains' points: a chain point numbered below the
+    // corners' count lies near a corner.
+    std::vector<Vector3> gathered;
+    for (const std::vector<int>& outline : closed) {
+        for (const int i : outline) {
+            gathered.push_back(points[static_cast<std::size_t>(i)]);
+        }
+    }
+    std::vector<int> pointOf;
+    std::vector<int> representative;
+    const std::size_t corners = gathered.size();
+    for (const std::vector<int>& chain : chains) {
+        for (const int i : chain) {
+            gathered.push_back(points[static_cast<std::size_t>(i)]);
+        }
+    }
+    Weld(gathered, pointOf, representative, points);
+    std::size_t at = corners;
+    std::vector<std::vector<int>> kept;
+    for (std::vector<int>& chain : chains) {
+        bool repeated = true;
+        for (std::size_t k = 0; k < chain.size(); ++k, ++at) {
+            const int n = pointOf[at];
+            repeated = repeated && n >= 0 &&
+                       static_cast<std::size_t>(representative[static_cast<std::size_t>(n)]) < corners;
+        }
+        if (!repeated) {
+            kept.push_back(std::move(chain));
+        }
+    }
+    chains = std::move(kept);
+}
+
 bool RegionTriangulator::HasJunctions(std::span<const Vector3> segments) {
     const std::size_t count = segments.size() / 2 * 2;
     std::vector<int> pointOf;
     std::vector<int> representative;
-    Weld(segments.first(count), pointOf, representative);
+    Weld(segments.first(count), pointOf, representative, segments.first(count));
     std::vector<int> degree(representative.size(), 0);
     for (std::size_t q = 0; q < count; q += 2) {
         const int a = pointOf[q], b = pointOf[q + 1];
@@ -698,7 +745,7 @@ void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const 
     }
     std::vector<int> pointOf;
     std::vector<int> representative;
-    Weld(segments.first(count), pointOf, representative);
+    Weld(segments.first(count), pointOf, representative, segments.first(count));
     // Plane coordinates of each point, axes as Build takes them.
     std::vector<double> px(representative.size()), py(representative.size());
     {

@@ -35,6 +35,8 @@ public:
                const Vector3& normal);
 
     const std::vector<Region>& Regions() const { return _regions; }
+    // The area of every region of the last Build together (outer outlines less their holes).
+    double Area() const;
 
     // Whether outline `outline` of the last Build is convex to within float noise: its area is its convex
     // hull's (so it goes round once) but for what corners a few float steps of its coordinates off could
@@ -60,6 +62,11 @@ public:
     // becomes an outline (indices into `segments`, no closing repeat), appended to `outlines`.
     static void TraceOutlines(std::span<const Vector3> segments, const Vector3& normal,
                               std::vector<std::vector<int>>& outlines);
+    // Removes from `chains` those whose every point lies within ChainTolerance(points) of a corner of
+    // `closed` (a walk going round an outline again along copies of its points). Indices into `points`.
+    static void DropRepeatedChains(std::span<const Vector3> points,
+                                   const std::vector<std::vector<int>>& closed,
+                                   std::vector<std::vector<int>>& chains);
     // Whether more than two segments of `segments` (as TraceOutlines takes them; segments shorter than
     // ChainTolerance left out) meet at one point.
     static bool HasJunctions(std::span<const Vector3> segments);
@@ -86,10 +93,11 @@ private:
     };
 
     bool Contains(const Outline& around, const Outline& inside) const;
-    // Numbers the points so that points within ChainTolerance of each other share a number: pointOf[q]
-    // (-1 for a point that is not finite); representative[n] is the first point numbered n.
+    // Numbers the points so that points within ChainTolerance(tolerancePoints) of each other share a
+    // number: pointOf[q] (-1 for a point that is not finite); representative[n] is the first point
+    // numbered n.
     static void Weld(std::span<const Vector3> points, std::vector<int>& pointOf,
-                     std::vector<int>& representative);
+                     std::vector<int>& representative, std::span<const Vector3> tolerancePoints);
     // A few float steps of the outline's coordinates.
     double Noise(const Outline& outline) const;
     void BridgeHole(int hole);

@@ -39,8 +39,8 @@ TEST_P(MeshCutRegionTest, PiecesHaveTheirVolumesAndCapsStayInsideTheSection) {
         Mesh left, right;
         const MeshCut::CutInfo info = MeshCut::CutMesh(c.mesh, c.blade, kCap, left, right);
         EXPECT_EQ(info.openOutlines, 0);
-        EXPECT_NEAR(AnalyticShapes::Volume(left, c.offset), c.left, 1e-6 * (c.left + c.right));
-        EXPECT_NEAR(AnalyticShapes::Volume(right, c.offset), c.right, 1e-6 * (c.left + c.right));
+        EXPECT_NEAR(AnalyticShapes::Volume(left, c.About()), c.left, 1e-6 * (c.left + c.right));
+        EXPECT_NEAR(AnalyticShapes::Volume(right, c.About()), c.right, 1e-6 * (c.left + c.right));
         if (placement.offset.SqrMagnitude() == 0.0f) {
             // Far away the two copies of a crossing point lie further apart than the weld of the check.
             EXPECT_TRUE(CutterTesting::IsClosed(left));

@@ -40,8 +40,8 @@ TEST_P(CutterRegionTest, PiecesHaveTheirVolumesAndCapsStayInsideTheSection) {
         const auto pieces = Cutter::CutMesh(std::make_shared<const Mesh>(c.mesh), c.blade);
         ASSERT_TRUE(pieces.has_value());
         EXPECT_EQ(pieces->openOutlines, 0);
-        EXPECT_NEAR(AnalyticShapes::Volume(pieces->left, c.offset), c.left, 1e-6 * (c.left + c.right));
-        EXPECT_NEAR(AnalyticShapes::Volume(pieces->right, c.offset), c.right, 1e-6 * (c.left + c.right));
+        EXPECT_NEAR(AnalyticShapes::Volume(pieces->left, c.About()), c.left, 1e-6 * (c.left + c.right));
+        EXPECT_NEAR(AnalyticShapes::Volume(pieces->right, c.About()), c.right, 1e-6 * (c.left + c.right));
         // Both triangles that share a crossed edge make the same crossing point, bit for bit.
         EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->left));
         EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->right));
@@ -106,6 +106,8 @@ TEST(CutterRegionTest, SingleConvexOutlineKeepsTheFan) {
 // boxes cut one by one give. Exactly closed where the shared face's copies of an edge end are one point;
 // the torus's corners on the plane come out of the crossing rule in copies a rounding apart.
 TEST(CutterRegionTest, AmbiguousJoinsStillGiveEachPieceItsVolume) {
+    // Off every plane below, so the caps count.
+    const Vector3 kAbout(0.37f, 0.61f, -0.29f);
     Mesh box = Engine::MeshPrimitives::Box();
     Mesh next = box;
     std::vector<Vector3> moved = next.vertices();
@@ -113,9 +115,9 @@ TEST(CutterRegionTest, AmbiguousJoinsStillGiveEachPieceItsVolume) {
         p.x += 1.0f;
     }
     next.SetVertices(moved);
-    const auto cutLeft = [](const Mesh& mesh, const Plane& plane) {
+    const auto cutLeft = [&](const Mesh& mesh, const Plane& plane) {
         const auto pieces = Cutter::CutMesh(std::make_shared<const Mesh>(mesh), plane);
-        return AnalyticShapes::Volume(pieces->left, Vector3::Zero);
+        return AnalyticShapes::Volume(pieces->left, kAbout);
     };
     struct Case {
         const char* name;
@@ -139,9 +141,8 @@ TEST(CutterRegionTest, AmbiguousJoinsStillGiveEachPieceItsVolume) {
         const auto pieces = Cutter::CutMesh(std::make_shared<const Mesh>(c.mesh), c.plane);
         ASSERT_TRUE(pieces.has_value());
         EXPECT_EQ(pieces->openOutlines, 0) << c.name;
-        EXPECT_NEAR(AnalyticShapes::Volume(pieces->left, Vector3::Zero), left, 1e-6 * whole) << c.name;
-        EXPECT_NEAR(AnalyticShapes::Volume(pieces->right, Vector3::Zero), whole - left, 1e-6 * whole)
-            << c.name;
+        EXPECT_NEAR(AnalyticShapes::Volume(pieces->left, kAbout), left, 1e-6 * whole) << c.name;
+        EXPECT_NEAR(AnalyticShapes::Volume(pieces->right, kAbout), whole - left, 1e-6 * whole) << c.name;
         if (c.closed) {
             EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->left)) << c.name;
             EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->right)) << c.name;

@@ -18,6 +18,8 @@ struct Case {
     Engine::Plane blade;     ///< the left piece lies on the side its normal points to
     double left = 0.0;       ///< the pieces' volumes: from a closed form, or half the whole by symmetry
     double right = 0.0;
+    // Where to take the pieces' volumes: off every cutting plane.
+    Engine::Vector3 About() const { return offset + Engine::Vector3(0.37f, 0.61f, -0.29f); }
     // Whether a point of the cutting plane, relative to the offset, lies in the section (the region the
     // cap must cover), allowing `slack` for the rounding of far coordinates.
     std::function<bool(double x, double y, double z, double slack)> inSection;
@@ -34,7 +36,9 @@ std::vector<Case> Cases(const Engine::Vector3& offset);
 Engine::Mesh Torus(double major, double minor, int around, int tube, const Engine::Vector3& offset,
                    double shift = 0.5);
 
-// Signed volume (divergence theorem) in double, about `about`, so far meshes keep their precision.
+// Signed volume (divergence theorem) in double, about `about`, so far meshes keep their precision. Taken
+// about a point off the cutting plane, a cap counts in its piece's volume (about a point on it, a cap
+// adds nothing whatever it covers).
 double Volume(const Engine::Mesh& mesh, const Engine::Vector3& about);
 
 // The meshes' triangles in one mesh of one sub-mesh.
