@@ -1,6 +1,8 @@
 #include "mesh_cutter/MeshCut.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -31,6 +33,11 @@ OutlineJoiner MeshCut::_capJoiner;
 std::vector<int> MeshCut::_capPolygonIndicesCache;
 std::vector<int> MeshCut::_capNextCache;
 std::vector<unsigned char> MeshCut::_sideCache;
+std::vector<OutlineJoiner::SourceEdge> MeshCut::_edgeCache;
+std::vector<std::vector<int>> MeshCut::_capOutlines;
+std::vector<std::vector<int>> MeshCut::_capChains;
+std::vector<int> MeshCut::_capTriangles;
+Engine::RegionTriangulator MeshCut::_capTriangulator;
 
 namespace {
 
@@ -120,12 +127,13 @@ MeshCut::CutInfo MeshCut::CutMesh(const Mesh& source, const Plane& localBlade, i
         _rightSide.Clear();
     }
     _newVerticesCache.clear();
+    _edgeCache.clear();
 
     SplitTriangles();
     _victim_mesh = nullptr;
     CutInfo info;
     info.segments = static_cast<int>(_newVerticesCache.size() / 2);
-    info.outlines = Cap_the_Cut();
+    info.outlines = Cap_the_Cut(info.openOutlines);
 
     // The source has been read in full: it may be one of the outputs. The builders keep the outputs'
     // previous lists for the next cut.
@@ -154,9 +162,10 @@ MeshCut::CutInfo MeshCut::Cap(std::span<const Vector3> cutEdge, const Plane& bla
     } else {
         _newVerticesCache.assign(cutEdge.begin(), cutEdge.end());
     }
+    _edgeCache.clear();  // Source edges unknown: points join by distance alone.
     CutInfo info;
     info.segments = static_cast<int>(_newVerticesCache.size() / 2);
-    info.outlines = Cap_the_Cut();
+    info.outlines = Cap_the_Cut(info.openOutlines);
     _leftSide.MoveToMesh(left);
     _rightSide.MoveToMesh(right);
     return info;
@@ -327,6 +336,8 @@ void MeshCut::Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh) {
     if (i0 != i1) {
         _newVerticesCache.push_back(i0);
         _newVerticesCache.push_back(i1);
+        _edgeCache.push_back({c0, (*pair.vertices)[0]});
+        _edgeCache.push_back({c0, (*pair.vertices)[1]});
     }
 
     // (C0, I0, I1) on the lone corner's side; the quadrilateral C1, C2, I1, I0 on the other side, split
@@ -367,31 +378,102 @@ void MeshCut::NormalCheck(MeshMaker::Triangle& triangle) {
 
 // --- Caps -------------------------------------------------------------------------------------------------
 
-int MeshCut::Cap_the_Cut() {
-    _capJoiner.Reset(_newVerticesCache);
-    int outlines = 0;
-    while (_capJoiner.NextOutline(_capPolygonIndicesCache)) {
-        FillCap_Method1(_capPolygonIndicesCache);
-        ++outlines;
+int MeshCut::Cap_the_Cut(int& openOutlines) {
+    _capJoiner.Reset(_newVerticesCache, _edgeCache);
+    std::size_t closed = 0;
+    std::size_t open = 0;
+    for (;;) {
+        if (closed == _capOutlines.size()) {
+            _capOutlines.emplace_back();
+        }
+        if (!_capJoiner.NextOutline(_capOutlines[closed])) {
+            break;
+        }
+        if (_capJoiner.LastClosed()) {
+            ++closed;
+            continue;
+        }
+        // An open chain: its ends, without the closing repeat.
+        if (open == _capChains.size()) {
+            _capChains.emplace_back();
+        }
+        _capChains[open].assign(_capOutlines[closed].begin(), _capOutlines[closed].end() - 1);
+        ++open;
     }
-    return outlines;
+    _capOutlines.resize(closed);
+    _capChains.resize(open);
+    int outlines = static_cast<int>(closed);
+
+    if (!_capChains.empty()) {
+        // Chain ends within a small step of the section's size are one point parted by rounding.
+        const std::size_t before = _capOutlines.size();
+        Engine::RegionTriangulator::JoinChains(_newVerticesCache, _capChains, _capOutlines);
+        outlines += static_cast<int>(_capOutlines.size() - before);
+    }
+
+    // A single convex outline (every cut of a convex mesh) is filled by the walk; so is every region
+    // bounded by a convex outline without holes. The rest is ear-clipped inside its bounds.
+    if (_capOutlines.size() == 1) {
+        _capTriangulator.Build(_newVerticesCache, _capOutlines, _blade.normal);
+        if (_capTriangulator.Regions().empty() || _capTriangulator.IsConvex(0)) {
+            FillCap_Method1(_capOutlines[0]);
+        } else {
+            FillRegion(_capTriangulator.Regions()[0]);
+        }
+    } else if (!_capOutlines.empty()) {
+        _capTriangulator.Build(_newVerticesCache, _capOutlines, _blade.normal);
+        std::vector<unsigned char> inRegion(_capOutlines.size(), 0);
+        for (const Engine::RegionTriangulator::Region& region : _capTriangulator.Regions()) {
+            inRegion[static_cast<std::size_t>(region.outer)] = 1;
+            for (const int hole : region.holes) {
+                inRegion[static_cast<std::size_t>(hole)] = 1;
+            }
+        }
+        // In outline order; outlines bounding no area are walked as before.
+        std::size_t next = 0;
+        const auto& regions = _capTriangulator.Regions();
+        for (std::size_t o = 0; o < _capOutlines.size(); ++o) {
+            if (inRegion[o] == 0) {
+                FillCap_Method1(_capOutlines[o]);
+                continue;
+            }
+            while (next < regions.size() && static_cast<std::size_t>(regions[next].outer) < o) {
+                ++next;
+            }
+            if (next < regions.size() && static_cast<std::size_t>(regions[next].outer) == o) {
+                const Engine::RegionTriangulator::Region& region = regions[next];
+                if (region.holes.empty() && _capTriangulator.IsConvex(region.outer)) {
+                    FillCap_Method1(_capOutlines[o]);
+                } else {
+                    FillRegion(region);
+                }
+            }
+        }
+    }
+
+    // What could not be closed is filled as if closed by a straight edge.
+    for (std::vector<int>& chain : _capChains) {
+        chain.push_back(chain.front());
+        FillCap_Method1(chain);
+    }
+    openOutlines = static_cast<int>(_capChains.size());
+    return outlines + openOutlines;
 }
 
-void MeshCut::FillCap_Method1(std::vector<int>& indices) {
-    const std::size_t count = indices.size();
-    if (count < 3) {
-        return;
-    }
-    const auto point = [](int index) -> const Vector3& {
-        return _newVerticesCache[static_cast<std::size_t>(index)];
-    };
+Vector3 MeshCut::CapCentre(const std::vector<int>& indices) {
     // The closing repeat is summed too, so the first corner weighs twice.
     Vector3 centre = Vector3::Zero;
     for (const int index : indices) {
-        centre += point(index);
+        centre += _newVerticesCache[static_cast<std::size_t>(index)];
     }
-    centre /= static_cast<float>(count);
+    centre /= static_cast<float>(indices.size());
+    return centre;
+}
 
+void MeshCut::EmitCap(int a, int b, int d, const Vector3& centre, bool woundAboutNormal) {
+    const auto point = [](int index) -> const Vector3& {
+        return _newVerticesCache[static_cast<std::size_t>(index)];
+    };
     // One unit of the plane spans one texture repeat; the centre maps to (0.5, 0.5). The v axis is used as
     // it comes: it is at right angles to n only when n.z is 0.
     const Vector3 n = _blade.normal;
@@ -401,22 +483,49 @@ void MeshCut::FillCap_Method1(std::vector<int>& indices) {
         const Vector3 offset = x - centre;
         return Vector2(Vector3::Dot(offset, uAxis) + 0.5f, Vector3::Dot(offset, vAxis) + 0.5f);
     };
-
     std::array<Vector3, 3>& tv = *_newTriangleCache.vertices;
     std::array<Vector2, 3>& tu = *_newTriangleCache.uvs;
     std::array<Vector3, 3>& tn = *_newTriangleCache.normals;
     std::array<Vector4, 3>& tt = *_newTriangleCache.tangents;
-    const auto emit = [&](int a, int b, int d) {
-        tv = {point(a), point(b), point(d)};
-        tu = {uv(tv[0]), uv(tv[1]), uv(tv[2])};
-        tn = {-n, -n, -n};
-        tt = {Vector4::Zero, Vector4::Zero, Vector4::Zero};
-        NormalCheck(_newTriangleCache);
+    tv = {point(a), point(b), point(d)};
+    tu = {uv(tv[0]), uv(tv[1]), uv(tv[2])};
+    tn = {-n, -n, -n};
+    tt = {Vector4::Zero, Vector4::Zero, Vector4::Zero};
+    if (woundAboutNormal) {
+        // Wound about n as decided in double (float slivers could mislead NormalCheck): the left cap is
+        // turned over to face -n, the right one keeps the winding.
+        std::swap(tv[0], tv[2]);
+        std::swap(tu[0], tu[2]);
         _leftSide.AddTriangle(_newTriangleCache, _capMatSub);
+        std::swap(tv[0], tv[2]);
+        std::swap(tu[0], tu[2]);
         tn = {n, n, n};
-        NormalCheck(_newTriangleCache);
         _rightSide.AddTriangle(_newTriangleCache, _capMatSub);
-    };
+        return;
+    }
+    NormalCheck(_newTriangleCache);
+    _leftSide.AddTriangle(_newTriangleCache, _capMatSub);
+    tn = {n, n, n};
+    NormalCheck(_newTriangleCache);
+    _rightSide.AddTriangle(_newTriangleCache, _capMatSub);
+}
+
+void MeshCut::FillRegion(const Engine::RegionTriangulator::Region& region) {
+    // Texture coordinates about the outer outline's centre, as its walk would give them.
+    const Vector3 centre = CapCentre(_capOutlines[static_cast<std::size_t>(region.outer)]);
+    _capTriangles.clear();
+    _capTriangulator.Triangulate(region, _capTriangles);
+    for (std::size_t t = 0; t + 2 < _capTriangles.size(); t += 3) {
+        EmitCap(_capTriangles[t], _capTriangles[t + 1], _capTriangles[t + 2], centre, true);
+    }
+}
+
+void MeshCut::FillCap_Method1(std::vector<int>& indices) {
+    const std::size_t count = indices.size();
+    if (count < 3) {
+        return;
+    }
+    const Vector3 centre = CapCentre(indices);
 
     // The walk: at entry i take entries i, i + 1, i + 2 (round the list), drop entry i + 1 and move on to
     // i + 1 in the shortened list, while more than two entries are left. Dropping from the list itself
@@ -435,7 +544,7 @@ void MeshCut::FillCap_Method1(std::vector<int>& indices) {
     for (std::size_t remaining = count; remaining > 2; --remaining) {
         const int b = next(current);
         const int d = next(b);
-        emit(entry(current), entry(b), entry(d));
+        EmitCap(entry(current), entry(b), entry(d), centre, false);
         next(current) = d;
         if (b == first) {
             first = d;

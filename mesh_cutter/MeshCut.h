@@ -8,6 +8,7 @@
 #include "engine/math/Plane.h"
 #include "engine/math/Vector3.h"
 #include "engine/mesh/Mesh.h"
+#include "engine/mesh/RegionTriangulator.h"
 #include "mesh_cutter/MeshMaker.h"
 #include "mesh_cutter/OutlineJoiner.h"
 
@@ -24,17 +25,22 @@ namespace MeshCutter {
 // Triangles wholly on one side are copied unchanged; a crossed triangle becomes one triangle on the side
 // of its lone corner and two on the other side, each wound to agree with its corner normals. Every output
 // triangle has its own three vertices (unwelded output). Each split triangle whose two intersection points
-// differ adds one segment to the cut edge; the segments are joined greedily into outlines, and each outline
-// is filled by a walk round its corners, with texture coordinates projected from the plane, once into each
-// piece (facing away from it) in the cap sub-mesh.
+// differ adds one segment to the cut edge; the segments are joined greedily into outlines (through the
+// points' source edges where rounding far from the origin parts two copies of one point, and chain ends
+// within a small distance of each other), nested into regions by containment, and each region is filled,
+// with texture coordinates projected from the plane, once into each piece (facing away from it) in the cap
+// sub-mesh. A region bounded by one convex outline, as every cut of a convex mesh is, is filled by a walk
+// round its corners; any other region (concave, with holes) is ear-clipped inside its bounds. An outline
+// that stays open is filled by the walk as if closed by a straight edge, and counted in CutInfo.
 //
 // All working data is static and reused by every cut: not re-entrant, main thread only. A cut is linear in
 // the triangle count; per triangle it allocates nothing beyond the growth of the reused builders.
 class MeshCut {
 public:
     struct CutInfo {
-        int segments = 0;  ///< cut-edge segments recorded
-        int outlines = 0;  ///< outlines capped
+        int segments = 0;      ///< cut-edge segments recorded
+        int outlines = 0;      ///< outlines capped
+        int openOutlines = 0;  ///< of those, chains that could not be closed (filled as if closed)
     };
 
     // Cuts `victim` by the world-space plane through `anchorPoint` whose normal is `normalDirection`
@@ -84,8 +90,17 @@ private:
     static void Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh);
     // Swaps corners 0 and 2 when the triangle's winding disagrees with its mean corner normal.
     static void NormalCheck(MeshMaker::Triangle& triangle);
-    // Joins _newVerticesCache into outlines and fills each; returns the outline count.
-    static int Cap_the_Cut();
+    // Joins _newVerticesCache into outlines and fills each; returns the outline count and counts the open
+    // ones into `openOutlines`.
+    static int Cap_the_Cut(int& openOutlines);
+    // Ear-clips a region of the cap triangulator's last build into both pieces.
+    static void FillRegion(const Engine::RegionTriangulator::Region& region);
+    // The fill's centre of an outline list (closing repeat included, so its first corner weighs twice).
+    static Engine::Vector3 CapCentre(const std::vector<int>& indices);
+    // One cap triangle of points a, b, d into both pieces, texture coordinates about `centre`; wound by
+    // NormalCheck, or, when `woundAboutNormal` (a, b, d turn counter-clockwise about the blade's normal),
+    // by that.
+    static void EmitCap(int a, int b, int d, const Engine::Vector3& centre, bool woundAboutNormal);
     // Fills one closed outline (point indices into _newVerticesCache ending with a repeat of the first);
     // consumes `indices` down to two entries.
     static void FillCap_Method1(std::vector<int>& indices);
@@ -109,6 +124,11 @@ private:
     static std::vector<int> _capPolygonIndicesCache;  ///< outline being built and filled
     static std::vector<int> _capNextCache;            ///< fill walk: next corner of each outline entry
     static std::vector<unsigned char> _sideCache;     ///< per source vertex: 1 when left of _blade
+    static std::vector<OutlineJoiner::SourceEdge> _edgeCache;  ///< per cut-edge point: its source edge
+    static std::vector<std::vector<int>> _capOutlines;         ///< closed outlines, closing repeat included
+    static std::vector<std::vector<int>> _capChains;           ///< open chains
+    static std::vector<int> _capTriangles;                     ///< a region's triangles, index triples
+    static Engine::RegionTriangulator _capTriangulator;
 };
 
 }  // namespace MeshCutter

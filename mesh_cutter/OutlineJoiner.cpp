@@ -78,13 +78,16 @@ void OutlineJoiner::GrowSlots() {
     }
 }
 
-void OutlineJoiner::Reset(std::span<const Vector3> points) {
+void OutlineJoiner::Reset(std::span<const Vector3> points, std::span<const SourceEdge> edges) {
     if (points.size() / 2 > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2)) {
         throw std::length_error("OutlineJoiner: too many segments");
     }
     _segmentCount = static_cast<int>(points.size() / 2);
     const auto pointCount = static_cast<std::size_t>(_segmentCount) * 2;
     _points = points.first(pointCount);
+    _edges = edges.size() >= pointCount ? edges.first(pointCount) : std::span<const SourceEdge>();
+    _edgeOrderBuilt = false;
+    _lastClosed = false;
     _nextStart = 0;
     _joined.assign(static_cast<std::size_t>(_segmentCount), 0);
 
@@ -237,7 +240,27 @@ bool OutlineJoiner::NextOutline(std::vector<int>& outline) {
         ScanAround(backIndex, front, back, from, atOrAfter, before);
         const int j = atOrAfter >= 0 ? atOrAfter : before;
         if (j < 0) {
-            break;
+            // Open so far: the same crossing point may have been made twice on one source edge.
+            if (_edges.empty() || front == back || SameEdge(frontIndex, backIndex)) {
+                break;
+            }
+            const int atFront = EdgeMate(frontIndex);
+            const int atBack = EdgeMate(backIndex);
+            if (atFront < 0 && atBack < 0) {
+                break;
+            }
+            const bool toFront = atFront >= 0 && (atBack < 0 || (atFront >> 1) <= (atBack >> 1));
+            const int mate = toFront ? atFront : atBack;
+            _joined[static_cast<std::size_t>(mate >> 1)] = 1;
+            if (toFront) {
+                _head.push_back(mate ^ 1);
+                frontIndex = mate ^ 1;
+            } else {
+                _tail.push_back(mate ^ 1);
+                backIndex = mate ^ 1;
+            }
+            from = 0;
+            continue;
         }
         _joined[static_cast<std::size_t>(j)] = 1;
         const Vector3& p = _points[static_cast<std::size_t>(j) * 2];
@@ -263,13 +286,87 @@ bool OutlineJoiner::NextOutline(std::vector<int>& outline) {
     outline.push_back(2 * start);
     outline.push_back(2 * start + 1);
     outline.insert(outline.end(), _tail.begin(), _tail.end());
-    if (_points[static_cast<std::size_t>(outline.front())] ==
-        _points[static_cast<std::size_t>(outline.back())]) {
+    _lastClosed = _points[static_cast<std::size_t>(outline.front())] ==
+                      _points[static_cast<std::size_t>(outline.back())] ||
+                  (!_edges.empty() && SameEdge(outline.front(), outline.back()));
+    if (_lastClosed) {
         outline.back() = outline.front();
     } else {
         outline.push_back(outline.front());
     }
     return true;
+}
+
+namespace {
+
+bool FiniteEdge(const OutlineJoiner::SourceEdge& e) {
+    return IsFinite(e.a) && IsFinite(e.b);
+}
+
+bool Before(const Vector3& p, const Vector3& q) {
+    return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.z < q.z)));
+}
+
+// The edge's corners in a fixed order, so either order of the same two compares alike.
+std::pair<Vector3, Vector3> Ordered(const OutlineJoiner::SourceEdge& e) {
+    return Before(e.b, e.a) ? std::pair{e.b, e.a} : std::pair{e.a, e.b};
+}
+
+bool EdgeLess(const OutlineJoiner::SourceEdge& l, const OutlineJoiner::SourceEdge& r) {
+    const auto [la, lb] = Ordered(l);
+    const auto [ra, rb] = Ordered(r);
+    if (Before(la, ra)) {
+        return true;
+    }
+    if (Before(ra, la)) {
+        return false;
+    }
+    return Before(lb, rb);
+}
+
+}  // namespace
+
+bool OutlineJoiner::SameEdge(int p, int q) const {
+    const SourceEdge& e = _edges[static_cast<std::size_t>(p)];
+    const SourceEdge& f = _edges[static_cast<std::size_t>(q)];
+    if (!FiniteEdge(e) || !FiniteEdge(f)) {
+        return false;
+    }
+    return (e.a.ExactlyEquals(f.a) && e.b.ExactlyEquals(f.b)) ||
+           (e.a.ExactlyEquals(f.b) && e.b.ExactlyEquals(f.a));
+}
+
+int OutlineJoiner::EdgeMate(int p) {
+    if (!_edgeOrderBuilt) {
+        _edgeOrderBuilt = true;
+        _edgeOrder.clear();
+        for (std::size_t q = 0; q < _edges.size(); ++q) {
+            if (FiniteEdge(_edges[q])) {
+                _edgeOrder.push_back(static_cast<int>(q));
+            }
+        }
+        std::stable_sort(_edgeOrder.begin(), _edgeOrder.end(), [&](int l, int r) {
+            return EdgeLess(_edges[static_cast<std::size_t>(l)], _edges[static_cast<std::size_t>(r)]);
+        });
+    }
+    const SourceEdge& key = _edges[static_cast<std::size_t>(p)];
+    if (!FiniteEdge(key)) {
+        return -1;
+    }
+    const auto less = [&](int l, int r) {
+        const SourceEdge& le = l < 0 ? key : _edges[static_cast<std::size_t>(l)];
+        const SourceEdge& re = r < 0 ? key : _edges[static_cast<std::size_t>(r)];
+        return EdgeLess(le, re);
+    };
+    const auto [lo, hi] = std::equal_range(_edgeOrder.begin(), _edgeOrder.end(), -1, less);
+    int best = -1;
+    for (auto it = lo; it != hi; ++it) {
+        const int q = *it;
+        if (_joined[static_cast<std::size_t>(q >> 1)] == 0 && (best < 0 || q < best)) {
+            best = q;
+        }
+    }
+    return best;
 }
 
 }  // namespace MeshCutter

@@ -22,13 +22,23 @@ namespace MeshCutter {
 // whose end points lie near the outline's front or back, found through a hash of space cells, so joining
 // takes time linear in the segment count as long as few end points crowd around one point.
 //
+// Where an outline would stay open because no end point is near enough to its front or back, and the
+// points' source edges are known, a segment whose end was made on the same source edge as the front or
+// back (the same two corner positions, compared exactly, in either order) is joined instead: far from the
+// origin the two copies of one crossing point can differ by more than the tolerance.
+//
 // Not thread-safe; keeps its storage between uses.
 class OutlineJoiner {
 public:
+    // The two corners of the source edge a point was made on, in either order.
+    struct SourceEdge {
+        Engine::Vector3 a, b;
+    };
+
     // Starts joining the segments in `points`: entries 2m and 2m + 1 are the two ends of segment m. A last
-    // entry without a partner is ignored. Precondition: `points` stays alive and unchanged until the last
-    // NextOutline call of this round.
-    void Reset(std::span<const Engine::Vector3> points);
+    // entry without a partner is ignored. `edges` is empty or holds each point's source edge. Precondition:
+    // `points` and `edges` stay alive and unchanged until the last NextOutline call of this round.
+    void Reset(std::span<const Engine::Vector3> points, std::span<const SourceEdge> edges = {});
 
     // Builds the next outline into `outline` (cleared first) as point indices in order along it, closed by
     // a repeat of its first index: when the last point equals the first, the last index is replaced by the
@@ -37,6 +47,8 @@ public:
     bool NextOutline(std::vector<int>& outline);
 
     int SegmentCount() const { return _segmentCount; }
+    // Whether the last outline built closed (its ends met), rather than being an open chain.
+    bool LastClosed() const { return _lastClosed; }
 
 private:
     struct Slot {
@@ -63,6 +75,15 @@ private:
                     int& atOrAfter, int& before) const;
     void ScanCell(int cell, const Engine::Vector3& front, const Engine::Vector3& back, int from,
                   int& atOrAfter, int& before) const;
+    // Whether points p and q were made on the same source edge.
+    bool SameEdge(int p, int q) const;
+    // Lowest point of a segment not yet joined that was made on the same source edge as point `p`, or -1.
+    int EdgeMate(int p);
+
+    std::span<const SourceEdge> _edges;
+    std::vector<int> _edgeOrder;  ///< points with finite edges, by edge; built when first needed
+    bool _edgeOrderBuilt = false;
+    bool _lastClosed = false;
 
     std::span<const Engine::Vector3> _points;
     int _segmentCount = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/math/Mathf.h"
+#include "engine/mesh/RegionTriangulator.h"
 
 namespace MeshSlicer {
 
@@ -181,14 +182,11 @@ Cutter::Pieces Cutter::SliceOriginalMesh(const Plane& _plane, bool fill, bool cu
             }
         }
     }
-    if (fill) {
-        if (cutting) {
-            FillCut(addedVertices, _plane, leftSide, rightSide);
-        } else {
-            FillCrop(addedVertices, _plane, leftSide);
-        }
-    }
     Pieces pieces;
+    if (fill) {
+        // As FillCut and FillCrop do.
+        pieces.openOutlines = FillOutlines(addedVertices, _plane, leftSide, cutting ? &rightSide : nullptr);
+    }
     pieces.left = leftSide.GetGeneratedMesh();
     if (cutting) {
         pieces.right = rightSide.GetGeneratedMesh();
@@ -262,15 +260,186 @@ void Cutter::FlipTriangle(MeshTriangle& _triangle) {
 
 void Cutter::FillCut(const std::vector<Vector3>& _addedVertices, const Plane& _plane,
                      GeneratedMesh& _leftMesh, GeneratedMesh& _rightMesh) {
-    ForEachOutline(_addedVertices, [&](const std::vector<Vector3>& outline) {
-        Fill(outline, _plane, _leftMesh, _rightMesh);
-    });
+    FillOutlines(_addedVertices, _plane, _leftMesh, &_rightMesh);
 }
 
 void Cutter::FillCrop(const std::vector<Vector3>& _addedVertices, const Plane& _plane,
                       GeneratedMesh& _leftMesh) {
-    ForEachOutline(_addedVertices,
-                   [&](const std::vector<Vector3>& outline) { FillOne(outline, _plane, _leftMesh); });
+    FillOutlines(_addedVertices, _plane, _leftMesh, nullptr);
+}
+
+int Cutter::FillOutlines(const std::vector<Vector3>& _addedVertices, const Plane& _plane,
+                         GeneratedMesh& _leftMesh, GeneratedMesh* _rightMesh) {
+    // Every outline's points in one list, each outline as indices into it; open chains apart, and the
+    // walk's order of both kept, so that caps come in that order while nothing is joined anew.
+    std::vector<Vector3> points;
+    std::vector<std::vector<int>> closed;
+    std::vector<std::vector<int>> chains;
+    std::vector<std::pair<bool, std::size_t>> order;  // (closed, index)
+    ForEachOutline(_addedVertices, [&](const std::vector<Vector3>& outline) {
+        std::vector<int> indices(outline.size());
+        for (std::size_t k = 0; k < outline.size(); ++k) {
+            indices[k] = static_cast<int>(points.size());
+            points.push_back(outline[k]);
+        }
+        std::vector<std::vector<int>>& list = ClosesUp(_addedVertices, outline) ? closed : chains;
+        order.emplace_back(&list == &closed, list.size());
+        list.push_back(std::move(indices));
+    });
+    const auto reorder = [&] {
+        order.clear();
+        for (std::size_t o = 0; o < closed.size(); ++o) {
+            order.emplace_back(true, o);
+        }
+        for (std::size_t c = 0; c < chains.size(); ++c) {
+            order.emplace_back(false, c);
+        }
+    };
+    if (!chains.empty()) {
+        // Chain ends this near each other are one point parted by rounding.
+        const std::size_t before = chains.size();
+        Engine::RegionTriangulator::JoinChains(points, chains, closed);
+        for (std::vector<int>& outline : closed) {
+            if (outline.size() > 1 && outline.back() == outline.front()) {
+                outline.pop_back();
+            }
+        }
+        if (chains.size() != before) {
+            reorder();
+        }
+    }
+    // Where more than two segments meet at a point (corners on the plane, faces lying on each other)
+    // the walk may go astray, leaving chains open (a chain of one segment is only the walk's stray copy
+    // of a segment already joined) or closing outlines round the wrong area. The outlines are then traced
+    // again round the faces the segments bound, and the traced ones are taken when they bound another
+    // area than the walked ones (an open mesh's chains stay open: the trace closes nothing more).
+    const bool longChain =
+        std::any_of(chains.begin(), chains.end(), [](const std::vector<int>& c) { return c.size() > 2; });
+    if (longChain || Engine::RegionTriangulator::HasJunctions(_addedVertices)) {
+        std::vector<std::vector<int>> traced;
+        Engine::RegionTriangulator::TraceOutlines(_addedVertices, _plane.normal, traced);
+        if (!traced.empty()) {
+            Engine::RegionTriangulator areas;
+            areas.Build(_addedVertices, traced, _plane.normal);
+            const double tracedArea = areas.Area();
+            areas.Build(points, closed, _plane.normal);
+            if (std::abs(areas.Area() - tracedArea) > 1e-6 * tracedArea) {
+                points = _addedVertices;
+                closed = std::move(traced);
+                chains.clear();
+                reorder();
+            }
+        }
+        // Chains that only go round a closed outline again, along copies of its points, add nothing.
+        const std::size_t before = chains.size();
+        Engine::RegionTriangulator::DropRepeatedChains(points, closed, chains);
+        if (chains.size() != before) {
+            reorder();
+        }
+    }
+    const auto pointsOf = [&](const std::vector<int>& indices) {
+        std::vector<Vector3> outline;
+        outline.reserve(indices.size());
+        for (const int index : indices) {
+            outline.push_back(points[static_cast<std::size_t>(index)]);
+        }
+        return outline;
+    };
+
+    // A region bounded by one convex outline (every cut of a convex mesh) gets the fan; any other is
+    // ear-clipped inside its bounds. Outlines bounding no area, and chains that could not be closed (as
+    // if closed by a straight edge), get the fan as before.
+    Engine::RegionTriangulator triangulator;
+    triangulator.Build(points, closed, _plane.normal);
+    const auto& regions = triangulator.Regions();
+    std::vector<int> regionOf(closed.size(), -1);  // -2: a hole, filled with its region
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        regionOf[static_cast<std::size_t>(regions[r].outer)] = static_cast<int>(r);
+        for (const int hole : regions[r].holes) {
+            regionOf[static_cast<std::size_t>(hole)] = -2;
+        }
+    }
+    std::vector<int> triangles;
+    for (const auto& [isClosed, index] : order) {
+        if (!isClosed) {
+            AddCap(pointsOf(chains[index]), _plane, _leftMesh, _rightMesh);
+            continue;
+        }
+        const int r = regionOf[index];
+        if (r == -2) {
+            continue;
+        }
+        if (r < 0 || (regions[static_cast<std::size_t>(r)].holes.empty() &&
+                      triangulator.IsConvex(regions[static_cast<std::size_t>(r)].outer))) {
+            AddCap(pointsOf(closed[index]), _plane, _leftMesh, _rightMesh);
+            continue;
+        }
+        triangles.clear();
+        triangulator.Triangulate(regions[static_cast<std::size_t>(r)], triangles);
+        AddRegionCap(points, closed[index], triangles, _plane, _leftMesh, _rightMesh);
+    }
+    // Chains that close no area (stray copies of segments already joined, runs doubling back on
+    // themselves) leave no outline open.
+    if (chains.empty()) {
+        return 0;
+    }
+    Engine::RegionTriangulator open;
+    open.Build(points, chains, _plane.normal);
+    std::size_t withArea = 0;
+    for (const auto& region : open.Regions()) {
+        withArea += 1 + region.holes.size();
+    }
+    return static_cast<int>(withArea);
+}
+
+bool Cutter::ClosesUp(const std::vector<Vector3>& _addedVertices, const std::vector<Vector3>& _polygone) {
+    if (_polygone.size() < 3) {
+        return false;
+    }
+    const Vector3& first = _polygone.front();
+    const Vector3& last = _polygone.back();
+    for (std::size_t m = 0; 2 * m + 1 < _addedVertices.size(); ++m) {
+        const Vector3& a = _addedVertices[2 * m];
+        const Vector3& b = _addedVertices[2 * m + 1];
+        if ((a == last && b == first) || (b == last && a == first)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Cutter::AddRegionCap(const std::vector<Vector3>& _points, const std::vector<int>& _outer,
+                          const std::vector<int>& _triangles, const Plane& _plane, GeneratedMesh& _leftMesh,
+                          GeneratedMesh* _rightMesh) {
+    // Texture coordinates about the outer outline's centre, as its fan would give them.
+    Vector3 sum = Vector3::Zero;
+    for (const int index : _outer) {
+        sum += _points[static_cast<std::size_t>(index)];
+    }
+    const Vector3 centre = sum / static_cast<float>(_outer.size());
+    const Vector3 n = _plane.normal;
+    const int submesh = (originalMesh ? originalMesh->subMeshCount() : 0) + 1;
+    const CapAxes axes = CapAxesFor(n);
+    auto project = [&](const Vector3& p) {
+        const Vector3 offset = p - centre;
+        return Vector2(0.5f + Vector3::Dot(offset, axes.a), 0.5f + Vector3::Dot(offset, axes.b));
+    };
+    const Vector3 leftNormals[3] = {-n, -n, -n};
+    const Vector3 rightNormals[3] = {n, n, n};
+    for (std::size_t t = 0; t + 2 < _triangles.size(); t += 3) {
+        const Vector3 corners[3] = {_points[static_cast<std::size_t>(_triangles[t])],
+                                    _points[static_cast<std::size_t>(_triangles[t + 1])],
+                                    _points[static_cast<std::size_t>(_triangles[t + 2])]};
+        const Vector2 uvs[3] = {project(corners[0]), project(corners[1]), project(corners[2])};
+        // The triangles come wound about +n (decided in double, which float slivers could not): the
+        // right cap keeps that winding, the left one is turned over to face -n.
+        MeshTriangle leftCap(corners, leftNormals, uvs, submesh);
+        FlipTriangle(leftCap);
+        _leftMesh.AddTriangle(leftCap);
+        if (_rightMesh != nullptr) {
+            _rightMesh->AddTriangle(MeshTriangle(corners, rightNormals, uvs, submesh));
+        }
+    }
 }
 
 void Cutter::EvaluatePairs(const std::vector<Vector3>& _addedVertices, std::vector<Vector3>& _vertices,

@@ -18,10 +18,12 @@ struct Material;
 namespace MeshSlicer {
 
 // Plane slicer driven by the development tools: cuts a mesh by a plane triangle by triangle and closes
-// the cut face with a fan per outline. A class without instance state: everything is static, and the
-// working data lives in the static fields below, so calls are not re-entrant (main thread only). The
-// scene operations Cut and Crop are defined in CutterScene.cpp (library mesh_slicer_scene), over the
-// scene-free rest (library mesh_slicer), which links no scene, render or physics layer.
+// the cut face: an outline that alone bounds a convex region gets a fan, any other region (concave, with
+// holes or islands, nested by containment) is ear-clipped inside its bounds. A class without instance
+// state: everything is static, and the working data lives in the static fields below, so calls are not
+// re-entrant (main thread only). The scene operations Cut and Crop are defined in CutterScene.cpp
+// (library mesh_slicer_scene), over the scene-free rest (library mesh_slicer), which links no scene,
+// render or physics layer.
 //
 // Sides: with the plane's unit normal n and distance d, a position p is on the left when n · p + d > 0
 // and on the right otherwise (on the plane counts as right). Scene calls build n from -_direction, so
@@ -54,6 +56,8 @@ public:
         Engine::Mesh left;                           ///< Left side, capped facing -n when filled.
         Engine::Mesh right;                          ///< Right side, capped facing +n; empty for a crop.
         std::vector<Engine::Vector3> addedVertices;  ///< Cut outline: entries 2m, 2m + 1 are segment m.
+        int openOutlines =
+            0;  ///< Outlines that could not be closed (capped as if closed by a straight edge).
     };
 
     // True while a cut or crop runs; a call that finds it set does nothing.
@@ -147,6 +151,18 @@ private:
     // Fan of one outline; _rightMesh may be null (crop).
     static void AddCap(const std::vector<Engine::Vector3>& _vertices, const Engine::Plane& _plane,
                        GeneratedMesh& _leftMesh, GeneratedMesh* _rightMesh);
+    // Joins the outlines of FillCut or FillCrop (_rightMesh null), nests them into regions and caps each;
+    // returns the count of outlines left open that bound an area.
+    static int FillOutlines(const std::vector<Engine::Vector3>& _addedVertices, const Engine::Plane& _plane,
+                            GeneratedMesh& _leftMesh, GeneratedMesh* _rightMesh);
+    // Whether the walk's outline closes: a segment leads from its last point back to its first.
+    static bool ClosesUp(const std::vector<Engine::Vector3>& _addedVertices,
+                         const std::vector<Engine::Vector3>& _polygone);
+    // Caps with the region triangles `_triangles` (index triples into _points); texture coordinates about
+    // the centre of the outer outline `_outer`.
+    static void AddRegionCap(const std::vector<Engine::Vector3>& _points, const std::vector<int>& _outer,
+                             const std::vector<int>& _triangles, const Engine::Plane& _plane,
+                             GeneratedMesh& _leftMesh, GeneratedMesh* _rightMesh);
     // Reverses the winding in place: exchanges entries 0 and 2 of positions, normals and uvs.
     static void FlipTriangle(MeshTriangle& _triangle);
 };

@@ -176,6 +176,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
         Engine::Mesh left, right;
         int segments = 0;
+        int openOutlines = 0;
         std::vector<std::string> names = input.subMeshNames;
         const auto start = std::chrono::steady_clock::now();
         if (o.command == "cut") {
@@ -184,6 +185,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             const auto info = MeshCutter::MeshCut::CutMesh(
                 input.mesh, Engine::Plane(*o.normal * -1.0f, *o.point), capSubMesh, left, right);
             segments = info.segments;
+            openOutlines = info.openOutlines;
             names.resize(static_cast<std::size_t>(capSubMesh));
             names.push_back("cap");
         } else {
@@ -197,11 +199,17 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             left = std::move(pieces->left);
             right = std::move(pieces->right);
             segments = static_cast<int>(pieces->addedVertices.size() / 2);
+            openOutlines = pieces->openOutlines;
             names.resize(static_cast<std::size_t>(source->subMeshCount()));
             names.push_back("");
             names.push_back("cap");
         }
         const double cutMs = Milliseconds(std::chrono::steady_clock::now() - start);
+        if (openOutlines > 0) {
+            err << "lapidary-mesh: warning: " << openOutlines
+                << " cut outline(s) did not close (is the mesh open?); capped as if closed by a straight "
+                   "edge, so the volumes may be off\n";
+        }
 
         result["left"] = PieceJson(left);
         if (o.command != "crop") {

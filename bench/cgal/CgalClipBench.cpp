@@ -43,6 +43,51 @@ const Mesh& UnweldedSphere(int triangles) {
     return it->second;
 }
 
+// A torus around the y axis (tube centre radius 1, tube radius 0.4) of around x tube quads, welded, its
+// corners half a step off y = 0; cut through its ring that plane gives an annulus.
+Mesh RingTorus(int around, int tube) {
+    std::vector<Vector3> positions, normals;
+    std::vector<Engine::Vector2> uvs;
+    for (int a = 0; a < around; ++a) {
+        const double phi = 2 * 3.14159265358979 * (a + 0.5) / around;
+        for (int t = 0; t < tube; ++t) {
+            const double theta = 2 * 3.14159265358979 * (t + 0.5) / tube;
+            const Vector3 n(static_cast<float>(std::cos(theta) * std::cos(phi)),
+                            static_cast<float>(std::sin(theta)),
+                            static_cast<float>(std::cos(theta) * std::sin(phi)));
+            positions.push_back(
+                Vector3(static_cast<float>(std::cos(phi)), 0.0f, static_cast<float>(std::sin(phi))) +
+                n * 0.4f);
+            normals.push_back(n);
+            uvs.emplace_back(0.0f, 0.0f);
+        }
+    }
+    std::vector<int> indices;
+    for (int a = 0; a < around; ++a) {
+        for (int t = 0; t < tube; ++t) {
+            const int i = a * tube + t, j = ((a + 1) % around) * tube + t;
+            const int i1 = a * tube + (t + 1) % tube, j1 = ((a + 1) % around) * tube + (t + 1) % tube;
+            indices.insert(indices.end(), {i1, j, i, j1, j, i1});
+        }
+    }
+    Mesh mesh;
+    mesh.SetVertices(std::move(positions));
+    mesh.SetNormals(std::move(normals));
+    mesh.SetUVs(0, std::move(uvs));
+    mesh.SetSubMeshCount(1);
+    mesh.SetTriangles(indices, 0);
+    return mesh;
+}
+
+// 224 x 224 quads: 100,352 triangles.
+const Mesh& Torus100k() {
+    static const Mesh torus = RingTorus(224, 224);
+    return torus;
+}
+
+// Through the ring, off the corners: two nested outlines, an annulus cap.
+const Engine::Plane kThroughRing(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
+
 // CGAL needs a closed halfedge mesh: corners closer than 1e-6 (the sphere's seam and poles repeat points
 // up to rounding) are merged first. Done once per size, outside the timing.
 const SurfaceMesh& ClosedSurface(int triangles) {
@@ -51,7 +96,7 @@ const SurfaceMesh& ClosedSurface(int triangles) {
     if (found != surfaces.end()) {
         return found->second;
     }
-    const Mesh& mesh = UnweldedSphere(triangles);
+    const Mesh& mesh = triangles < 0 ? Torus100k() : UnweldedSphere(triangles);
     constexpr double kCell = 1e-6;
     std::map<std::tuple<long long, long long, long long>, std::size_t> index;
     std::vector<Kernel::Point_3> points;
@@ -86,7 +131,7 @@ const SurfaceMesh& ClosedSurface(int triangles) {
     SurfaceMesh surface;
     PMP::polygon_soup_to_polygon_mesh(points, polygons, surface);
     if (!CGAL::is_closed(surface) || !CGAL::is_triangle_mesh(surface)) {
-        throw std::runtime_error("the welded sphere is not a closed triangle mesh");
+        throw std::runtime_error("the welded mesh is not a closed triangle mesh");
     }
     return surfaces.emplace(triangles, std::move(surface)).first->second;
 }
@@ -129,6 +174,7 @@ void CgalClipAndVolume(benchmark::State& state) {
     state.counters["volume"] = volume;
 }
 BENCHMARK(CgalClipAndVolume)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CgalClipAndVolume)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutAndVolume(benchmark::State& state) {
     const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
@@ -144,6 +190,7 @@ void CapCutAndVolume(benchmark::State& state) {
     state.counters["volume"] = volume;
 }
 BENCHMARK(CapCutAndVolume)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CapCutAndVolume)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutOnly(benchmark::State& state) {
     const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
@@ -156,5 +203,39 @@ void CapCutOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * sphere.triangleCount());
 }
 BENCHMARK(CapCutOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The 100k-triangle torus through its ring (an annulus section), CGAL's capped clip against the cutter.
+void CgalClipTorusRing(benchmark::State& state) {
+    const SurfaceMesh& surface = ClosedSurface(-1);
+    const Kernel::Plane_3 plane(kThroughRing.normal.x, kThroughRing.normal.y, kThroughRing.normal.z,
+                                kThroughRing.distance);
+    double volume = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SurfaceMesh copy = surface;
+        state.ResumeTiming();
+        PMP::clip(copy, plane, PMP::parameters::clip_volume(true));
+        volume = CGAL::to_double(PMP::volume(copy));
+        benchmark::DoNotOptimize(volume);
+    }
+    state.counters["volume"] = volume;
+}
+BENCHMARK(CgalClipTorusRing)->Unit(benchmark::kMillisecond);
+// Cold, as the tool runs: one cut in a fresh process (run it alone with --benchmark_filter).
+BENCHMARK(CgalClipTorusRing)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void CapCutTorusRingAndVolume(benchmark::State& state) {
+    const Mesh& torus = Torus100k();
+    Mesh left, right;
+    double volume = 0.0;
+    for (auto _ : state) {
+        MeshCutter::MeshCut::CutMesh(torus, kThroughRing, 1, left, right);
+        volume = Volume(right);
+        benchmark::DoNotOptimize(volume);
+    }
+    state.counters["volume"] = volume;
+}
+BENCHMARK(CapCutTorusRingAndVolume)->Unit(benchmark::kMillisecond);
+BENCHMARK(CapCutTorusRingAndVolume)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,6 +32,51 @@ const Mesh& UnweldedSphere(int triangles) {
     return it->second;
 }
 
+// A torus around the y axis (tube centre radius 1, tube radius 0.4) of around x tube quads, welded, its
+// corners half a step off y = 0; cut through its ring that plane gives an annulus.
+Mesh RingTorus(int around, int tube) {
+    std::vector<Vector3> positions, normals;
+    std::vector<Engine::Vector2> uvs;
+    for (int a = 0; a < around; ++a) {
+        const double phi = 2 * 3.14159265358979 * (a + 0.5) / around;
+        for (int t = 0; t < tube; ++t) {
+            const double theta = 2 * 3.14159265358979 * (t + 0.5) / tube;
+            const Vector3 n(static_cast<float>(std::cos(theta) * std::cos(phi)),
+                            static_cast<float>(std::sin(theta)),
+                            static_cast<float>(std::cos(theta) * std::sin(phi)));
+            positions.push_back(
+                Vector3(static_cast<float>(std::cos(phi)), 0.0f, static_cast<float>(std::sin(phi))) +
+                n * 0.4f);
+            normals.push_back(n);
+            uvs.emplace_back(0.0f, 0.0f);
+        }
+    }
+    std::vector<int> indices;
+    for (int a = 0; a < around; ++a) {
+        for (int t = 0; t < tube; ++t) {
+            const int i = a * tube + t, j = ((a + 1) % around) * tube + t;
+            const int i1 = a * tube + (t + 1) % tube, j1 = ((a + 1) % around) * tube + (t + 1) % tube;
+            indices.insert(indices.end(), {i1, j, i, j1, j, i1});
+        }
+    }
+    Mesh mesh;
+    mesh.SetVertices(std::move(positions));
+    mesh.SetNormals(std::move(normals));
+    mesh.SetUVs(0, std::move(uvs));
+    mesh.SetSubMeshCount(1);
+    mesh.SetTriangles(indices, 0);
+    return mesh;
+}
+
+// 224 x 224 quads: 100,352 triangles.
+const Mesh& Torus100k() {
+    static const Mesh torus = RingTorus(224, 224);
+    return torus;
+}
+
+// Through the ring, off the corners: two nested outlines, an annulus cap.
+const Plane kThroughRing(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
+
 // Through the middle, slightly tilted so that no vertex lies on the plane.
 const Plane kMiddle(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, 0.001f, 0.0f));
 
@@ -50,6 +95,24 @@ void CapCutSphere(benchmark::State& state) {
     state.counters["segments"] = info.segments;
 }
 BENCHMARK(CapCutSphere)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A section with a hole: the cap is ear-clipped with the inner outline bridged in.
+void CapCutTorusRing(benchmark::State& state) {
+    const Mesh& torus = Torus100k();
+    Mesh left, right;
+    MeshCutter::MeshCut::CutInfo info;
+    for (auto _ : state) {
+        info = MeshCutter::MeshCut::CutMesh(torus, kThroughRing, 1, left, right);
+        benchmark::DoNotOptimize(left.vertices().data());
+        benchmark::DoNotOptimize(right.vertices().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * torus.triangleCount());
+    state.counters["triangles"] = torus.triangleCount();
+    state.counters["segments"] = info.segments;
+    state.counters["outlines"] = info.outlines;
+}
+BENCHMARK(CapCutTorusRing)->Unit(benchmark::kMicrosecond);
 
 // Copying the sphere's vertex arrays once with memcpy into buffers allocated beforehand.
 void CapCutCopyVertexData(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "engine/math/Plane.h"
 #include "engine/math/Quaternion.h"
 #include "engine/mesh/MeshPrimitives.h"
+#include "engine/mesh/RegionTriangulator.h"
 #include "mesh_cutter/MeshCut.h"
 #include "tests/mesh_cutter/CutterTestSupport.h"
 #include "tests/mesh_cutter/ReferenceCapping.h"
@@ -38,14 +39,27 @@ std::vector<std::vector<int>> JoinedOutlines(const std::vector<Vector3>& points)
     return outlines;
 }
 
-// The joined outlines equal the greedy passes' index for index, and the caps are the reference fill of
-// those outlines, triangle by triangle (corners 0 and 2 possibly swapped by the winding check).
+// The joined outlines equal the greedy passes' index for index. Where they are one closed convex outline,
+// the caps are the reference fill of it, triangle by triangle (corners 0 and 2 possibly swapped by the
+// winding check); other outline sets are triangulated as regions instead.
 void ExpectSameAsReference(const std::vector<Vector3>& points, const Plane& blade) {
     const std::vector<std::vector<int>> expected = ReferenceOutlines(points);
     ASSERT_EQ(JoinedOutlines(points), expected);
 
     Mesh left, right;
     MeshCut::Cap(points, blade, 0, left, right);
+    OutlineJoiner joiner;
+    joiner.Reset(points);
+    std::vector<int> outline;
+    if (expected.size() != 1 || !joiner.NextOutline(outline) || !joiner.LastClosed()) {
+        return;
+    }
+    Engine::RegionTriangulator convexity;
+    const std::vector<std::vector<int>> single{expected[0]};
+    convexity.Build(points, single, blade.normal);
+    if (!convexity.IsConvex(0)) {
+        return;
+    }
     std::vector<Corners> fill;
     for (const std::vector<int>& outline : expected) {
         for (const auto& [a, b, d] : ReferenceFillOrder(outline)) {

@@ -1,0 +1,874 @@
+#include "engine/mesh/RegionTriangulator.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+#include "engine/math/Mathf.h"
+
+namespace {
+
+// Length of (x, y) from the correctly rounded square root alone, so every C library gives the same.
+double Length2d(double x, double y) {
+    return std::sqrt(x * x + y * y);
+}
+
+}  // namespace
+
+namespace Engine {
+
+namespace {
+
+// Twice the signed area of o, a, b: positive when o -> a -> b turns left (counter-clockwise).
+template <class P>
+double Cross(const P& o, const P& a, const P& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Inclusive: a point on an edge of the triangle counts as inside. Either winding.
+template <class P>
+bool InTriangle(const P& a, const P& b, const P& c, double px, double py) {
+    const struct { double x, y; } p{px, py};
+    const double d1 = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    const double d2 = (c.x - b.x) * (p.y - b.y) - (c.y - b.y) * (p.x - b.x);
+    const double d3 = (a.x - c.x) * (p.y - c.y) - (a.y - c.y) * (p.x - c.x);
+    const bool negative = d1 < 0.0 || d2 < 0.0 || d3 < 0.0;
+    const bool positive = d1 > 0.0 || d2 > 0.0 || d3 > 0.0;
+    return !(negative && positive);
+}
+
+struct Point2 {
+    double x, y;
+};
+
+}  // namespace
+
+void RegionTriangulator::Build(std::span<const Vector3> points, std::span<const std::vector<int>> outlines,
+                               const Vector3& normal) {
+    _outlines.clear();
+    _outlines.resize(outlines.size());
+    _regions.clear();
+
+    // Two unit axes of the plane, (u, v, n) right-handed, in double precision.
+    double nx = normal.x, ny = normal.y, nz = normal.z;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (length > 0.0 && std::isfinite(length)) {
+        nx /= length;
+        ny /= length;
+        nz /= length;
+    } else {
+        nx = 0.0;
+        ny = 0.0;
+        nz = 1.0;
+    }
+    double rx = 0.0, ry = 0.0, rz = 0.0;
+    if (std::abs(nx) <= std::abs(ny) && std::abs(nx) <= std::abs(nz)) {
+        rx = 1.0;
+    } else if (std::abs(ny) <= std::abs(nz)) {
+        ry = 1.0;
+    } else {
+        rz = 1.0;
+    }
+    const double along = rx * nx + ry * ny + rz * nz;
+    double ux = rx - nx * along, uy = ry - ny * along, uz = rz - nz * along;
+    const double uLength = std::sqrt(ux * ux + uy * uy + uz * uz);
+    ux /= uLength;
+    uy /= uLength;
+    uz /= uLength;
+    const double vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
+
+    // Coordinates relative to one of the points keep their precision far from the origin.
+    const Vector3* origin = nullptr;
+    for (const std::vector<int>& outline : outlines) {
+        if (!outline.empty()) {
+            origin = &points[static_cast<std::size_t>(outline.front())];
+            break;
+        }
+    }
+    if (origin == nullptr) {
+        return;
+    }
+    const double ox = origin->x, oy = origin->y, oz = origin->z;
+    _magnitude = 0.0;
+    for (std::size_t o = 0; o < outlines.size(); ++o) {
+        Outline& target = _outlines[o];
+        target.corners.clear();
+        target.corners.reserve(outlines[o].size());
+        for (const int index : outlines[o]) {
+            const Vector3& p = points[static_cast<std::size_t>(index)];
+            _magnitude = std::max({_magnitude, static_cast<double>(std::abs(p.x)),
+                                   static_cast<double>(std::abs(p.y)), static_cast<double>(std::abs(p.z))});
+            const double dx = p.x - ox, dy = p.y - oy, dz = p.z - oz;
+            const Corner corner{dx * ux + dy * uy + dz * uz, dx * vx + dy * vy + dz * vz, index};
+            if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) {
+                continue;
+            }
+            if (!target.corners.empty() && target.corners.back().x == corner.x &&
+                target.corners.back().y == corner.y) {
+                continue;
+            }
+            target.corners.push_back(corner);
+        }
+        while (target.corners.size() > 1 && target.corners.back().x == target.corners.front().x &&
+               target.corners.back().y == target.corners.front().y) {
+            target.corners.pop_back();
+        }
+        double area = 0.0;
+        target.minX = target.minY = std::numeric_limits<double>::infinity();
+        target.maxX = target.maxY = -std::numeric_limits<double>::infinity();
+        const std::size_t k = target.corners.size();
+        for (std::size_t i = 0; i < k; ++i) {
+            const Corner& a = target.corners[i];
+            const Corner& b = target.corners[(i + 1) % k];
+            area += a.x * b.y - b.x * a.y;
+            target.minX = std::min(target.minX, a.x);
+            target.minY = std::min(target.minY, a.y);
+            target.maxX = std::max(target.maxX, a.x);
+            target.maxY = std::max(target.maxY, a.y);
+        }
+        target.area = 0.5 * area;
+    }
+
+    // Nesting: larger outlines first; an outline's parent is the smallest larger one around it. Outlines
+    // no wider than the noise of their coordinates (a sliver between two copies of one edge) bound no area.
+    std::vector<int> order;
+    for (std::size_t o = 0; o < _outlines.size(); ++o) {
+        const Outline& outline = _outlines[o];
+        const std::size_t k = outline.corners.size();
+        if (k < 3) {
+            continue;
+        }
+        double perimeter = 0.0;
+        for (std::size_t i = 0; i < k; ++i) {
+            const Corner& a = outline.corners[i];
+            const Corner& b = outline.corners[(i + 1) % k];
+            perimeter += Length2d(b.x - a.x, b.y - a.y);
+        }
+        if (std::abs(outline.area) > Noise(outline) * perimeter) {
+            order.push_back(static_cast<int>(o));
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::abs(_outlines[static_cast<std::size_t>(a)].area) >
+               std::abs(_outlines[static_cast<std::size_t>(b)].area);
+    });
+    std::vector<int> parent(_outlines.size(), -1);
+    std::vector<int> depth(_outlines.size(), -1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int inner = order[i];
+        for (std::size_t j = i; j-- > 0;) {
+            const int around = order[j];
+            if (Contains(_outlines[static_cast<std::size_t>(around)],
+                         _outlines[static_cast<std::size_t>(inner)])) {
+                parent[static_cast<std::size_t>(inner)] = around;
+                break;
+            }
+        }
+        const int p = parent[static_cast<std::size_t>(inner)];
+        depth[static_cast<std::size_t>(inner)] = p >= 0 ? depth[static_cast<std::size_t>(p)] + 1 : 0;
+    }
+    std::vector<int> regionOf(_outlines.size(), -1);
+    for (std::size_t o = 0; o < _outlines.size(); ++o) {
+        if (depth[o] >= 0 && depth[o] % 2 == 0) {
+            regionOf[o] = static_cast<int>(_regions.size());
+            _regions.push_back(Region{static_cast<int>(o), {}});
+        }
+    }
+    for (std::size_t o = 0; o < _outlines.size(); ++o) {
+        if (depth[o] >= 0 && depth[o] % 2 == 1) {
+            _regions[static_cast<std::size_t>(regionOf[static_cast<std::size_t>(parent[o])])].holes.push_back(
+                static_cast<int>(o));
+        }
+    }
+}
+
+bool RegionTriangulator::Contains(const Outline& around, const Outline& inside) const {
+    if (inside.minX < around.minX || inside.maxX > around.maxX || inside.minY < around.minY ||
+        inside.maxY > around.maxY) {
+        return false;
+    }
+    // Three corners spread round the inner outline vote, so one corner on the other's boundary cannot
+    // decide alone.
+    const std::size_t k = inside.corners.size();
+    const std::size_t n = around.corners.size();
+    int votes = 0;
+    for (int s = 0; s < 3; ++s) {
+        const Corner& p = inside.corners[k * static_cast<std::size_t>(s) / 3];
+        bool in = false;
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Corner& a = around.corners[i];
+            const Corner& b = around.corners[j];
+            if ((a.y > p.y) != (b.y > p.y)) {
+                const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+                if (p.x < x) {
+                    in = !in;
+                }
+            }
+        }
+        votes += in ? 1 : 0;
+    }
+    return votes >= 2;
+}
+
+double RegionTriangulator::Area() const {
+    double area = 0.0;
+    for (const Region& region : _regions) {
+        area += std::abs(_outlines[static_cast<std::size_t>(region.outer)].area);
+        for (const int hole : region.holes) {
+            area -= std::abs(_outlines[static_cast<std::size_t>(hole)].area);
+        }
+    }
+    return area;
+}
+
+double RegionTriangulator::Noise(const Outline& outline) const {
+    const double extent = std::max(outline.maxX - outline.minX, outline.maxY - outline.minY);
+    return 16.0 * FLT_EPSILON * (_magnitude + extent);
+}
+
+bool RegionTriangulator::IsConvex(int outline) const {
+    const Outline& o = _outlines[static_cast<std::size_t>(outline)];
+    const std::size_t k = o.corners.size();
+    if (k < 4 || o.area == 0.0) {
+        return true;
+    }
+    // Convex within noise when the outline's area is its convex hull's, short of what corners off by a
+    // few float steps along its perimeter could take away or add (going round twice doubles the area),
+    // and no corner is dented in by more than those steps.
+    std::vector<Point2> sorted(k);
+    double perimeter = 0.0;
+    for (std::size_t i = 0; i < k; ++i) {
+        sorted[i] = {o.corners[i].x, o.corners[i].y};
+        const Corner& next = o.corners[(i + 1) % k];
+        perimeter += Length2d(next.x - o.corners[i].x, next.y - o.corners[i].y);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Point2& a, const Point2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Point2> hull(2 * k);
+    std::size_t h = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+        while (h >= 2 && Cross(hull[h - 2], hull[h - 1], sorted[i]) <= 0.0) {
+            --h;
+        }
+        hull[h++] = sorted[i];
+    }
+    for (std::size_t i = k - 1, lower = h + 1; i-- > 0;) {
+        while (h >= lower && Cross(hull[h - 2], hull[h - 1], sorted[i]) <= 0.0) {
+            --h;
+        }
+        hull[h++] = sorted[i];
+    }
+    double hullArea = 0.0;
+    for (std::size_t i = 0; i + 1 < h; ++i) {
+        hullArea += hull[i].x * hull[i + 1].y - hull[i + 1].x * hull[i].y;
+    }
+    hullArea *= 0.5;
+    const double noise = Noise(o);
+    if (std::abs(hullArea - std::abs(o.area)) > noise * perimeter) {
+        return false;
+    }
+    // Nor may a single corner lie inside the line through its neighbours by more than the noise.
+    const double sense = o.area > 0.0 ? 1.0 : -1.0;
+    for (std::size_t i = 0; i < k; ++i) {
+        const Corner& a = o.corners[(i + k - 1) % k];
+        const Corner& b = o.corners[i];
+        const Corner& c = o.corners[(i + 1) % k];
+        const double turn = sense * Cross(a, b, c);
+        if (turn >= 0.0) {
+            continue;
+        }
+        const double chord = Length2d(c.x - a.x, c.y - a.y);
+        const double depth = chord > 0.0 ? -turn / chord : Length2d(b.x - a.x, b.y - a.y);
+        if (depth > noise) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RegionTriangulator::Triangulate(const Region& region, std::vector<int>& triangles) {
+    _nodes.clear();
+    const Outline& outer = _outlines[static_cast<std::size_t>(region.outer)];
+    // A ring of `outline`'s corners, counter-clockwise or clockwise as asked; returns its first node.
+    const auto addRing = [&](const Outline& outline, bool counterClockwise) {
+        const int first = static_cast<int>(_nodes.size());
+        const int k = static_cast<int>(outline.corners.size());
+        const bool reverse = (outline.area > 0.0) != counterClockwise;
+        for (int i = 0; i < k; ++i) {
+            const Corner& c = outline.corners[static_cast<std::size_t>(reverse ? k - 1 - i : i)];
+            _nodes.push_back(Node{c.x, c.y, c.index, first + (i + k - 1) % k, first + (i + 1) % k, false});
+        }
+        return first;
+    };
+    _ringStart = addRing(outer, true);
+    _ringSize = static_cast<int>(outer.corners.size());
+
+    // Rightmost holes first: a hole's bridge then crosses no hole still to be bridged.
+    std::vector<int> holes = region.holes;
+    std::sort(holes.begin(), holes.end(), [&](int a, int b) {
+        return _outlines[static_cast<std::size_t>(a)].maxX > _outlines[static_cast<std::size_t>(b)].maxX;
+    });
+    for (const int hole : holes) {
+        const Outline& outline = _outlines[static_cast<std::size_t>(hole)];
+        const int first = addRing(outline, false);
+        int rightmost = first;
+        for (int i = first; i < static_cast<int>(_nodes.size()); ++i) {
+            if (_nodes[static_cast<std::size_t>(i)].x > _nodes[static_cast<std::size_t>(rightmost)].x) {
+                rightmost = i;
+            }
+        }
+        BridgeHole(rightmost);
+    }
+    BuildGrid();
+    ClipEars(triangles);
+}
+
+void RegionTriangulator::BridgeHole(int hole) {
+    Node& m = _nodes[static_cast<std::size_t>(hole)];
+    const double hx = m.x, hy = m.y;
+    // The nearest crossing of the ray from the hole's rightmost corner towards +x: on an upward edge of
+    // the counter-clockwise ring, the region lying to its left.
+    double qx = std::numeric_limits<double>::infinity();
+    int best = -1;
+    int p = _ringStart;
+    do {
+        const Node& a = _nodes[static_cast<std::size_t>(p)];
+        const Node& b = _nodes[static_cast<std::size_t>(a.next)];
+        if (a.y <= hy && hy <= b.y && a.y < b.y) {
+            const double x = a.x + (hy - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (x >= hx && x < qx) {
+                qx = x;
+                // The edge's end nearer the ray's direction, or the corner the ray meets.
+                best = hy == a.y ? p : (hy == b.y ? a.next : (a.x > b.x ? p : a.next));
+            }
+        }
+        p = a.next;
+    } while (p != _ringStart);
+    if (best < 0) {
+        return;  // Not inside after all: left out.
+    }
+
+    // A corner of the ring inside the triangle (hole corner, crossing, best) may hide best: the one seen
+    // at the smallest angle from the ray is visible instead.
+    const Node candidate = _nodes[static_cast<std::size_t>(best)];
+    if (qx != candidate.x || hy != candidate.y) {
+        const Point2 h{hx, hy}, q{qx, hy}, c{candidate.x, candidate.y};
+        double bestTan = std::numeric_limits<double>::infinity();
+        const int stop = best;
+        p = best;
+        do {
+            const Node& r = _nodes[static_cast<std::size_t>(p)];
+            if (r.x > hx && r.x <= candidate.x && p != stop && InTriangle(h, q, c, r.x, r.y)) {
+                const double tan = std::abs(hy - r.y) / (r.x - hx);
+                const Node& prev = _nodes[static_cast<std::size_t>(r.prev)];
+                const Node& next = _nodes[static_cast<std::size_t>(r.next)];
+                // The bridge must leave r into the region's side of its corner.
+                const bool convex = Cross(prev, r, next) >= 0.0;
+                const bool inside = convex ? Cross(prev, r, m) > 0.0 && Cross(r, next, m) > 0.0
+                                           : Cross(prev, r, m) > 0.0 || Cross(r, next, m) > 0.0;
+                const Node& current = _nodes[static_cast<std::size_t>(best)];
+                if (inside && (tan < bestTan || (tan == bestTan && r.x < current.x))) {
+                    best = p;
+                    bestTan = tan;
+                }
+            }
+            p = r.next;
+        } while (p != stop);
+    }
+
+    // Splice: best -> hole ... (round the hole) ... hole' -> best' -> best's old next.
+    const int a = best;
+    const int b = hole;
+    const int a2 = static_cast<int>(_nodes.size());
+    const int b2 = a2 + 1;
+    const Node na = _nodes[static_cast<std::size_t>(a)];
+    const Node nb = _nodes[static_cast<std::size_t>(b)];
+    _nodes.push_back(Node{na.x, na.y, na.index, b2, na.next, false});
+    _nodes.push_back(Node{nb.x, nb.y, nb.index, nb.prev, a2, false});
+    _nodes[static_cast<std::size_t>(na.next)].prev = a2;
+    _nodes[static_cast<std::size_t>(nb.prev)].next = b2;
+    _nodes[static_cast<std::size_t>(a)].next = b;
+    _nodes[static_cast<std::size_t>(b)].prev = a;
+    int holeSize = 1;
+    for (int h = nb.next; h != b; h = _nodes[static_cast<std::size_t>(h)].next) {
+        ++holeSize;
+    }
+    _ringSize += holeSize + 2;
+}
+
+void RegionTriangulator::BuildGrid() {
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+    for (const Node& n : _nodes) {
+        minX = std::min(minX, n.x);
+        minY = std::min(minY, n.y);
+        maxX = std::max(maxX, n.x);
+        maxY = std::max(maxY, n.y);
+    }
+    const double width = std::max(maxX - minX, 0.0);
+    const double height = std::max(maxY - minY, 0.0);
+    // About one corner per cell when the corners fill the box.
+    const double size = std::max(width, height);
+    const double cells = std::max(1.0, std::sqrt(static_cast<double>(_nodes.size())));
+    const double cell = size > 0.0 ? size / cells : 1.0;
+    _gridInverseCell = 1.0 / cell;
+    _gridX = minX;
+    _gridY = minY;
+    _gridColumns = std::clamp(static_cast<int>(width * _gridInverseCell) + 1, 1, 4096);
+    _gridRows = std::clamp(static_cast<int>(height * _gridInverseCell) + 1, 1, 4096);
+    const auto cellOf = [&](const Node& n) {
+        const int cx = std::clamp(static_cast<int>((n.x - _gridX) * _gridInverseCell), 0, _gridColumns - 1);
+        const int cy = std::clamp(static_cast<int>((n.y - _gridY) * _gridInverseCell), 0, _gridRows - 1);
+        return cy * _gridColumns + cx;
+    };
+    const std::size_t cellCount =
+        static_cast<std::size_t>(_gridColumns) * static_cast<std::size_t>(_gridRows);
+    _gridStart.assign(cellCount + 1, 0);
+    for (const Node& n : _nodes) {
+        ++_gridStart[static_cast<std::size_t>(cellOf(n)) + 1];
+    }
+    std::partial_sum(_gridStart.begin(), _gridStart.end(), _gridStart.begin());
+    _gridNodes.resize(_nodes.size());
+    _order.assign(_gridStart.begin(), _gridStart.end() - 1);
+    for (std::size_t i = 0; i < _nodes.size(); ++i) {
+        const auto c = static_cast<std::size_t>(cellOf(_nodes[i]));
+        _gridNodes[static_cast<std::size_t>(_order[c]++)] = static_cast<int>(i);
+    }
+}
+
+bool RegionTriangulator::IsEar(int ear) const {
+    const Node& b = _nodes[static_cast<std::size_t>(ear)];
+    const Node& a = _nodes[static_cast<std::size_t>(b.prev)];
+    const Node& c = _nodes[static_cast<std::size_t>(b.next)];
+    if (Cross(a, b, c) <= 0.0) {
+        return false;  // reflex or flat
+    }
+    const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    const auto column = [&](double x) {
+        return std::clamp(static_cast<int>((x - _gridX) * _gridInverseCell), 0, _gridColumns - 1);
+    };
+    const auto row = [&](double y) {
+        return std::clamp(static_cast<int>((y - _gridY) * _gridInverseCell), 0, _gridRows - 1);
+    };
+    const int x0 = column(minX), x1 = column(maxX), y0 = row(minY), y1 = row(maxY);
+    const auto same = [](const Node& p, const Node& q) { return p.x == q.x && p.y == q.y; };
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const auto cell = static_cast<std::size_t>(y * _gridColumns + x);
+            for (int k = _gridStart[cell]; k < _gridStart[cell + 1]; ++k) {
+                const Node& p = _nodes[static_cast<std::size_t>(_gridNodes[static_cast<std::size_t>(k)])];
+                if (p.removed || p.x < minX || p.x > maxX || p.y < minY || p.y > maxY || same(p, a) ||
+                    same(p, b) || same(p, c)) {
+                    continue;
+                }
+                // Only a corner that is not convex can lie inside an ear of a simple ring.
+                if (InTriangle(a, b, c, p.x, p.y) && Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
+                                                           _nodes[static_cast<std::size_t>(p.next)]) <= 0.0) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void RegionTriangulator::RemoveNode(int node) {
+    Node& n = _nodes[static_cast<std::size_t>(node)];
+    _nodes[static_cast<std::size_t>(n.prev)].next = n.next;
+    _nodes[static_cast<std::size_t>(n.next)].prev = n.prev;
+    n.removed = true;
+    if (_ringStart == node) {
+        _ringStart = n.next;
+    }
+    --_ringSize;
+}
+
+void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
+    const auto emit = [&](int ear) {
+        const Node& b = _nodes[static_cast<std::size_t>(ear)];
+        triangles.push_back(_nodes[static_cast<std::size_t>(b.prev)].index);
+        triangles.push_back(b.index);
+        triangles.push_back(_nodes[static_cast<std::size_t>(b.next)].index);
+    };
+    int ear = _ringStart;
+    int stop = ear;
+    bool filtered = false;
+    while (_ringSize > 3) {
+        const int next = _nodes[static_cast<std::size_t>(ear)].next;
+        if (IsEar(ear)) {
+            emit(ear);
+            RemoveNode(ear);
+            ear = next;
+            stop = next;
+            filtered = false;
+            continue;
+        }
+        ear = next;
+        if (ear != stop) {
+            continue;
+        }
+        // A whole round without an ear. First clip the flat corners: their triangles have no area but keep
+        // the cap's edges matching the outline's (a corner in line with its neighbours, or the tip of a
+        // spike). Should the ring still be stuck (it crosses itself), clip its first convex corner
+        // regardless.
+        if (!filtered) {
+            filtered = true;
+            int p = _ringStart;
+            int seen = 0;
+            const int size = _ringSize;
+            while (seen < size && _ringSize > 3) {
+                const Node& n = _nodes[static_cast<std::size_t>(p)];
+                const int following = n.next;
+                if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n,
+                          _nodes[static_cast<std::size_t>(n.next)]) == 0.0) {
+                    emit(p);
+                    RemoveNode(p);
+                }
+                p = following;
+                ++seen;
+            }
+            ear = _ringStart;
+            stop = ear;
+            continue;
+        }
+        int p = _ringStart;
+        int forced = -1;
+        do {
+            const Node& n = _nodes[static_cast<std::size_t>(p)];
+            if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n, _nodes[static_cast<std::size_t>(n.next)]) >
+                0.0) {
+                forced = p;
+                break;
+            }
+            p = n.next;
+        } while (p != _ringStart);
+        if (forced < 0) {
+            return;  // Nothing convex is left: no area either.
+        }
+        const int following = _nodes[static_cast<std::size_t>(forced)].next;
+        emit(forced);
+        RemoveNode(forced);
+        ear = following;
+        stop = following;
+        filtered = false;
+    }
+    if (_ringSize == 3) {
+        const Node& b = _nodes[static_cast<std::size_t>(_ringStart)];
+        if (Cross(_nodes[static_cast<std::size_t>(b.prev)], b, _nodes[static_cast<std::size_t>(b.next)]) >
+            0.0) {
+            emit(_ringStart);
+        }
+    }
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+float RegionTriangulator::ChainTolerance(std::span<const Vector3> points) {
+    if (points.empty()) {
+        return 0.0f;
+    }
+    Vector3 low = points.front();
+    Vector3 high = low;
+    float magnitude = 0.0f;
+    for (const Vector3& p : points) {
+        low = Vector3::Min(low, p);
+        high = Vector3::Max(high, p);
+        magnitude = std::max({magnitude, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+    }
+    const float size = (high - low).Magnitude();
+    return std::max(1e-5f * size, 64.0f * FLT_EPSILON * magnitude);
+}
+
+void RegionTriangulator::JoinChains(std::span<const Vector3> points, std::vector<std::vector<int>>& chains,
+                                    std::vector<std::vector<int>>& closed) {
+    const float tolerance = ChainTolerance(points);
+    const auto point = [&](int index) -> const Vector3& { return points[static_cast<std::size_t>(index)]; };
+    const float limit = tolerance * tolerance;
+    const auto near = [&](int a, int b) { return (point(a) - point(b)).SqrMagnitude() <= limit; };
+    std::vector<unsigned char> taken(chains.size(), 0);
+    std::vector<std::vector<int>> open;
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        if (taken[i] != 0 || chains[i].empty()) {
+            continue;
+        }
+        taken[i] = 1;
+        std::vector<int> chain = std::move(chains[i]);
+        bool closes = false;
+        for (int turn = 0; turn < 2;) {
+            if (chain.size() >= 3 && near(chain.back(), chain.front())) {
+                closes = true;
+                break;
+            }
+            // The nearest free chain end within reach of the back.
+            std::size_t best = chains.size();
+            bool reversed = false;
+            float bestDistance = limit;
+            for (std::size_t j = 0; j < chains.size(); ++j) {
+                if (taken[j] != 0 || chains[j].empty()) {
+                    continue;
+                }
+                const float toFront = (point(chains[j].front()) - point(chain.back())).SqrMagnitude();
+                const float toBack = (point(chains[j].back()) - point(chain.back())).SqrMagnitude();
+                if (toFront <= bestDistance) {
+                    best = j;
+                    reversed = false;
+                    bestDistance = toFront;
+                }
+                if (toBack < bestDistance) {
+                    best = j;
+                    reversed = true;
+                    bestDistance = toBack;
+                }
+            }
+            if (best == chains.size()) {
+                // Nothing more at the back: go on at the front, once.
+                std::reverse(chain.begin(), chain.end());
+                ++turn;
+                continue;
+            }
+            taken[best] = 1;
+            std::vector<int>& other = chains[best];
+            if (reversed) {
+                std::reverse(other.begin(), other.end());
+            }
+            // The joined end stands for both copies of the point.
+            chain.insert(chain.end(), other.begin() + 1, other.end());
+        }
+        if (closes) {
+            // The last corner is the first one's copy: the closing repeat takes its place.
+            chain.back() = chain.front();
+            closed.push_back(std::move(chain));
+        } else {
+            open.push_back(std::move(chain));
+        }
+    }
+    chains = std::move(open);
+}
+
+void RegionTriangulator::Weld(std::span<const Vector3> points, std::vector<int>& pointOf,
+                              std::vector<int>& representative, std::span<const Vector3> tolerancePoints) {
+    const std::size_t count = points.size();
+    // One point for end points within the tolerance: cells twice its size, the 27 around looked at.
+    const double tolerance = ChainTolerance(tolerancePoints);
+    const double cell = tolerance > 0.0 ? 2.0 * tolerance : 1.0;
+    std::map<std::tuple<long long, long long, long long>, std::vector<int>> cells;
+    pointOf.assign(count, -1);
+    representative.clear();
+    for (std::size_t q = 0; q < count; ++q) {
+        const Vector3& p = points[q];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            continue;
+        }
+        const long long x = std::llround(p.x / cell), y = std::llround(p.y / cell),
+                        z = std::llround(p.z / cell);
+        int found = -1;
+        for (long long dx = -1; dx <= 1 && found < 0; ++dx) {
+            for (long long dy = -1; dy <= 1 && found < 0; ++dy) {
+                for (long long dz = -1; dz <= 1 && found < 0; ++dz) {
+                    const auto it = cells.find({x + dx, y + dy, z + dz});
+                    if (it == cells.end()) {
+                        continue;
+                    }
+                    for (const int r : it->second) {
+                        const Vector3& o =
+                            points[static_cast<std::size_t>(representative[static_cast<std::size_t>(r)])];
+                        if ((o - p).SqrMagnitude() <= static_cast<float>(tolerance * tolerance)) {
+                            found = r;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        if (found < 0) {
+            found = static_cast<int>(representative.size());
+            representative.push_back(static_cast<int>(q));
+            cells[{x, y, z}].push_back(found);
+        }
+        pointOf[q] = found;
+    }
+}
+
+void RegionTriangulator::DropRepeatedChains(std::span<const Vector3> points,
+                                            const std::vector<std::vector<int>>& closed,
+                                            std::vector<std::vector<int>>& chains) {
+    // The closed outlines' corners first, then the chains' points: a chain point numbered below the
+    // corners' count lies near a corner.
+    std::vector<Vector3> gathered;
+    for (const std::vector<int>& outline : closed) {
+        for (const int i : outline) {
+            gathered.push_back(points[static_cast<std::size_t>(i)]);
+        }
+    }
+    std::vector<int> pointOf;
+    std::vector<int> representative;
+    const std::size_t corners = gathered.size();
+    for (const std::vector<int>& chain : chains) {
+        for (const int i : chain) {
+            gathered.push_back(points[static_cast<std::size_t>(i)]);
+        }
+    }
+    Weld(gathered, pointOf, representative, points);
+    std::size_t at = corners;
+    std::vector<std::vector<int>> kept;
+    for (std::vector<int>& chain : chains) {
+        bool repeated = true;
+        for (std::size_t k = 0; k < chain.size(); ++k, ++at) {
+            const int n = pointOf[at];
+            repeated = repeated && n >= 0 &&
+                       static_cast<std::size_t>(representative[static_cast<std::size_t>(n)]) < corners;
+        }
+        if (!repeated) {
+            kept.push_back(std::move(chain));
+        }
+    }
+    chains = std::move(kept);
+}
+
+bool RegionTriangulator::HasJunctions(std::span<const Vector3> segments) {
+    const std::size_t count = segments.size() / 2 * 2;
+    std::vector<int> pointOf;
+    std::vector<int> representative;
+    Weld(segments.first(count), pointOf, representative, segments.first(count));
+    std::vector<int> degree(representative.size(), 0);
+    for (std::size_t q = 0; q < count; q += 2) {
+        const int a = pointOf[q], b = pointOf[q + 1];
+        if (a >= 0 && b >= 0 && a != b &&
+            (++degree[static_cast<std::size_t>(a)] > 2 || ++degree[static_cast<std::size_t>(b)] > 2)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const Vector3& normal,
+                                       std::vector<std::vector<int>>& outlines) {
+    const std::size_t count = segments.size() / 2 * 2;
+    if (count == 0) {
+        return;
+    }
+    std::vector<int> pointOf;
+    std::vector<int> representative;
+    Weld(segments.first(count), pointOf, representative, segments.first(count));
+    // Plane coordinates of each point, axes as Build takes them.
+    std::vector<double> px(representative.size()), py(representative.size());
+    {
+        double nx = normal.x, ny = normal.y, nz = normal.z;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (length > 0.0 && std::isfinite(length)) {
+            nx /= length;
+            ny /= length;
+            nz /= length;
+        } else {
+            nx = 0.0;
+            ny = 0.0;
+            nz = 1.0;
+        }
+        double rx = 0.0, ry = 0.0, rz = 0.0;
+        if (std::abs(nx) <= std::abs(ny) && std::abs(nx) <= std::abs(nz)) {
+            rx = 1.0;
+        } else if (std::abs(ny) <= std::abs(nz)) {
+            ry = 1.0;
+        } else {
+            rz = 1.0;
+        }
+        const double along = rx * nx + ry * ny + rz * nz;
+        double ux = rx - nx * along, uy = ry - ny * along, uz = rz - nz * along;
+        const double uLength = std::sqrt(ux * ux + uy * uy + uz * uz);
+        ux /= uLength;
+        uy /= uLength;
+        uz /= uLength;
+        const double vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
+        const Vector3& o = segments[static_cast<std::size_t>(representative.front())];
+        for (std::size_t r = 0; r < representative.size(); ++r) {
+            const Vector3& p = segments[static_cast<std::size_t>(representative[r])];
+            const double dx = p.x - o.x, dy = p.y - o.y, dz = p.z - o.z;
+            px[r] = dx * ux + dy * uy + dz * uz;
+            py[r] = dx * vx + dy * vy + dz * vz;
+        }
+    }
+    double magnitude = 0.0;
+    for (const int r : representative) {
+        const Vector3& p = segments[static_cast<std::size_t>(r)];
+        magnitude = std::max({magnitude, static_cast<double>(std::abs(p.x)),
+                              static_cast<double>(std::abs(p.y)), static_cast<double>(std::abs(p.z))});
+    }
+
+    // Half-edges: 2e runs from the first end of edge e to its second, 2e + 1 back.
+    std::vector<std::array<int, 2>> edges;
+    for (std::size_t q = 0; q < count; q += 2) {
+        const int a = pointOf[q], b = pointOf[q + 1];
+        if (a >= 0 && b >= 0 && a != b) {
+            edges.push_back({a, b});
+        }
+    }
+    const auto from = [&](int h) {
+        return edges[static_cast<std::size_t>(h >> 1)][static_cast<std::size_t>(h & 1)];
+    };
+    const auto to = [&](int h) {
+        return edges[static_cast<std::size_t>(h >> 1)][static_cast<std::size_t>((h & 1) ^ 1)];
+    };
+    // Around each point, its outgoing half-edges by angle.
+    std::vector<std::vector<int>> around(representative.size());
+    std::vector<double> angle(edges.size() * 2);
+    for (int h = 0; h < static_cast<int>(edges.size() * 2); ++h) {
+        const auto a = static_cast<std::size_t>(from(h)), b = static_cast<std::size_t>(to(h));
+        angle[static_cast<std::size_t>(h)] = Engine::Mathf::Atan2(py[b] - py[a], px[b] - px[a]);
+        around[a].push_back(h);
+    }
+    std::vector<int> slot(edges.size() * 2);
+    for (std::vector<int>& list : around) {
+        std::sort(list.begin(), list.end(), [&](int l, int r) {
+            return angle[static_cast<std::size_t>(l)] < angle[static_cast<std::size_t>(r)] ||
+                   (angle[static_cast<std::size_t>(l)] == angle[static_cast<std::size_t>(r)] && l < r);
+        });
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            slot[static_cast<std::size_t>(list[k])] = static_cast<int>(k);
+        }
+    }
+    // Arriving at v along h, the face on the left goes on along the half-edge just before h's reverse,
+    // turning clockwise round v: the sharpest left turn.
+    std::vector<unsigned char> visited(edges.size() * 2, 0);
+    std::vector<int> cycle;
+    for (int start = 0; start < static_cast<int>(edges.size() * 2); ++start) {
+        if (visited[static_cast<std::size_t>(start)] != 0) {
+            continue;
+        }
+        cycle.clear();
+        double area = 0.0;
+        double perimeter = 0.0;
+        double minX = px[static_cast<std::size_t>(from(start))], maxX = minX;
+        double minY = py[static_cast<std::size_t>(from(start))], maxY = minY;
+        int h = start;
+        while (visited[static_cast<std::size_t>(h)] == 0) {
+            visited[static_cast<std::size_t>(h)] = 1;
+            const auto a = static_cast<std::size_t>(from(h)), b = static_cast<std::size_t>(to(h));
+            cycle.push_back(representative[a]);
+            area += px[a] * py[b] - px[b] * py[a];
+            perimeter += Length2d(px[b] - px[a], py[b] - py[a]);
+            minX = std::min(minX, px[a]);
+            maxX = std::max(maxX, px[a]);
+            minY = std::min(minY, py[a]);
+            maxY = std::max(maxY, py[a]);
+            const std::vector<int>& list = around[b];
+            const int reverse = h ^ 1;
+            const int k = slot[static_cast<std::size_t>(reverse)];
+            h = list[static_cast<std::size_t>((k + static_cast<int>(list.size()) - 1) %
+                                              static_cast<int>(list.size()))];
+        }
+        // Slivers no wider than the noise (between two copies of one edge, or of one line) bound nothing.
+        const double noise = 16.0 * FLT_EPSILON * (magnitude + std::max(maxX - minX, maxY - minY));
+        if (h == start && 0.5 * area > noise * perimeter && cycle.size() >= 3) {
+            outlines.push_back(cycle);
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace Engine {
+
+// Triangulates the flat region bounded by closed outlines lying in one plane: concave outlines, several
+// separate ones, and outlines nested inside others (holes, islands inside holes).
+//
+// The outlines are projected onto the plane in double precision, relative to one of their points, so the
+// result does not depend on how far from the origin they lie. Nesting is decided by containment: an
+// outline inside an even number of others bounds a region, one inside an odd number is a hole of the
+// smallest outline around it. Each region is ear-clipped after its holes have been bridged into its
+// outer outline, rightmost hole first: no triangle leaves the region and none overlaps another.
+//
+// Cost: nesting tests each outline against the larger ones whose box holds it; bridging a hole scans the
+// region's outline once; ear clipping looks up the corners near each candidate ear in a grid, so a region
+// of k corners takes about k log k in practice. Keeps its storage between uses; not thread-safe.
+class RegionTriangulator {
+public:
+    struct Region {
+        int outer = -1;          ///< the outline bounding the region
+        std::vector<int> holes;  ///< the outlines directly inside it
+    };
+
+    // Projects the outlines onto the plane at right angles to `normal` and sorts them into regions, in the
+    // order of their outer outlines. Each outline lists indices into `points` in order along it, its
+    // closing edge implied; repeated corners are dropped. An outline of fewer than three distinct corners,
+    // or no wider than a few float steps of its coordinates, takes part in no region. Precondition: every
+    // index is in range.
+    void Build(std::span<const Vector3> points, std::span<const std::vector<int>> outlines,
+               const Vector3& normal);
+
+    const std::vector<Region>& Regions() const { return _regions; }
+    // The area of every region of the last Build together (outer outlines less their holes).
+    double Area() const;
+
+    // Whether outline `outline` of the last Build is convex to within float noise: its area is its convex
+    // hull's (so it goes round once) but for what corners a few float steps of its coordinates off could
+    // make, and no corner lies inside the line through its neighbours by more than those steps (collinear
+    // corners count as convex). Outlines without area count as convex.
+    bool IsConvex(int outline) const;
+
+    // Appends the triangles of `region` (from Regions()) to `triangles` as index triples into the points
+    // of the last Build, each wound counter-clockwise seen from where the normal points.
+    void Triangulate(const Region& region, std::vector<int>& triangles);
+
+    // Joins open chains whose ends lie within ChainTolerance(points) of each other, nearest end first.
+    // Each chain lists indices into `points` along it, without a closing repeat. A chain whose two ends
+    // come that close is closed: it moves to `closed`, its last corner (the first one's copy) replaced by
+    // a repeat of the first. What stays open remains in `chains`.
+    static void JoinChains(std::span<const Vector3> points, std::vector<std::vector<int>>& chains,
+                           std::vector<std::vector<int>>& closed);
+    // Outlines traced through loose segments (entries 2m and 2m + 1 of `segments` end segment m) where
+    // joining end to end is ambiguous: more than two segments meet at a point (a corner on the plane,
+    // faces lying on each other). End points within ChainTolerance of each other are one point; at each
+    // point the trace turns as far left as it can, seen from where `normal` points, so it goes round
+    // the faces of the plane the segments divide; every face it goes round counter-clockwise, with area,
+    // becomes an outline (indices into `segments`, no closing repeat), appended to `outlines`.
+    static void TraceOutlines(std::span<const Vector3> segments, const Vector3& normal,
+                              std::vector<std::vector<int>>& outlines);
+    // Removes from `chains` those whose every point lies within ChainTolerance(points) of a corner of
+    // `closed` (a walk going round an outline again along copies of its points). Indices into `points`.
+    static void DropRepeatedChains(std::span<const Vector3> points,
+                                   const std::vector<std::vector<int>>& closed,
+                                   std::vector<std::vector<int>>& chains);
+    // Whether more than two segments of `segments` (as TraceOutlines takes them; segments shorter than
+    // ChainTolerance left out) meet at one point.
+    static bool HasJunctions(std::span<const Vector3> segments);
+    // A small step of the points' spread (1e-5 of their box's diagonal), but no less than a few float
+    // steps of their coordinates' magnitude.
+    static float ChainTolerance(std::span<const Vector3> points);
+
+private:
+    struct Corner {
+        double x, y;
+        int index;  ///< into the points
+    };
+    struct Outline {
+        std::vector<Corner> corners;
+        double area = 0.0;  ///< signed, counter-clockwise positive
+        double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    };
+    // A corner of the polygon being clipped: a ring of links.
+    struct Node {
+        double x, y;
+        int index;
+        int prev, next;
+        bool removed;
+    };
+
+    bool Contains(const Outline& around, const Outline& inside) const;
+    // Numbers the points so that points within ChainTolerance(tolerancePoints) of each other share a
+    // number: pointOf[q] (-1 for a point that is not finite); representative[n] is the first point
+    // numbered n.
+    static void Weld(std::span<const Vector3> points, std::vector<int>& pointOf,
+                     std::vector<int>& representative, std::span<const Vector3> tolerancePoints);
+    // A few float steps of the outline's coordinates.
+    double Noise(const Outline& outline) const;
+    void BridgeHole(int hole);
+    bool IsEar(int ear) const;
+    void ClipEars(std::vector<int>& triangles);
+    void BuildGrid();
+    void RemoveNode(int node);
+
+    std::vector<Outline> _outlines;
+    std::vector<Region> _regions;
+    double _magnitude = 0.0;  ///< largest coordinate of the outlines' points, for the noise bound
+
+    std::vector<Node> _nodes;
+    int _ringStart = -1;
+    int _ringSize = 0;
+    // Grid over the region's box: cell c lists nodes _gridNodes[_gridStart[c] .. _gridStart[c + 1]).
+    int _gridColumns = 1, _gridRows = 1;
+    double _gridX = 0.0, _gridY = 0.0, _gridInverseCell = 1.0;
+    std::vector<int> _gridStart;
+    std::vector<int> _gridNodes;
+    std::vector<int> _order;
+};
+
+}  // namespace Engine
