@@ -1,5 +1,7 @@
 #include "ui/ShopGemMaterialItem.h"
 
+#include <exception>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -43,14 +45,30 @@ void ShopGemMaterialItem::UpdateItem() {
 }
 
 void ShopGemMaterialItem::Buy() {
-    if (PlayerPreferences::WithdrawCash(static_cast<float>(_material->cost))) {
-        Engine::Log::Info("Success");
+    // The withdrawal and the owned entry are one commit point: both are saved or neither.
+    if (const auto remainder = PlayerPreferences::CashAfterWithdrawal(static_cast<float>(_material->cost))) {
+        const bool owned = _material->buyed;
         _material->buyed = true;
+        const Engine::FloatChange change = PlayerPreferences::CashChange(*remainder);
+        try {
+            gemMaterials->SaveWith(std::span(&change, 1));
+            Engine::Log::Info("Success");
+        } catch (const std::exception&) {
+            _material->buyed = owned;  // noted for the player; nothing was paid
+        }
     } else {
         Engine::Log::Info("Withdraw failed");
+        SaveUnchanged();
     }
     UpdateItem();
-    gemMaterials->Save();
+}
+
+void ShopGemMaterialItem::SaveUnchanged() {
+    try {
+        gemMaterials->Save();
+    } catch (const std::exception&) {
+        // Noted for the player; nothing changed that the save would have kept.
+    }
 }
 
 }  // namespace UI

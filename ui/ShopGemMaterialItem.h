@@ -40,6 +40,9 @@ public:
     Engine::GameObject* Preview() const { return _gemInstance.Get(); }
 
 private:
+    // The save after a refused withdrawal: a failure is noted for the player and goes no further.
+    void SaveUnchanged();
+
     Engine::Ref<Engine::GameObject> _gemInstance;
     Engine::Ref<Engine::MeshRenderer> _gemInstanceMeshRenderer;
     std::shared_ptr<Models::Items::GemMaterial> _material;

@@ -1,5 +1,7 @@
 #include "ui/ShopGemShapeItem.h"
 
+#include <exception>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -42,11 +44,28 @@ void ShopGemShapeItem::UpdateItem() {
 }
 
 void ShopGemShapeItem::Buy() {
-    if (PlayerPreferences::WithdrawCash(static_cast<float>(_shape->cost))) {
+    // The withdrawal and the owned entry are one commit point: both are saved or neither.
+    if (const auto remainder = PlayerPreferences::CashAfterWithdrawal(static_cast<float>(_shape->cost))) {
+        const bool owned = _shape->buyed;
         _shape->buyed = true;
+        const Engine::FloatChange change = PlayerPreferences::CashChange(*remainder);
+        try {
+            gemShapes->SaveWith(std::span(&change, 1));
+        } catch (const std::exception&) {
+            _shape->buyed = owned;  // noted for the player; nothing was paid
+        }
+    } else {
+        SaveUnchanged();
     }
     UpdateItem();
-    gemShapes->Save();
+}
+
+void ShopGemShapeItem::SaveUnchanged() {
+    try {
+        gemShapes->Save();
+    } catch (const std::exception&) {
+        // Noted for the player; nothing changed that the save would have kept.
+    }
 }
 
 }  // namespace UI

@@ -13,6 +13,8 @@ namespace {
 std::unique_ptr<FileSystem> installedFiles;
 std::unique_ptr<PreferenceStore> installedPreferences;
 std::unique_ptr<Vibrator> installedVibrator;
+std::unique_ptr<DataDirectoryLock> installedLock;
+SaveStatus saveStatus;
 
 // The service, creating the default on first use.
 template <typename Default, typename Service>
@@ -37,6 +39,18 @@ Vibrator& Platform::Vibration() {
     return Get<RecordingVibrator>(installedVibrator);
 }
 
+SaveStatus& Platform::Saves() {
+    return saveStatus;
+}
+
+const DataDirectoryLock* Platform::DataLock() {
+    return installedLock.get();
+}
+
+std::unique_ptr<DataDirectoryLock> Platform::SetDataLock(std::unique_ptr<DataDirectoryLock> lock) {
+    return std::exchange(installedLock, std::move(lock));
+}
+
 std::unique_ptr<FileSystem> Platform::SetFiles(std::unique_ptr<FileSystem> files) {
     return std::exchange(installedFiles, std::move(files));
 }
@@ -53,6 +67,9 @@ void Platform::Reset() {
     installedFiles.reset();
     installedPreferences.reset();
     installedVibrator.reset();
+    saveStatus.Clear();
+    // Last: the services above may still have been writing under it.
+    installedLock.reset();
 }
 
 }  // namespace Engine
