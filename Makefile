@@ -1,5 +1,7 @@
 # make run  - install dependencies, configure, build and start the game
 # make test - install dependencies, build, run every test, then again under ASan + UBSan
+# make stress - the game killed 1,000 times at random moments while playing; its books must balance
+# make soak   - 1,000 orders in one run: memory and time per order of the first and last 100
 # make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
 
 BUILD_DIR ?= build
@@ -8,7 +10,10 @@ CGAL_DIR  ?= build-cgal
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_ARGS  ?=
 
-.PHONY: all deps configure build run test test-native test-asan bench bench-cgal format clean
+STRESS_KILLS ?= 1000
+SOAK_ORDERS  ?= 1000
+
+.PHONY: all deps configure build run test test-native test-asan stress soak bench bench-cgal format clean
 
 all: build
 
@@ -38,6 +43,12 @@ test-asan: deps $(ASAN_DIR)/CMakeCache.txt
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 test: test-native test-asan
+
+stress: build
+	./$(BUILD_DIR)/tests/app/progress_check crash ./$(BUILD_DIR)/app/lapidary $(BUILD_DIR)/stress-data $(STRESS_KILLS)
+
+soak: build
+	./$(BUILD_DIR)/tests/app/progress_check soak ./$(BUILD_DIR)/app/lapidary $(BUILD_DIR)/soak-data $(SOAK_ORDERS)
 
 bench: build
 	./$(BUILD_DIR)/bench/lapidary_bench

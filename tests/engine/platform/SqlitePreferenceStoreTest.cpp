@@ -143,7 +143,7 @@ TEST_F(SqlitePreferenceStoreTest, EmptyViewWithoutDataIsTheEmptyText) {
     EXPECT_EQ(store->GetInt("", -1), 5);
 }
 
-TEST_F(SqlitePreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
+TEST_F(SqlitePreferenceStoreTest, ValuesAreReadWhateverTypeTheyWereStoredAs) {
     struct Case {
         const char* label;
         std::function<void(PreferenceStore&)> set;
@@ -152,9 +152,12 @@ TEST_F(SqlitePreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
         const char* expectedString;
     };
     const Case cases[] = {
-        {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, -1.0f, "default"},
-        {"float", [](PreferenceStore& s) { s.SetFloat("key", 3.0f); }, -1, 3.0f, "default"},
-        {"string", [](PreferenceStore& s) { s.SetString("key", "3"); }, -1, -1.0f, "3"},
+        {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, 3.0f, "3"},
+        {"float", [](PreferenceStore& s) { s.SetFloat("key", 2.5f); }, 2, 2.5f, "2.5"},
+        {"whole float", [](PreferenceStore& s) { s.SetFloat("key", 915.0f); }, 915, 915.0f, "915"},
+        {"number text", [](PreferenceStore& s) { s.SetString("key", " 3 "); }, 3, 3.0f, " 3 "},
+        {"other text", [](PreferenceStore& s) { s.SetString("key", "3 gems"); }, -1, -1.0f, "3 gems"},
+        {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "10000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -179,7 +182,7 @@ TEST_F(SqlitePreferenceStoreTest, SettingAnotherTypeReplacesTheValue) {
     store = Open();
     EXPECT_EQ(store->GetInt("key", -1), -1);
     EXPECT_EQ(store->GetString("key"), "text");
-    EXPECT_EQ(store->GetFloat("other", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetFloat("other", -1.0f), 2.0f);
     EXPECT_EQ(store->GetInt("other"), 2);
 }
 
@@ -245,21 +248,27 @@ TEST_F(SqlitePreferenceStoreTest, FileHoldsOneRowPerKeyWithTypeCodes) {
 }
 
 // Rows another program wrote that this store would never write.
-TEST_F(SqlitePreferenceStoreTest, RowsThatDoNotFitTheirTypeGiveTheDefault) {
+// Rows another program wrote: the value counts, not the type column; what does not convert gives the default.
+TEST_F(SqlitePreferenceStoreTest, RowsOfAnotherTypeAreConvertedOrGiveTheDefault) {
     Open();
     Execute(
         "INSERT INTO prefs VALUES ('int as text', 0, '5'), ('int too large', 0, 5000000000),"
         " ('float as text', 1, '0.5'), ('float too large', 1, 1e300), ('text as blob', 2, x'41'),"
-        " ('text as null', 2, NULL), ('unknown type', 7, 1)");
+        " ('text as null', 2, NULL), ('unknown type', 7, 1), ('cash as int', 0, 915),"
+        " ('cash as text', 2, '915'), ('float as null', 1, NULL)");
     auto store = Open();
-    EXPECT_EQ(store->GetInt("int as text", -1), -1);
+    EXPECT_EQ(store->GetInt("int as text", -1), 5);
     EXPECT_EQ(store->GetInt("int too large", -1), -1);
-    EXPECT_EQ(store->GetFloat("float as text", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetFloat("float as text", -1.0f), 0.5f);
     EXPECT_EQ(store->GetFloat("float too large", -1.0f), -1.0f);
     EXPECT_EQ(store->GetString("text as blob", "default"), "default");
     EXPECT_EQ(store->GetString("text as null", "default"), "default");
-    EXPECT_EQ(store->GetInt("unknown type", -1), -1);
+    EXPECT_EQ(store->GetFloat("text as null", -1.0f), -1.0f);
+    EXPECT_TRUE(std::isnan(store->GetFloat("float as null", -1.0f)));
+    EXPECT_EQ(store->GetInt("unknown type", -1), 1);
     EXPECT_TRUE(store->HasKey("unknown type"));
+    EXPECT_EQ(store->GetFloat("cash as int"), 915.0f);
+    EXPECT_EQ(store->GetFloat("cash as text"), 915.0f);
 }
 
 TEST_F(SqlitePreferenceStoreTest, OpeningInsideMissingDirectoryThrowsNamingTheFile) {
