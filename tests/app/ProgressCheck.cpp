@@ -258,8 +258,9 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
     fs::create_directories(dir);
     int pipeFds[2];
     Require(::pipe(pipeFds) == 0, "cannot make a pipe");
+    // An order takes some 3,500 frames: lift the default frame limit.
     const pid_t pid = Start({game, "--headless", "--autoplay", "--orders", std::to_string(orders), "--seed", "7",
-                             "--data-dir", dir.string()},
+                             "--frames", std::to_string(20'000LL * orders), "--data-dir", dir.string()},
                             pipeFds[1]);
     ::close(pipeFds[1]);
     FILE* out = ::fdopen(pipeFds[0], "r");

@@ -44,7 +44,7 @@ TEST(MemoryPreferenceStoreTest, ValuesAreReadWhateverTypeTheyWereStoredAs) {
         {"whole float", [](PreferenceStore& s) { s.SetFloat("key", 915.0f); }, 915, 915.0f, "915"},
         {"number text", [](PreferenceStore& s) { s.SetString("key", " 3 "); }, 3, 3.0f, " 3 "},
         {"other text", [](PreferenceStore& s) { s.SetString("key", "3 gems"); }, -1, -1.0f, "3 gems"},
-        {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "10000000000"},
+        {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "1e+10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/MemoryFileSystem.h"
 #include "tests/engine/platform/FileSizeLimit.h"
 #include "tests/engine/platform/TemporaryDirectory.h"
 
@@ -157,7 +158,7 @@ TEST_F(SqlitePreferenceStoreTest, ValuesAreReadWhateverTypeTheyWereStoredAs) {
         {"whole float", [](PreferenceStore& s) { s.SetFloat("key", 915.0f); }, 915, 915.0f, "915"},
         {"number text", [](PreferenceStore& s) { s.SetString("key", " 3 "); }, 3, 3.0f, " 3 "},
         {"other text", [](PreferenceStore& s) { s.SetString("key", "3 gems"); }, -1, -1.0f, "3 gems"},
-        {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "10000000000"},
+        {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "1e+10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -318,6 +319,47 @@ TEST_F(SqlitePreferenceStoreTest, WritesToReadOnlyFileThrowAndKeepTheOldValue) {
     ExpectFailure([&] { store->DeleteAll(); }, "readonly");
     EXPECT_EQ(store->GetInt("coins"), 3);
     EXPECT_FALSE(store->HasKey("name"));
+}
+
+// Tables another program laid out differently would read wrongly (without the primary key, a write
+// adds a row and a read may find an older one): the store refuses them and says what it expected.
+TEST_F(SqlitePreferenceStoreTest, UnexpectedTablesAreRefusedAtOpen) {
+    const char* layouts[] = {
+        "CREATE TABLE prefs (key TEXT, type INTEGER, value)",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value, extra)",
+        "CREATE TABLE prefs (name TEXT PRIMARY KEY, type INTEGER, value)",
+        "CREATE TABLE pending_files (name TEXT, contents BLOB)",
+    };
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(layout);
+        std::filesystem::remove(path);
+        Execute(layout);
+        ExpectFailure([&] { Open(); }, "expected");
+    }
+}
+
+// The journal of a commit outlives the store: a later start reads the pending contents and writes them.
+TEST_F(SqlitePreferenceStoreTest, CommitLeftPendingIsFinishedByALaterStore) {
+    MemoryFileSystem files;
+    files.Write("Orders.json", "old");
+    {
+        auto store = Open();
+        store->SetFloat("cash", 100);
+        files.failWrites = true;
+        const FloatChange cash{"cash", 137};
+        const FileChange orders{"Orders.json", "new"};
+        EXPECT_FALSE(store->Commit(std::span(&cash, 1), std::span(&orders, 1), files));
+        files.failWrites = false;
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetFloat("cash"), 137.0f);
+    EXPECT_EQ(store->Pending("Orders.json"), "new");
+    EXPECT_EQ(store->Pending("Other.json"), std::nullopt);
+    EXPECT_EQ(files.Read("Orders.json"), "old");
+    EXPECT_EQ(store->FinishPending(files), 1);
+    EXPECT_EQ(files.Read("Orders.json"), "new");
+    EXPECT_TRUE(store->PendingNames().empty());
+    EXPECT_TRUE(Open()->PendingNames().empty());
 }
 
 }  // namespace
