@@ -54,7 +54,8 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
 // A strip at the top that tells the player when a save failed.
 void BuildSaveNotice(Engine::World& world, Engine::GameObject& host) {
     Engine::GameObject& canvas = UiKit::Canvas(world, "Save Notice Canvas", 110, &host.transform());
-    Engine::Image& strip = UiKit::Panel(canvas.transform(), "Save Notice", {{0.5f, 0.95f}, {1000, 120}}, UiKit::kPanel);
+    Engine::Image& strip =
+        UiKit::Panel(canvas.transform(), "Save Notice", {{0.5f, 0.95f}, {1000, 120}}, UiKit::kPanel);
     strip.gameObject().SetActive(false);
     auto& notice = host.AddComponent<UI::SaveNotice>();
     notice.panel = &strip.gameObject();

@@ -70,14 +70,16 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
         Engine::Platform::SetDataLock(std::move(lock));
         auto files = std::make_unique<Engine::NativeFileSystem>(dataDir);
         if (const int removed = files->RemoveStaleTemporaries(); removed > 0) {
-            Engine::Log::Info(Engine::Log::Format("Removed {0} temporary files left by an earlier run", removed));
+            Engine::Log::Info(
+                Engine::Log::Format("Removed {0} temporary files left by an earlier run", removed));
         }
         Engine::Platform::SetFiles(std::move(files));
         Engine::Platform::SetPreferences(
             std::make_unique<Engine::SqlitePreferenceStore>(dataDir / "prefs.sqlite"));
         if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
             finished > 0) {
-            Engine::Log::Info(Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
+            Engine::Log::Info(
+                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
         }
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +17,14 @@
 #include "engine/scene/Assets.h"
 
 namespace Core::Data {
+
+// A copy of a record with nothing shared with the original, for loads served from the last read of an
+// unchanged file. A record that holds other records overloads CopyOf next to its class (found by
+// argument-dependent lookup) to copy those too.
+template <class T>
+std::shared_ptr<T> CopyOf(const T& record) {
+    return std::make_shared<T>(record);
+}
 
 // An ordered catalogue of records, authored with the game and saved as "<asset name>.json" in the data
 // directory. Load replaces the list from the file (every record a new object) or, with no file, from
@@ -59,15 +67,16 @@ public:
         if (useForSaveResourcesOnly) {
             return;
         }
-        Json out;
-        WriteJson(out);
         Engine::FileSystem& files = Engine::Platform::Files();
         Engine::PreferenceStore& store = Engine::Platform::Preferences();
-        Engine::FileChange change{FileName(), out.dump()};
+        Engine::FileChange change{FileName(), Text()};
         if (store.Pending(change.name)) {
             // Newer than the file but older than this save: replace them too, so they cannot come back.
-            Remember(std::move(out), store.Commit({}, std::span(&change, 1), files));
+            Remember(std::move(change.contents), store.Commit({}, std::span(&change, 1), files));
             return;
+        }
+        if (_read && _read->text == change.contents && CurrentStamp() == _read->stamp) {
+            return;  // the file holds exactly this already
         }
         try {
             files.Write(change.name, change.contents);
@@ -76,7 +85,7 @@ public:
             Engine::Platform::Saves().NoteFailure(error);
             throw;
         }
-        Remember(std::move(out), true);
+        Remember(std::move(change.contents), true);
     }
 
     // Saves the catalogue together with the float preferences (the cash) as one commit point: after a
@@ -90,10 +99,9 @@ public:
             store.Commit(floats, {}, files);
             return;
         }
-        Json out;
-        WriteJson(out);
-        Engine::FileChange change{FileName(), out.dump()};
-        Remember(std::move(out), store.Commit(floats, std::span(&change, 1), files));
+        Engine::FileChange change{FileName(), Text()};
+        const bool written = store.Commit(floats, std::span(&change, 1), files);
+        Remember(std::move(change.contents), written);
     }
 
     // Throws std::runtime_error naming the file and the problem when the file cannot be read, is not
@@ -105,13 +113,12 @@ public:
         }
         Engine::FileSystem& files = Engine::Platform::Files();
         if (std::optional<std::string> pending = Engine::Platform::Preferences().Pending(FileName())) {
-            Json in = Parse(*pending);
-            ReadFile(in);
+            ReadFile(Parse(*pending));
             return;
         }
         const std::optional<Engine::FileStamp> stamp = files.Stamp(FileName());
         if (stamp && _read && _read->stamp == *stamp) {
-            ReadFile(_read->json);
+            _list = Copy(_read->records);
             return;
         }
         const std::optional<std::string> text = stamp ? files.Read(FileName()) : std::nullopt;
@@ -124,10 +131,9 @@ public:
             _list = authored->_list;
             return;
         }
-        Json in = Parse(*text);
-        ReadFile(in);
+        ReadFile(Parse(*text));
         // The stamp from before the read: if the file changed in between, the next Load reads it again.
-        _read = ReadFileState{*stamp, std::move(in)};
+        _read = ReadFileState{*stamp, *Copy(*_list), *text};
     }
 
     // The entry at an index drawn uniformly with the shared random generator; the list must not be empty.
@@ -193,11 +199,27 @@ public:
     }
 
 private:
-    // The file as this catalogue last read or wrote it.
+    // The file as this catalogue last read or wrote it: its stamp, its records (held by no list) and text.
     struct ReadFileState {
         Engine::FileStamp stamp;
-        Json json;
+        List records;
+        std::string text;
     };
+
+    std::string Text() const {
+        Json out;
+        WriteJson(out);
+        return out.dump();
+    }
+
+    static std::shared_ptr<List> Copy(const List& records) {
+        auto copy = std::make_shared<List>();
+        copy->reserve(records.size());
+        for (const Entry& record : records) {
+            copy->push_back(record ? CopyOf(*record) : nullptr);
+        }
+        return copy;
+    }
 
     Json Parse(const std::string& text) const {
         try {
@@ -218,21 +240,30 @@ private:
         }
     }
 
-    // After a save: the file now holds `json` when `written`.
-    void Remember(Json json, bool written) const {
+    // After a save: the file now holds `text`, written from the list, when `written`.
+    void Remember(std::string text, bool written) const {
         Forget();
         if (!written) {
             return;
         }
         try {
             if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
-                _read = ReadFileState{*stamp, std::move(json)};
+                _read = ReadFileState{*stamp, *Copy(*_list), std::move(text)};
             }
         } catch (const std::exception&) {
             // Only a shortcut: the next Load reads the file.
         }
     }
     void Forget() const { _read.reset(); }
+
+    // The file's stamp; nullopt also when it cannot be taken (the write that follows reports why).
+    std::optional<Engine::FileStamp> CurrentStamp() const {
+        try {
+            return Engine::Platform::Files().Stamp(FileName());
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
 
     static void ReadList(const Json& in, List& out) {
         if (!in.is_object()) {

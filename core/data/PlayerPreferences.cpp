@@ -88,7 +88,8 @@ float PlayerPreferences::GetCashAmount() {
     }
     if (!loggedBadCash) {
         loggedBadCash = true;
-        Engine::Log::Warning("Preference \"" + _cashAmount + "\" holds " + (std::isnan(cash) ? "NaN" : std::to_string(cash)) +
+        Engine::Log::Warning("Preference \"" + _cashAmount + "\" holds " +
+                             (std::isnan(cash) ? "NaN" : std::to_string(cash)) +
                              ", not a cash amount: counted as 0");
     }
     return 0.0f;

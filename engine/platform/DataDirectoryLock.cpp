@@ -17,7 +17,8 @@ std::unique_ptr<DataDirectoryLock> DataDirectoryLock::TryAcquire(const std::file
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        throw std::runtime_error("Cannot open the lock file '" + path.string() + "': " + std::strerror(errno));
+        throw std::runtime_error("Cannot open the lock file '" + path.string() +
+                                 "': " + std::strerror(errno));
     }
     int result;
     do {

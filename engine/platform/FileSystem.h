@@ -42,8 +42,9 @@ public:
     virtual void Write(std::string_view name, std::string_view contents) = 0;
 
     // Adds the contents to the end of the file, creating it when missing. When the file does not end in
-    // a line break (a line cut short), one is added first, so the contents start on a fresh line. Throws std::runtime_error naming
-    // the file and the reason; the file is then left as it was where the implementation can manage it.
+    // a line break (a line cut short), one is added first, so the contents start on a fresh line. Throws
+    // std::runtime_error naming the file and the reason; the file is then left as it was where the
+    // implementation can manage it.
     virtual void Append(std::string_view name, std::string_view contents) = 0;
 
     virtual bool Exists(std::string_view name) const = 0;

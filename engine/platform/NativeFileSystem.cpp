@@ -36,12 +36,13 @@ constexpr const char* temporaryMarker = ".tmp-";
 // Refuses anything but a regular file within the size limit.
 void CheckReadable(const struct stat& info, const char* action, const std::filesystem::path& path) {
     if (!S_ISREG(info.st_mode)) {
-        const char* kind = S_ISDIR(info.st_mode)                              ? "a directory"
-                           : S_ISFIFO(info.st_mode)                           ? "a pipe"
+        const char* kind = S_ISDIR(info.st_mode)                            ? "a directory"
+                           : S_ISFIFO(info.st_mode)                         ? "a pipe"
                            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                           : S_ISSOCK(info.st_mode)                           ? "a socket"
-                                                                              : "not a regular file";
-        throw std::runtime_error(Message(action, path, "", std::string("it is ") + kind + ", not a regular file"));
+                           : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                            : "not a regular file";
+        throw std::runtime_error(
+            Message(action, path, "", std::string("it is ") + kind + ", not a regular file"));
     }
     if (static_cast<std::uint64_t>(info.st_size) > FileSystem::maxReadSize) {
         throw std::runtime_error(Message(action, path, "",
@@ -218,7 +219,8 @@ std::optional<FileStamp> NativeFileSystem::Stamp(std::string_view name) const {
     CheckReadable(info, "read", path);
     FileStamp stamp;
     stamp.size = static_cast<std::uint64_t>(info.st_size);
-    stamp.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.modifiedNanoseconds =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     stamp.device = static_cast<std::uint64_t>(info.st_dev);
     stamp.inode = static_cast<std::uint64_t>(info.st_ino);
     return stamp;

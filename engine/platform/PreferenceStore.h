@@ -54,8 +54,8 @@ public:
     // each file through `files` and marks it done. Once the transaction is in, the change holds: a
     // file that could not be replaced stays pending, Pending gives its contents and FinishPending
     // writes it later (at the next start). Throws when the transaction fails, and then nothing has
-    // changed (the failure is noted in Platform::Saves() too). Returns false when a file could not be replaced (the failure is noted in
-    // Platform::Saves()), true when everything is on disk.
+    // changed (the failure is noted in Platform::Saves() too). Returns false when a file could not be
+    // replaced (the failure is noted in Platform::Saves()), true when everything is on disk.
     bool Commit(std::span<const FloatChange> floats, std::span<const FileChange> changes, FileSystem& files);
 
     // Writes every pending file and marks it done; returns how many were written. A file that cannot

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <vector>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/platform/PreferenceValue.h"
 #include "engine/platform/SaveError.h"
@@ -100,8 +100,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path
     // Also the first read of an existing file, so a damaged one fails here.
     Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
             "open");
-    Execute("CREATE TABLE IF NOT EXISTS pending_files (name TEXT PRIMARY KEY NOT NULL, contents BLOB NOT NULL)",
-            "open");
+    Execute(
+        "CREATE TABLE IF NOT EXISTS pending_files (name TEXT PRIMARY KEY NOT NULL, contents BLOB NOT NULL)",
+        "open");
     CheckTable("prefs", prefsColumns, "prefs (key TEXT PRIMARY KEY, type INTEGER, value)");
     CheckTable("pending_files", pendingColumns, "pending_files (name TEXT PRIMARY KEY, contents BLOB)");
     _select = Prepare("SELECT type, value FROM prefs WHERE key = ?1");
@@ -172,9 +173,9 @@ void SqlitePreferenceStore::Fail(const std::string& action) const {
 }
 
 void SqlitePreferenceStore::FailWrite(const std::string& action) const {
-    throw SaveError("Cannot " + action + " preferences file '" + _path.string() +
-                        "': " + sqlite3_errmsg(_database.get()),
-                    ReasonOf(sqlite3_extended_errcode(_database.get())));
+    throw SaveError(
+        "Cannot " + action + " preferences file '" + _path.string() + "': " + sqlite3_errmsg(_database.get()),
+        ReasonOf(sqlite3_extended_errcode(_database.get())));
 }
 
 template <typename Bind>

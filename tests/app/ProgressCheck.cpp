@@ -7,6 +7,8 @@
 //     but never glued, and the cash equals the revenues of the completed orders minus the prices of
 //     everything bought. A last run without a kill must finish what was pending and leave no temporary
 //     files behind.
+//   progress_check second-copy LAPIDARY DIR
+//     While one copy plays, a second one on the same data directory must refuse to start with status 2.
 //   progress_check soak LAPIDARY DIR ORDERS
 //     Plays ORDERS orders in one run and reports the resident memory and the time per order of the
 //     first and the last 100 orders; fails when memory grew by more than 10 % or the last orders took
@@ -103,7 +105,8 @@ struct Database {
             std::vector<std::string> row;
             for (int i = 0; i < sqlite3_column_count(statement); ++i) {
                 const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, i));
-                row.emplace_back(data != nullptr ? data : "", static_cast<size_t>(sqlite3_column_bytes(statement, i)));
+                row.emplace_back(data != nullptr ? data : "",
+                                 static_cast<size_t>(sqlite3_column_bytes(statement, i)));
             }
             rows.push_back(std::move(row));
         }
@@ -146,7 +149,8 @@ long long CheckDirectory(const fs::path& dir, const Authored& authored, bool exp
         Database database(prefs);
         const auto integrity = database.Rows("PRAGMA integrity_check");
         Require(integrity.size() == 1 && integrity[0][0] == "ok", "prefs.sqlite fails its integrity check");
-        const bool journal = !database.Rows("SELECT 1 FROM sqlite_master WHERE name = 'pending_files'").empty();
+        const bool journal =
+            !database.Rows("SELECT 1 FROM sqlite_master WHERE name = 'pending_files'").empty();
         for (const auto& row : journal ? database.Rows("SELECT name, contents FROM pending_files")
                                        : std::vector<std::vector<std::string>>()) {
             Require(!expectNothingPending, row[0] + " is still pending after a full run");
@@ -215,15 +219,17 @@ int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed
     int finishedEarly = 0;
     long long cash = 0;
     for (int run = 0; run < kills; ++run) {
-        const pid_t pid = Start({game, "--headless", "--autoplay", "--orders", "1000000", "--seed",
-                                 std::to_string(seed + static_cast<unsigned>(run)), "--data-dir", dir.string()});
+        const pid_t pid =
+            Start({game, "--headless", "--autoplay", "--orders", "1000000", "--seed",
+                   std::to_string(seed + static_cast<unsigned>(run)), "--data-dir", dir.string()});
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         ::kill(pid, SIGKILL);
         const int status = Wait(pid);
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
             ++finishedEarly;
-            Require(WIFEXITED(status) && WEXITSTATUS(status) == 0,
-                    "run " + std::to_string(run) + " failed on its own (status " + std::to_string(status) + ")");
+            Require(
+                WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                "run " + std::to_string(run) + " failed on its own (status " + std::to_string(status) + ")");
         }
         try {
             cash = CheckDirectory(dir, authored, false);
@@ -232,12 +238,34 @@ int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed
         }
     }
     // A run to its end: it finishes what the kills left pending.
-    const int status = Wait(Start({game, "--headless", "--autoplay", "--orders", "1", "--seed", "1",
-                                   "--data-dir", dir.string()}));
+    const int status = Wait(Start(
+        {game, "--headless", "--autoplay", "--orders", "1", "--seed", "1", "--data-dir", dir.string()}));
     Require(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the run after the kills failed");
     cash = CheckDirectory(dir, authored, true);
-    std::cout << "crash: " << kills << " kills (" << finishedEarly << " runs ended first), books balanced after each; cash "
-              << cash << "\n";
+    std::cout << "crash: " << kills << " kills (" << finishedEarly
+              << " runs ended first), books balanced after each; cash " << cash << "\n";
+    return 0;
+}
+
+int SecondCopy(const std::string& game, const fs::path& dir) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const pid_t first = Start(
+        {game, "--headless", "--autoplay", "--orders", "1000000", "--seed", "1", "--data-dir", dir.string()});
+    // The first copy holds the lock once it has opened the store.
+    for (int i = 0; i < 500 && !fs::exists(dir / "prefs.sqlite"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const int status = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
+    ::kill(first, SIGKILL);
+    Wait(first);
+    Require(WIFEXITED(status) && WEXITSTATUS(status) == 2,
+            "the second copy did not exit with status 2 (status " + std::to_string(status) + ")");
+    // Once the first is gone, the directory is free again.
+    const int after = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
+    Require(WIFEXITED(after) && WEXITSTATUS(after) == 0,
+            "the directory stayed locked after the first copy ended");
+    std::cout << "second copy: refused with status 2\n";
     return 0;
 }
 
@@ -259,8 +287,8 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
     int pipeFds[2];
     Require(::pipe(pipeFds) == 0, "cannot make a pipe");
     // An order takes some 3,500 frames: lift the default frame limit.
-    const pid_t pid = Start({game, "--headless", "--autoplay", "--orders", std::to_string(orders), "--seed", "7",
-                             "--frames", std::to_string(20'000LL * orders), "--data-dir", dir.string()},
+    const pid_t pid = Start({game, "--headless", "--autoplay", "--orders", std::to_string(orders), "--seed",
+                             "7", "--frames", std::to_string(20'000LL * orders), "--data-dir", dir.string()},
                             pipeFds[1]);
     ::close(pipeFds[1]);
     FILE* out = ::fdopen(pipeFds[0], "r");
@@ -302,11 +330,13 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
     const double lastMs = 1000 * mean(orderSeconds, n - 100, n);
     const long firstKiB = peak(orderKiB, 0, 100);
     const long lastKiB = peak(orderKiB, n - 100, n);
-    std::printf("soak: %d orders; per order %.1f ms (orders 2-101) and %.1f ms (last 100), ratio %.2f;"
-                " peak resident %ld KiB (first 100) and %ld KiB (last 100), growth %.1f %%\n",
-                orders, firstMs, lastMs, lastMs / firstMs, firstKiB, lastKiB,
-                100.0 * static_cast<double>(lastKiB - firstKiB) / static_cast<double>(firstKiB));
-    const bool ok = lastMs <= 1.5 * firstMs && static_cast<double>(lastKiB) <= 1.1 * static_cast<double>(firstKiB);
+    std::printf(
+        "soak: %d orders; per order %.1f ms (orders 2-101) and %.1f ms (last 100), ratio %.2f;"
+        " peak resident %ld KiB (first 100) and %ld KiB (last 100), growth %.1f %%\n",
+        orders, firstMs, lastMs, lastMs / firstMs, firstKiB, lastKiB,
+        100.0 * static_cast<double>(lastKiB - firstKiB) / static_cast<double>(firstKiB));
+    const bool ok =
+        lastMs <= 1.5 * firstMs && static_cast<double>(lastKiB) <= 1.1 * static_cast<double>(firstKiB);
     if (!ok) {
         std::printf("soak: targets missed (last 100 within 1.5x, memory within 10 %%)\n");
     }
@@ -322,6 +352,9 @@ int main(int argc, char** argv) {
             return Crash(args[1], args[2], std::stoi(args[3]),
                          args.size() > 4 ? static_cast<unsigned>(std::stoul(args[4])) : 1u);
         }
+        if (args.size() == 3 && args[0] == "second-copy") {
+            return SecondCopy(args[1], args[2]);
+        }
         if (args.size() == 4 && args[0] == "soak") {
             return Soak(args[1], args[2], std::stoi(args[3]));
         }
@@ -329,6 +362,7 @@ int main(int argc, char** argv) {
         std::cerr << "progress_check: " << e.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | soak LAPIDARY DIR ORDERS\n";
+    std::cerr << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | second-copy LAPIDARY DIR"
+                 " | soak LAPIDARY DIR ORDERS\n";
     return 2;
 }

@@ -26,7 +26,10 @@ public:
         return files.Read(name);
     }
     std::optional<Engine::FileStamp> Stamp(std::string_view name) const override { return files.Stamp(name); }
-    void Write(std::string_view name, std::string_view contents) override { files.Write(name, contents); }
+    void Write(std::string_view name, std::string_view contents) override {
+        ++writes;
+        files.Write(name, contents);
+    }
     void Append(std::string_view name, std::string_view contents) override { files.Append(name, contents); }
     bool Exists(std::string_view name) const override { return files.Exists(name); }
     bool Remove(std::string_view name) override { return files.Remove(name); }
@@ -34,6 +37,7 @@ public:
 
     Engine::MemoryFileSystem files;
     mutable int reads = 0;
+    int writes = 0;
 };
 
 class ModelTest : public TestSupport::DataTest {
@@ -75,6 +79,16 @@ TEST_F(ModelTest, UnchangedFileIsNotReadAgainButEveryLoadGivesNewRecords) {
     notes.Load();
     EXPECT_EQ(files.reads, 1);
     EXPECT_EQ(Names(), std::vector<std::string>{"b"});
+
+    // A save of what the file already holds writes nothing; a change is written.
+    const int writes = files.writes;
+    notes.Save();
+    EXPECT_EQ(files.writes, writes);
+    notes.Get(0)->name = "c";
+    notes.Save();
+    EXPECT_EQ(files.writes, writes + 1);
+    notes.Load();
+    EXPECT_EQ(Names(), std::vector<std::string>{"c"});
 }
 
 TEST_F(ModelTest, SaveWithCommitsTheCashAndTheFileTogether) {

@@ -82,7 +82,8 @@ TEST_F(PlayerPreferencesTest, DepositAddsToTheBalance) {
 TEST_F(PlayerPreferencesTest, NonFiniteCashCountsAsZero) {
     Engine::RecordingLogSink log;
     Engine::LogSink* previous = Engine::Log::SetSink(&log);
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
         PlayerPreferences::SetCashAmount(bad);
         EXPECT_EQ(PlayerPreferences::GetCashAmount(), 0.0f);
         PlayerPreferences::AddCash(37);

@@ -33,7 +33,8 @@ TEST(DataDirectoryLockTest, MissingDirectoryThrowsNamingTheLockFile) {
         DataDirectoryLock::TryAcquire(dir.Path() / "absent");
         ADD_FAILURE() << "did not throw";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find((dir.Path() / "absent" / "lapidary.lock").string()), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find((dir.Path() / "absent" / "lapidary.lock").string()),
+                  std::string::npos);
     }
 }
 

@@ -168,11 +168,12 @@ TEST_F(NativeFileSystemTest, OnlyRegularFilesAreOpened) {
         const char* name;
         const char* kind;
     };
-    for (const Case& c : {Case{"pipe.json", "a pipe"}, Case{"dir.json", "a directory"}, Case{"zero.json", "a device"}}) {
+    for (const Case& c :
+         {Case{"pipe.json", "a pipe"}, Case{"dir.json", "a directory"}, Case{"zero.json", "a device"}}) {
         SCOPED_TRACE(c.name);
         const std::string path = (dir.Path() / c.name).string();
-        for (const auto& call : std::vector<std::function<void()>>{[&] { files.Read(c.name); },
-                                                                    [&] { files.Stamp(c.name); }}) {
+        for (const auto& call :
+             std::vector<std::function<void()>>{[&] { files.Read(c.name); }, [&] { files.Stamp(c.name); }}) {
             try {
                 call();
                 ADD_FAILURE() << "did not throw";
@@ -188,10 +189,9 @@ TEST_F(NativeFileSystemTest, OnlyRegularFilesAreOpened) {
 }
 
 TEST_F(NativeFileSystemTest, FilesAboveTheSizeLimitAreRefused) {
-    {
-        std::ofstream big(dir.Path() / "big.json");
-    }
-    std::filesystem::resize_file(dir.Path() / "big.json", FileSystem::maxReadSize + 1);  // sparse: no disk used
+    { std::ofstream big(dir.Path() / "big.json"); }
+    std::filesystem::resize_file(dir.Path() / "big.json",
+                                 FileSystem::maxReadSize + 1);  // sparse: no disk used
     try {
         files.Read("big.json");
         ADD_FAILURE() << "did not throw";
@@ -218,8 +218,8 @@ TEST_F(NativeFileSystemTest, StampChangesWithEveryWriteAndAppend) {
 }
 
 TEST_F(NativeFileSystemTest, StaleTemporariesAreRemovedAndNothingElse) {
-    for (const char* name : {".AcceptedOrders.json.tmp-41-0", ".GemShapes.json.tmp-977-12", "AcceptedOrders.json",
-                             ".hidden", "notes.tmp-1"}) {
+    for (const char* name : {".AcceptedOrders.json.tmp-41-0", ".GemShapes.json.tmp-977-12",
+                             "AcceptedOrders.json", ".hidden", "notes.tmp-1"}) {
         std::ofstream(dir.Path() / name) << "x";
     }
     EXPECT_EQ(files.RemoveStaleTemporaries(), 2);

@@ -36,10 +36,13 @@ public:
     explicit FaultyFiles(const fs::path& root) : _files(root) {}
 
     std::optional<std::string> Read(std::string_view name) const override { return _files.Read(name); }
-    std::optional<Engine::FileStamp> Stamp(std::string_view name) const override { return _files.Stamp(name); }
+    std::optional<Engine::FileStamp> Stamp(std::string_view name) const override {
+        return _files.Stamp(name);
+    }
     void Write(std::string_view name, std::string_view contents) override {
         if (name == failWrite) {
-            throw Engine::SaveError("Cannot write '" + std::string(name) + "': No space left on device", "disk full");
+            throw Engine::SaveError("Cannot write '" + std::string(name) + "': No space left on device",
+                                    "disk full");
         }
         _files.Write(name, contents);
         if (afterWrite) {
@@ -108,7 +111,8 @@ protected:
         auto faulty = std::make_unique<FaultyFiles>(dir);
         files = faulty.get();
         Engine::Platform::SetFiles(std::move(faulty));
-        Engine::Platform::SetPreferences(std::make_unique<Engine::SqlitePreferenceStore>(dir / "prefs.sqlite"));
+        Engine::Platform::SetPreferences(
+            std::make_unique<Engine::SqlitePreferenceStore>(dir / "prefs.sqlite"));
     }
 
     // What the next start finds: fresh stores on the directory, pending saves finished, catalogues read.
@@ -168,7 +172,8 @@ protected:
     fs::path dir;
     FaultyFiles* files = nullptr;
     sqlite3* other = nullptr;
-    std::shared_ptr<Models::AcceptedOrdersModel> orders = std::make_shared<Models::AcceptedOrdersModel>("AcceptedOrders");
+    std::shared_ptr<Models::AcceptedOrdersModel> orders =
+        std::make_shared<Models::AcceptedOrdersModel>("AcceptedOrders");
     std::shared_ptr<Models::GemShapesModel> shapes = std::make_shared<Models::GemShapesModel>("GemShapes");
 };
 
