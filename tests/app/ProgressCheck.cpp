@@ -7,6 +7,8 @@
 //     but never glued, and the cash equals the revenues of the completed orders minus the prices of
 //     everything bought. A last run without a kill must finish what was pending and leave no temporary
 //     files behind.
+//   progress_check check DIR
+//     The checks of one crash run on a data directory left by any run.
 //   progress_check second-copy LAPIDARY DIR
 //     While one copy plays, a second one on the same data directory must refuse to start with status 2.
 //   progress_check soak LAPIDARY DIR ORDERS
@@ -352,6 +354,11 @@ int main(int argc, char** argv) {
             return Crash(args[1], args[2], std::stoi(args[3]),
                          args.size() > 4 ? static_cast<unsigned>(std::stoul(args[4])) : 1u);
         }
+        if (args.size() == 2 && args[0] == "check") {
+            const long long cash = CheckDirectory(args[1], AuthoredOwnership(), false);
+            std::cout << "check: books balanced; cash " << cash << "\n";
+            return 0;
+        }
         if (args.size() == 3 && args[0] == "second-copy") {
             return SecondCopy(args[1], args[2]);
         }
@@ -362,7 +369,8 @@ int main(int argc, char** argv) {
         std::cerr << "progress_check: " << e.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | second-copy LAPIDARY DIR"
-                 " | soak LAPIDARY DIR ORDERS\n";
+    std::cerr
+        << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | check DIR | second-copy LAPIDARY DIR"
+           " | soak LAPIDARY DIR ORDERS\n";
     return 2;
 }
