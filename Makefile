@@ -3,6 +3,8 @@
 #             ASan + UBSan
 # make update-expected-play - rewrite the committed lines of the seeded self-play after a change that
 #             shifts the game on purpose
+# make stress - the game killed 1,000 times at random moments while playing; its books must balance
+# make soak   - 1,000 orders in one run: memory and time per order of the first and last 100
 # make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
 
 BUILD_DIR ?= build
@@ -17,7 +19,10 @@ ASAN_CXX   ?= clang++-14
 EXPECTED_PLAY ?= tests/app/data/autoplay-seed3.jsonl
 RUN_ARGS  ?=
 
-.PHONY: all deps configure configure-asan build run test test-native test-asan update-expected-play bench bench-cgal \
+STRESS_KILLS ?= 1000
+SOAK_ORDERS  ?= 1000
+
+.PHONY: all deps configure configure-asan build run test test-native test-asan update-expected-play stress soak bench bench-cgal \
         format clean
 
 all: build
@@ -57,6 +62,12 @@ test: test-native test-asan
 update-expected-play: build
 	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \
 		-DEXPECTED=$(EXPECTED_PLAY) -DUPDATE=ON -P tests/app/ExpectedPlay.cmake
+
+stress: build
+	./$(BUILD_DIR)/tests/app/progress_check crash ./$(BUILD_DIR)/app/lapidary $(BUILD_DIR)/stress-data $(STRESS_KILLS)
+
+soak: build
+	./$(BUILD_DIR)/tests/app/progress_check soak ./$(BUILD_DIR)/app/lapidary $(BUILD_DIR)/soak-data $(SOAK_ORDERS)
 
 bench: build
 	./$(BUILD_DIR)/bench/lapidary_bench_mesh

@@ -5,12 +5,14 @@
 #include "core/common/PersistAcrossScenes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/LoadSceneDependsOnPreference.h"
 #include "game/common/MuteAudioIfPreferenceMuted.h"
 #include "management/InitDefaultPreferences.h"
 #include "ui/Reclamations.h"
+#include "ui/SaveNotice.h"
 
 namespace Content {
 
@@ -48,6 +50,17 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
     reclamations.reclamationEvery = 3;
     reclamations.animationDuration = 2.5f;
 }
+
+// A strip at the top that tells the player when a save failed.
+void BuildSaveNotice(Engine::World& world, Engine::GameObject& host) {
+    Engine::GameObject& canvas = UiKit::Canvas(world, "Save Notice Canvas", 110, &host.transform());
+    Engine::Image& strip =
+        UiKit::Panel(canvas.transform(), "Save Notice", {{0.5f, 0.95f}, {1000, 120}}, UiKit::kPanel);
+    strip.gameObject().SetActive(false);
+    auto& notice = host.AddComponent<UI::SaveNotice>();
+    notice.panel = &strip.gameObject();
+    notice.text = &UiKit::Label(strip.transform(), "Text", "", {{0.5f, 0.5f}, {960, 100}});
+}
 }  // namespace
 
 void BuildStartScene(Engine::World& world) {
@@ -68,6 +81,7 @@ void BuildStartScene(Engine::World& world) {
     source.loop = true;
     music.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
     BuildInterstitial(world, music);
+    BuildSaveNotice(world, music);
 }
 
 }  // namespace Content

@@ -9,12 +9,24 @@ void InitDefaultPreferences::OnCreate() {
     if (!PlayerPreferences::IsFirstLaunch()) {
         return;
     }
+    // A flag lost or damaged on its own must not cost the player what the other keys hold: only keys
+    // without a value get their default.
     PlayerPreferences::SetFirstLaunch(false);
-    PlayerPreferences::SetSoundEnabled(true);
-    PlayerPreferences::SetVibrationEnabled(true);
-    PlayerPreferences::SetScore(0);
-    PlayerPreferences::SetCashAmount(0);
-    PlayerPreferences::SetColorTheme("dark");
+    if (!PlayerPreferences::HasSoundEnabled()) {
+        PlayerPreferences::SetSoundEnabled(true);
+    }
+    if (!PlayerPreferences::HasVibrationEnabled()) {
+        PlayerPreferences::SetVibrationEnabled(true);
+    }
+    if (!PlayerPreferences::HasScore()) {
+        PlayerPreferences::SetScore(0);
+    }
+    if (!PlayerPreferences::HasCashAmount()) {
+        PlayerPreferences::SetCashAmount(0);
+    }
+    if (!PlayerPreferences::HasColorTheme()) {
+        PlayerPreferences::SetColorTheme("dark");
+    }
 }
 
 }  // namespace Management

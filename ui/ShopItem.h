@@ -1,6 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/data/PlayerPreferences.h"
@@ -59,16 +61,30 @@ public:
         locked->SetActive(!_entry->buyed);
     }
 
-    // Buys the entry when the player has the cash, then shows the result and saves the catalogue
-    // (saved in both cases).
+    // Buys the entry when the player has the cash. The withdrawal and the owned entry are one commit
+    // point: saved together or not at all (a failed save is noted for the player and undoes the entry
+    // in memory). A refused withdrawal saves the catalogue unchanged.
     void Buy() {
-        const bool paid = Core::Data::PlayerPreferences::WithdrawCash(static_cast<float>(_entry->cost));
-        if (paid) {
+        using Core::Data::PlayerPreferences;
+        if (const auto remainder = PlayerPreferences::CashAfterWithdrawal(static_cast<float>(_entry->cost))) {
+            const bool owned = _entry->buyed;
             _entry->buyed = true;
+            const Engine::FloatChange change = PlayerPreferences::CashChange(*remainder);
+            try {
+                SavedCatalogue().SaveWith(std::span(&change, 1));
+                Purchased(true);
+            } catch (const std::exception&) {
+                _entry->buyed = owned;
+            }
+        } else {
+            Purchased(false);
+            try {
+                SavedCatalogue().Save();
+            } catch (const std::exception&) {
+                // Noted for the player; nothing changed that the save would have kept.
+            }
         }
-        Purchased(paid);
         UpdateItem();
-        SavedCatalogue().Save();
     }
 
     const std::shared_ptr<Entry>& entry() const { return _entry; }
@@ -86,7 +102,7 @@ protected:
     virtual PreviewLook Look(const Entry& entry) const = 0;
     virtual Engine::Text& NameLabel() = 0;
     virtual Catalogue& SavedCatalogue() = 0;
-    // After a purchase attempt, before the look is updated.
+    // After a purchase that was saved (true) or a refused withdrawal (false), before the look is updated.
     virtual void Purchased(bool /*paid*/) {}
 
 private:

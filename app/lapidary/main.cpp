@@ -1,6 +1,7 @@
 // lapidary: the game executable.
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/NativeFileSystem.h"
@@ -20,6 +22,8 @@
 
 namespace {
 constexpr int kExitUsage = 2;
+constexpr int kExitInUse = 2;
+constexpr int kExitSaveFailed = 1;
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
 constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
 
@@ -40,6 +44,49 @@ int RunBot(Engine::Application& app, Bot& bot, std::int64_t limit) {
         return 1;
     }
     return 0;
+}
+
+// Non-zero when a save of this run failed: the run did not keep everything it reported.
+int SaveResult(int status) {
+    const Engine::SaveStatus& saves = Engine::Platform::Saves();
+    if (!saves.AnyFailed()) {
+        return status;
+    }
+    std::cerr << "lapidary: " << saves.Failures() << (saves.Failures() == 1 ? " save" : " saves")
+              << " failed; the last: " << saves.LastError() << "\n";
+    return status != 0 ? status : kExitSaveFailed;
+}
+
+// Takes the data directory for this run: its lock, its files and preferences, and finishes what a
+// crash left: changes committed but not yet written, temporary files of writes cut short.
+// Returns an exit status when the game cannot start.
+std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitDir) {
+    try {
+        const auto dataDir = Engine::DataDirectory::Resolve(explicitDir);
+        auto lock = Engine::DataDirectoryLock::TryAcquire(dataDir);
+        if (!lock) {
+            std::cerr << "lapidary: another copy of the game is running on " << dataDir.string() << "\n";
+            return kExitInUse;
+        }
+        Engine::Platform::SetDataLock(std::move(lock));
+        auto files = std::make_unique<Engine::NativeFileSystem>(dataDir);
+        if (const int removed = files->RemoveStaleTemporaries(); removed > 0) {
+            Engine::Log::Info(
+                Engine::Log::Format("Removed {0} temporary files left by an earlier run", removed));
+        }
+        Engine::Platform::SetFiles(std::move(files));
+        Engine::Platform::SetPreferences(
+            std::make_unique<Engine::SqlitePreferenceStore>(dataDir / "prefs.sqlite"));
+        if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
+            finished > 0) {
+            Engine::Log::Info(
+                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return 1;
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -71,14 +118,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    try {
-        const auto dataDir = Engine::DataDirectory::Resolve(options->dataDir);
-        Engine::Platform::SetFiles(std::make_unique<Engine::NativeFileSystem>(dataDir));
-        Engine::Platform::SetPreferences(
-            std::make_unique<Engine::SqlitePreferenceStore>(dataDir / "prefs.sqlite"));
-    } catch (const std::exception& e) {
-        std::cerr << "lapidary: " << e.what() << "\n";
-        return 1;
+    if (const std::optional<int> status = OpenDataDirectory(options->dataDir)) {
+        return *status;
     }
 
     const std::uint64_t seed = options->seed.value_or(
@@ -95,11 +136,11 @@ int main(int argc, char** argv) {
         // The slicer lab has its own script; everywhere else the bot plays orders.
         if (scene == Content::kSlicerLabScene) {
             SlicerLabAutoplay bot(app, std::cout);
-            return RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit));
+            return SaveResult(RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit)));
         }
         Autoplay bot(app, options->orders.value_or(1), std::cout);
-        return RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit));
+        return SaveResult(RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit)));
     }
     app.RunHeadless(options->frames.value_or(kDefaultHeadlessFrames));
-    return 0;
+    return SaveResult(0);
 }

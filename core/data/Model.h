@@ -1,7 +1,10 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,12 +18,25 @@
 
 namespace Core::Data {
 
+// A copy of a record with nothing shared with the original, for loads served from the last read of an
+// unchanged file. A record that holds other records overloads CopyOf next to its class (found by
+// argument-dependent lookup) to copy those too.
+template <class T>
+std::shared_ptr<T> CopyOf(const T& record) {
+    return std::make_shared<T>(record);
+}
+
 // An ordered catalogue of records, authored with the game and saved as "<asset name>.json" in the data
 // directory. Load replaces the list from the file (every record a new object) or, with no file, from
 // the authored catalogue of the same name; Save writes the whole list. A caller that changes a
 // catalogue loads it, changes it and saves it in one call.
 //
 // The authored catalogue is found with Engine::Assets under type Model<T>; content registers it there.
+//
+// A change of progress that also moves cash (a reward, a purchase) is saved with SaveWith: the cash and
+// the file's new contents are one commit point in the preference store (PreferenceStore::Commit), and
+// Load reads contents a commit left pending before the file itself. A file that has not changed since
+// this catalogue last read or wrote it (same stamp) is not read and parsed again.
 template <class T>
 class Model {
     static_assert(std::is_base_of_v<Item, T>);
@@ -46,14 +62,46 @@ public:
     std::string GetDataPath() const { return (Engine::Platform::Files().Root() / FileName()).string(); }
 
     // Throws std::runtime_error (naming the file) when the file cannot be written; the previous file
-    // is then left as it was.
+    // is then left as it was. The failure is noted in Engine::Platform::Saves().
     void Save() const {
         if (useForSaveResourcesOnly) {
             return;
         }
-        Json out;
-        WriteJson(out);
-        Engine::Platform::Files().Write(FileName(), out.dump());
+        Engine::FileSystem& files = Engine::Platform::Files();
+        Engine::PreferenceStore& store = Engine::Platform::Preferences();
+        Engine::FileChange change{FileName(), Text()};
+        if (store.Pending(change.name)) {
+            // Newer than the file but older than this save: replace them too, so they cannot come back.
+            Remember(std::move(change.contents), store.Commit({}, std::span(&change, 1), files));
+            return;
+        }
+        if (_read && _read->text == change.contents && CurrentStamp() == _read->stamp) {
+            return;  // the file holds exactly this already
+        }
+        try {
+            files.Write(change.name, change.contents);
+        } catch (const std::exception& error) {
+            Forget();
+            Engine::Platform::Saves().NoteFailure(error);
+            throw;
+        }
+        Remember(std::move(change.contents), true);
+    }
+
+    // Saves the catalogue together with the float preferences (the cash) as one commit point: after a
+    // crash or a failed write either both hold or neither. Throws when nothing took effect (the failure
+    // is noted in Engine::Platform::Saves()). When only the file could not be replaced, the change
+    // still holds: Load reads the pending contents and the file is written at the next start.
+    void SaveWith(std::span<const Engine::FloatChange> floats) const {
+        Engine::FileSystem& files = Engine::Platform::Files();
+        Engine::PreferenceStore& store = Engine::Platform::Preferences();
+        if (useForSaveResourcesOnly) {
+            store.Commit(floats, {}, files);
+            return;
+        }
+        Engine::FileChange change{FileName(), Text()};
+        const bool written = store.Commit(floats, std::span(&change, 1), files);
+        Remember(std::move(change.contents), written);
     }
 
     // Throws std::runtime_error naming the file and the problem when the file cannot be read, is not
@@ -63,7 +111,23 @@ public:
         if (useForSaveResourcesOnly) {
             return;
         }
-        const std::optional<std::string> text = Engine::Platform::Files().Read(FileName());
+        Engine::FileSystem& files = Engine::Platform::Files();
+        if (std::optional<std::string> pending = Engine::Platform::Preferences().Pending(FileName())) {
+            ReadFile(Parse(*pending));
+            return;
+        }
+        const std::optional<Engine::FileStamp> stamp = files.Stamp(FileName());
+        if (stamp && _read && _read->stamp == *stamp) {
+            if (!_read->records) {
+                // Written by this catalogue: read back from its text, as a later run would read it.
+                ReadFile(Parse(_read->text));
+                _read->records = *Copy(*_list);
+                return;
+            }
+            _list = Copy(*_read->records);
+            return;
+        }
+        const std::optional<std::string> text = stamp ? files.Read(FileName()) : std::nullopt;
         if (!text) {
             auto authored = Engine::Assets::Find<Model<T>>(_assetName);
             if (!authored) {
@@ -73,19 +137,9 @@ public:
             _list = authored->_list;
             return;
         }
-        Json in;
-        try {
-            in = Json::parse(*text);
-        } catch (const Json::exception& e) {
-            throw std::runtime_error(FileName() + ": not valid JSON: " + e.what());
-        }
-        try {
-            auto fresh = std::make_shared<List>();
-            ReadList(in, *fresh);
-            _list = std::move(fresh);
-        } catch (const JsonFormatError& e) {
-            throw std::runtime_error(FileName() + ": " + e.what());
-        }
+        ReadFile(Parse(*text));
+        // The stamp from before the read: if the file changed in between, the next Load reads it again.
+        _read = ReadFileState{*stamp, *Copy(*_list), *text};
     }
 
     // The entry at an index drawn uniformly with the shared random generator; the list must not be empty.
@@ -151,6 +205,75 @@ public:
     }
 
 private:
+    // The file as this catalogue last read or wrote it: its stamp, its records as read from it (held by
+    // no list; unset after a write until the text is read back) and its text.
+    struct ReadFileState {
+        Engine::FileStamp stamp;
+        std::optional<List> records;
+        std::string text;
+    };
+
+    std::string Text() const {
+        Json out;
+        WriteJson(out);
+        return out.dump();
+    }
+
+    static std::shared_ptr<List> Copy(const List& records) {
+        auto copy = std::make_shared<List>();
+        copy->reserve(records.size());
+        for (const Entry& record : records) {
+            copy->push_back(record ? CopyOf(*record) : nullptr);
+        }
+        return copy;
+    }
+
+    Json Parse(const std::string& text) const {
+        try {
+            return Json::parse(text);
+        } catch (const Json::exception& e) {
+            throw std::runtime_error(FileName() + ": not valid JSON: " + e.what());
+        }
+    }
+
+    // Replaces the list from the file's JSON; leaves it as it was when the JSON does not fit.
+    void ReadFile(const Json& in) {
+        try {
+            auto fresh = std::make_shared<List>();
+            ReadList(in, *fresh);
+            _list = std::move(fresh);
+        } catch (const JsonFormatError& e) {
+            throw std::runtime_error(FileName() + ": " + e.what());
+        }
+    }
+
+    // After a save: the file now holds `text`, written from the list, when `written`.
+    void Remember(std::string text, bool written) const {
+        Forget();
+        if (!written) {
+            return;
+        }
+        try {
+            if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
+                // Not the list itself: what is written can read back otherwise (unset records, non-finite
+                // floats), so the next Load reads the text.
+                _read = ReadFileState{*stamp, std::nullopt, std::move(text)};
+            }
+        } catch (const std::exception&) {
+            // Only a shortcut: the next Load reads the file.
+        }
+    }
+    void Forget() const { _read.reset(); }
+
+    // The file's stamp; nullopt also when it cannot be taken (the write that follows reports why).
+    std::optional<Engine::FileStamp> CurrentStamp() const {
+        try {
+            return Engine::Platform::Files().Stamp(FileName());
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
     static void ReadList(const Json& in, List& out) {
         if (!in.is_object()) {
             throw JsonFormatError("the file must hold a JSON object");
@@ -179,6 +302,7 @@ private:
 
     std::string _assetName;
     std::shared_ptr<List> _list;
+    mutable std::optional<ReadFileState> _read;
 };
 
 }  // namespace Core::Data

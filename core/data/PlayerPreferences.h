@@ -1,13 +1,18 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/PreferenceStore.h"
 
 namespace Core::Data {
 
 // The player's settings and cash account on the platform's preference store. Booleans are stored as
 // the integers 1 (true) and 0; anything but exactly 1 reads as false. The first-launch flag is stored
 // inverted: "firstLaunch" holds 1 once the first launch has been handled.
+// A failed write throws and is noted in Engine::Platform::Saves(). A cash that is not a finite number
+// (written by something else) is logged once and reads as 0, so the next change replaces it.
 class PlayerPreferences {
 public:
     static bool IsFirstLaunch();
@@ -28,11 +33,22 @@ public:
     // Succeeds (and writes the remainder) when cash - value >= 0; otherwise changes nothing and
     // returns false (also when the remainder is not a number).
     static bool WithdrawCash(float value);
+    // The balance after withdrawing value, when that is not negative; nullopt otherwise (also for NaN).
+    static std::optional<float> CashAfterWithdrawal(float value);
+    // The write of a new balance, to commit with a catalogue (Model::SaveWith).
+    static Engine::FloatChange CashChange(float balance);
 
     static void SetScore(float value);
     static float GetScore();
     static std::string GetColorTheme();
     static void SetColorTheme(std::string_view theme);
+
+    // Whether the key holds a value: first-launch defaults only fill keys that hold none.
+    static bool HasSoundEnabled();
+    static bool HasVibrationEnabled();
+    static bool HasCashAmount();
+    static bool HasScore();
+    static bool HasColorTheme();
 
 private:
     static const std::string _playerName;

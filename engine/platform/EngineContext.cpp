@@ -42,6 +42,9 @@ void EngineContext::DestroyState() {
     vibration.reset();
     preferences.reset();
     files.reset();
+    saves.Clear();
+    // Last: the services above may still have been writing under it.
+    dataLock.Reset();
 }
 
 }  // namespace Engine

@@ -6,11 +6,13 @@
 #include "engine/platform/LogSink.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/SaveStatus.h"
 #include "engine/platform/Vibrator.h"
 
 namespace Engine {
 
 // Defined by the layers above this one; the context holds them without knowing them.
+class DataDirectoryLock;
 class InputState;
 class World;
 class Assets;
@@ -50,6 +52,12 @@ public:
             return *_object;
         }
         void Reset() { _object.reset(); }
+        // Installs `object` (null: none) and hands back the previous one. Call only where T is complete.
+        std::unique_ptr<T> Exchange(std::unique_ptr<T> object) {
+            std::unique_ptr<T> previous(_object.release());
+            _object = Owned(object.release(), Deleter([](T* o) { delete o; }));
+            return previous;
+        }
 
     private:
         struct Deleter {
@@ -78,6 +86,10 @@ public:
     Random random;
     // Seen, not owned: the caller keeps it alive while installed; nullptr means stderr.
     LogSink* logSink = nullptr;
+    // Failed saves of this run and the notice for the player.
+    SaveStatus saves;
+    // The lock on the data directory the services write under; released after them.
+    Slot<DataDirectoryLock> dataLock;
 
     // --- Input layer ----------------------------------------------------------------------------------
     Slot<InputState> input;

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace Engine {
+
+// What identifies one version of a file: it changes whenever the file is replaced or written.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
 
 // Whole-file storage of named files inside one root directory.
 // Names are plain file names (see ValidateName), so a name taken from outside cannot reach beyond the root.
@@ -14,15 +25,26 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // The file's contents, or nullopt when it does not exist. Throws std::runtime_error on other failures.
+    // Files larger than this are refused by Read: no saved file of the game comes near it.
+    static constexpr std::uint64_t maxReadSize = 64ull << 20;
+
+    // The file's contents, or nullopt when it does not exist. Throws std::runtime_error naming the file
+    // on other failures, for anything but a regular file (a pipe, a device, a directory) and for a file
+    // above maxReadSize.
     virtual std::optional<std::string> Read(std::string_view name) const = 0;
+
+    // The stamp of the file, or nullopt when it does not exist. Throws like Read for anything but a
+    // regular file.
+    virtual std::optional<FileStamp> Stamp(std::string_view name) const = 0;
 
     // Replaces the file with the contents, atomically: after a failure the old file is still intact.
     // Throws std::runtime_error naming the file and the reason.
     virtual void Write(std::string_view name, std::string_view contents) = 0;
 
-    // Adds the contents to the end of the file, creating it when missing. Throws std::runtime_error naming
-    // the file and the reason; the file is then left as it was where the implementation can manage it.
+    // Adds the contents to the end of the file, creating it when missing. When the file does not end in
+    // a line break (a line cut short), one is added first, so the contents start on a fresh line. Throws
+    // std::runtime_error naming the file and the reason; the file is then left as it was where the
+    // implementation can manage it.
     virtual void Append(std::string_view name, std::string_view contents) = 0;
 
     virtual bool Exists(std::string_view name) const = 0;

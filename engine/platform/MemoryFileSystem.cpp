@@ -4,6 +4,11 @@
 
 namespace Engine {
 
+namespace {
+// Shared by every instance, so a stamp taken on one never matches a file of another.
+std::int64_t lastVersion = 0;
+}  // namespace
+
 MemoryFileSystem::MemoryFileSystem(std::filesystem::path root) : _root(std::move(root)) {}
 
 std::optional<std::string> MemoryFileSystem::Read(std::string_view name) const {
@@ -12,6 +17,27 @@ std::optional<std::string> MemoryFileSystem::Read(std::string_view name) const {
     if (it == _files.end()) {
         return std::nullopt;
     }
+    return it->second.contents;
+}
+
+std::optional<FileStamp> MemoryFileSystem::Stamp(std::string_view name) const {
+    ValidateName(name);
+    auto it = _files.find(name);
+    if (it == _files.end()) {
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.size = it->second.contents.size();
+    stamp.modifiedNanoseconds = it->second.version;
+    return stamp;
+}
+
+MemoryFileSystem::File& MemoryFileSystem::Change(std::string_view name) {
+    auto it = _files.find(name);
+    if (it == _files.end()) {
+        it = _files.emplace(std::string(name), File{}).first;
+    }
+    it->second.version = ++lastVersion;
     return it->second;
 }
 
@@ -20,12 +46,7 @@ void MemoryFileSystem::Write(std::string_view name, std::string_view contents) {
     if (failWrites) {
         throw std::runtime_error("Cannot write '" + (_root / name).string() + "': writes are set to fail");
     }
-    auto it = _files.find(name);
-    if (it == _files.end()) {
-        _files.emplace(std::string(name), std::string(contents));
-    } else {
-        it->second.assign(contents);
-    }
+    Change(name).contents.assign(contents);
 }
 
 void MemoryFileSystem::Append(std::string_view name, std::string_view contents) {
@@ -34,12 +55,11 @@ void MemoryFileSystem::Append(std::string_view name, std::string_view contents) 
         throw std::runtime_error("Cannot append to '" + (_root / name).string() +
                                  "': writes are set to fail");
     }
-    auto it = _files.find(name);
-    if (it == _files.end()) {
-        _files.emplace(std::string(name), std::string(contents));
-    } else {
-        it->second.append(contents);
+    std::string& file = Change(name).contents;
+    if (!file.empty() && file.back() != '\n') {
+        file += '\n';
     }
+    file.append(contents);
 }
 
 bool MemoryFileSystem::Exists(std::string_view name) const {

@@ -14,6 +14,8 @@ public:
     explicit MemoryFileSystem(std::filesystem::path root = "memory");
 
     std::optional<std::string> Read(std::string_view name) const override;
+    // The size and a version number that rises with every change of a file, unique across instances.
+    std::optional<FileStamp> Stamp(std::string_view name) const override;
     // Throws std::runtime_error, leaving the files unchanged, while failWrites is set.
     void Write(std::string_view name, std::string_view contents) override;
     // Fails like Write while failWrites is set.
@@ -27,7 +29,14 @@ public:
 
 private:
     std::filesystem::path _root;
-    std::map<std::string, std::string, std::less<>> _files;
+    struct File {
+        std::string contents;
+        std::int64_t version = 0;
+    };
+
+    File& Change(std::string_view name);
+
+    std::map<std::string, File, std::less<>> _files;
 };
 
 }  // namespace Engine

@@ -1,14 +1,33 @@
 #include "engine/platform/MemoryPreferenceStore.h"
 
+#include "engine/platform/PreferenceValue.h"
+#include "engine/platform/SaveError.h"
+
 namespace Engine {
 
-template <typename T>
-const T* MemoryPreferenceStore::Find(std::string_view key) const {
+namespace {
+// Calls the visitor matching the stored alternative; std::visit with overloads, spelled out.
+template <typename... F>
+struct Overloads : F... {
+    using F::operator()...;
+};
+template <typename... F>
+Overloads(F...) -> Overloads<F...>;
+}  // namespace
+
+const MemoryPreferenceStore::Value* MemoryPreferenceStore::Find(std::string_view key) const {
     auto it = _values.find(key);
-    return it == _values.end() ? nullptr : std::get_if<T>(&it->second);
+    return it == _values.end() ? nullptr : &it->second;
+}
+
+void MemoryPreferenceStore::CheckWritable() const {
+    if (failWrites) {
+        throw SaveError("Cannot write preferences: writes are set to fail", "write failed");
+    }
 }
 
 void MemoryPreferenceStore::Set(std::string_view key, Value value) {
+    CheckWritable();
     auto it = _values.find(key);
     if (it == _values.end()) {
         _values.emplace(std::string(key), std::move(value));
@@ -22,8 +41,16 @@ bool MemoryPreferenceStore::HasKey(std::string_view key) const {
 }
 
 int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    const int* value = Find<int>(key);
-    return value != nullptr ? *value : defaultValue;
+    const Value* value = Find(key);
+    if (value == nullptr) {
+        return defaultValue;
+    }
+    const std::optional<int> converted =
+        std::visit(Overloads{[](int held) { return std::optional<int>(held); },
+                             [](float held) { return PreferenceValue::IntFrom(static_cast<double>(held)); },
+                             [](const std::string& held) { return PreferenceValue::IntFrom(held); }},
+                   *value);
+    return converted.value_or(defaultValue);
 }
 
 void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
@@ -31,8 +58,16 @@ void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
 }
 
 float MemoryPreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    const float* value = Find<float>(key);
-    return value != nullptr ? *value : defaultValue;
+    const Value* value = Find(key);
+    if (value == nullptr) {
+        return defaultValue;
+    }
+    const std::optional<float> converted =
+        std::visit(Overloads{[](int held) { return std::optional<float>(static_cast<float>(held)); },
+                             [](float held) { return std::optional<float>(held); },
+                             [](const std::string& held) { return PreferenceValue::FloatFrom(held); }},
+                   *value);
+    return converted.value_or(defaultValue);
 }
 
 void MemoryPreferenceStore::SetFloat(std::string_view key, float value) {
@@ -40,8 +75,15 @@ void MemoryPreferenceStore::SetFloat(std::string_view key, float value) {
 }
 
 std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* value = Find<std::string>(key);
-    return value != nullptr ? *value : std::string(defaultValue);
+    const Value* value = Find(key);
+    if (value == nullptr) {
+        return std::string(defaultValue);
+    }
+    return std::visit(
+        Overloads{[](int held) { return PreferenceValue::TextFrom(static_cast<std::int64_t>(held)); },
+                  [](float held) { return PreferenceValue::TextFrom(static_cast<double>(held)); },
+                  [](const std::string& held) { return held; }},
+        *value);
 }
 
 void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -49,6 +91,7 @@ void MemoryPreferenceStore::SetString(std::string_view key, std::string_view val
 }
 
 void MemoryPreferenceStore::DeleteKey(std::string_view key) {
+    CheckWritable();
     auto it = _values.find(key);
     if (it != _values.end()) {
         _values.erase(it);
@@ -56,7 +99,41 @@ void MemoryPreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void MemoryPreferenceStore::DeleteAll() {
+    CheckWritable();
     _values.clear();
+}
+
+std::optional<std::string> MemoryPreferenceStore::Pending(std::string_view name) const {
+    auto it = _pending.find(name);
+    return it == _pending.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::vector<std::string> MemoryPreferenceStore::PendingNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, contents] : _pending) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+void MemoryPreferenceStore::Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) {
+    CheckWritable();
+    for (const FloatChange& change : floats) {
+        Set(change.key, change.value);
+    }
+    for (const FileChange& change : changes) {
+        _pending.insert_or_assign(change.name, change.contents);
+    }
+}
+
+void MemoryPreferenceStore::MarkDone(std::string_view name) {
+    if (failMarkDone) {
+        throw SaveError("Cannot mark " + std::string(name) + " done: writes are set to fail", "write failed");
+    }
+    auto it = _pending.find(name);
+    if (it != _pending.end()) {
+        _pending.erase(it);
+    }
 }
 
 }  // namespace Engine

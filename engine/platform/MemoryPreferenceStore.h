@@ -25,14 +25,28 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
+    std::optional<std::string> Pending(std::string_view name) const override;
+    std::vector<std::string> PendingNames() const override;
+
+    // While true, every Set, Delete and commit transaction throws, changing nothing: lets callers test
+    // what happens when the store cannot be written.
+    bool failWrites = false;
+    // While true, marking a committed file done throws (its pending contents stay).
+    bool failMarkDone = false;
+
+protected:
+    void Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) override;
+    void MarkDone(std::string_view name) override;
+
 private:
     using Value = std::variant<int, float, std::string>;
 
-    template <typename T>
-    const T* Find(std::string_view key) const;
+    const Value* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
+    void CheckWritable() const;
 
     std::map<std::string, Value, std::less<>> _values;
+    std::map<std::string, std::string, std::less<>> _pending;
 };
 
 }  // namespace Engine

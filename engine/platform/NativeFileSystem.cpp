@@ -8,9 +8,48 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/platform/SaveError.h"
+
 namespace Engine {
 
 namespace {
+
+std::string Message(const char* action, const std::filesystem::path& path, std::string_view step,
+                    std::string_view reason) {
+    std::string message = std::string("Cannot ") + action + " '" + path.string() + "': ";
+    if (!step.empty()) {
+        message += step;
+        message += ": ";
+    }
+    message += reason;
+    return message;
+}
+
+// A failed write, with its short reason for the player.
+SaveError WriteFailure(const char* action, const std::filesystem::path& path, std::string_view step,
+                       int error) {
+    return SaveError(Message(action, path, step, std::strerror(error)), SaveError::ReasonOf(error));
+}
+
+constexpr const char* temporaryMarker = ".tmp-";
+
+// Refuses anything but a regular file within the size limit.
+void CheckReadable(const struct stat& info, const char* action, const std::filesystem::path& path) {
+    if (!S_ISREG(info.st_mode)) {
+        const char* kind = S_ISDIR(info.st_mode)                            ? "a directory"
+                           : S_ISFIFO(info.st_mode)                         ? "a pipe"
+                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                           : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                            : "not a regular file";
+        throw std::runtime_error(
+            Message(action, path, "", std::string("it is ") + kind + ", not a regular file"));
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > FileSystem::maxReadSize) {
+        throw std::runtime_error(Message(action, path, "",
+                                         std::to_string(info.st_size) + " bytes is over the limit of " +
+                                             std::to_string(FileSystem::maxReadSize >> 20) + " MiB"));
+    }
+}
 
 std::runtime_error Failure(const char* action, const std::filesystem::path& path, std::string_view step,
                            int error) {
@@ -55,7 +94,7 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string at -O3.
     std::string base = ".";
     base += target.filename().string().substr(0, 128);
-    base += ".tmp-";
+    base += temporaryMarker;
     base += std::to_string(::getpid());
     // Bounded, so a directory full of leftovers cannot keep a save spinning.
     int error = EEXIST;
@@ -67,7 +106,7 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
         }
         error = errno;
     }
-    throw Failure("write", target, "cannot create a temporary file", error);
+    throw WriteFailure("write", target, "cannot create a temporary file", error);
 }
 
 // Deletes a file when it goes out of scope, unless it was kept.
@@ -132,7 +171,7 @@ std::optional<std::string> NativeFileSystem::Read(std::string_view name) const {
     std::filesystem::path path = PathOf(name);
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (errno == ENOENT) {
@@ -144,9 +183,11 @@ std::optional<std::string> NativeFileSystem::Read(std::string_view name) const {
 
     std::string contents;
     struct stat info {};
-    if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) {
-        contents.reserve(static_cast<size_t>(info.st_size));
+    if (::fstat(file.Get(), &info) != 0) {
+        throw Failure("read", path, "", errno);
     }
+    CheckReadable(info, "read", path);
+    contents.reserve(static_cast<size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
@@ -160,7 +201,29 @@ std::optional<std::string> NativeFileSystem::Read(std::string_view name) const {
             return contents;
         }
         contents.append(buffer, static_cast<size_t>(count));
+        if (contents.size() > maxReadSize) {
+            throw std::runtime_error(Message("read", path, "", "the file grew over the size limit"));
+        }
     }
+}
+
+std::optional<FileStamp> NativeFileSystem::Stamp(std::string_view name) const {
+    std::filesystem::path path = PathOf(name);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        throw Failure("read", path, "", errno);
+    }
+    CheckReadable(info, "read", path);
+    FileStamp stamp;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modifiedNanoseconds =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    return stamp;
 }
 
 void NativeFileSystem::Write(std::string_view name, std::string_view contents) {
@@ -169,18 +232,18 @@ void NativeFileSystem::Write(std::string_view name, std::string_view contents) {
     FileHandle file(CreateTemporary(path, tempPath));
     RemoveUnlessKept removeTemp(tempPath);
     if (int error = WriteAll(file.Get(), contents)) {
-        throw Failure("write", path, "", error);
+        throw WriteFailure("write", path, "", error);
     }
     // EINVAL: the file system has nothing to sync to.
     if (::fsync(file.Get()) != 0 && errno != EINVAL) {
-        throw Failure("write", path, "sync failed", errno);
+        throw WriteFailure("write", path, "sync failed", errno);
     }
     // After a successful fsync close has nothing left to lose, EINTR included.
     if (file.Close() != 0 && errno != EINTR) {
-        throw Failure("write", path, "close failed", errno);
+        throw WriteFailure("write", path, "close failed", errno);
     }
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        throw Failure("write", path, "cannot replace the file", errno);
+        throw WriteFailure("write", path, "cannot replace the file", errno);
     }
     removeTemp.Keep();
     SyncDirectory(_root);
@@ -192,27 +255,46 @@ void NativeFileSystem::Append(std::string_view name, std::string_view contents) 
     bool isNew = ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
     int fd;
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // O_NONBLOCK: a pipe without a reader fails at once instead of waiting for one.
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        throw Failure("append to", path, "", errno);
+        throw WriteFailure("append to", path, "", errno);
     }
     FileHandle file(fd);
     if (::fstat(file.Get(), &info) != 0) {
-        throw Failure("append to", path, "", errno);
+        throw WriteFailure("append to", path, "", errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw SaveError(Message("append to", path, "", "not a regular file"), "not a regular file");
+    }
+    // A last line cut short (by a crash) is closed first, so it does not swallow the new contents.
+    std::string fresh;
+    if (info.st_size > 0) {
+        char last = '\n';
+        ssize_t count;
+        do {
+            count = ::pread(file.Get(), &last, 1, info.st_size - 1);
+        } while (count < 0 && errno == EINTR);
+        if (count == 1 && last != '\n') {
+            fresh.reserve(contents.size() + 1);
+            fresh += '\n';
+            fresh += contents;
+            contents = fresh;
+        }
     }
     if (int error = WriteAll(file.Get(), contents)) {
         CutBack(file.Get(), info.st_size);
-        throw Failure("append to", path, "", error);
+        throw WriteFailure("append to", path, "", error);
     }
     // EINVAL: the file system has nothing to sync to.
     if (::fsync(file.Get()) != 0 && errno != EINVAL) {
         int error = errno;
         CutBack(file.Get(), info.st_size);
-        throw Failure("append to", path, "sync failed", error);
+        throw WriteFailure("append to", path, "sync failed", error);
     }
     if (file.Close() != 0 && errno != EINTR) {
-        throw Failure("append to", path, "close failed", errno);
+        throw WriteFailure("append to", path, "close failed", errno);
     }
     if (isNew) {
         SyncDirectory(_root);
@@ -238,6 +320,23 @@ bool NativeFileSystem::Remove(std::string_view name) {
 
 std::filesystem::path NativeFileSystem::Root() const {
     return _root;
+}
+
+int NativeFileSystem::RemoveStaleTemporaries() {
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(_root, error)) {
+        const std::string name = entry.path().filename().string();
+        // The names CreateTemporary gives: ".<target>.tmp-<pid>-<n>".
+        if (name.size() < 2 || name[0] != '.' || name.find(temporaryMarker) == std::string::npos) {
+            continue;
+        }
+        std::error_code kind;
+        if (entry.is_regular_file(kind) && ::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace Engine

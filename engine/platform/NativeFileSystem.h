@@ -9,18 +9,24 @@ class NativeFileSystem final : public FileSystem {
 public:
     explicit NativeFileSystem(std::filesystem::path root);
 
+    // Opens without blocking, so a pipe in place of a file is refused instead of waiting for a writer.
     std::optional<std::string> Read(std::string_view name) const override;
+    std::optional<FileStamp> Stamp(std::string_view name) const override;
     // Writes a uniquely named temporary file next to the target, syncs it and renames it over the target.
     // On failure the temporary file is removed and the old file is left as it was.
     void Write(std::string_view name, std::string_view contents) override;
-    // Appends through O_APPEND and syncs the file. When a write or the sync fails, the file is cut back
-    // to its old length, so a retry does not follow a partial piece. The file must not be shared with
-    // another writer at the same time.
+    // Appends through O_APPEND and syncs the file; only to a regular file. When a write or the sync fails,
+    // the file is cut back to its old length, so a retry does not follow a partial piece. The file must not
+    // be shared with another writer at the same time.
     void Append(std::string_view name, std::string_view contents) override;
     // True when a regular file of that name exists.
     bool Exists(std::string_view name) const override;
     bool Remove(std::string_view name) override;
     std::filesystem::path Root() const override;
+
+    // Deletes the temporary files that writes cut short by a crash left behind; returns how many. Only
+    // safe while no other process writes to the directory (see DataDirectoryLock).
+    int RemoveStaleTemporaries();
 
 private:
     std::filesystem::path PathOf(std::string_view name) const;

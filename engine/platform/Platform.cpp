@@ -34,6 +34,18 @@ Vibrator& Platform::Vibration() {
     return Get<RecordingVibrator>(EngineContext::Current().vibration);
 }
 
+SaveStatus& Platform::Saves() {
+    return EngineContext::Current().saves;
+}
+
+const DataDirectoryLock* Platform::DataLock() {
+    return EngineContext::Current().dataLock.Get();
+}
+
+std::unique_ptr<DataDirectoryLock> Platform::SetDataLock(std::unique_ptr<DataDirectoryLock> lock) {
+    return EngineContext::Current().dataLock.Exchange(std::move(lock));
+}
+
 std::unique_ptr<FileSystem> Platform::SetFiles(std::unique_ptr<FileSystem> files) {
     return std::exchange(EngineContext::Current().files, std::move(files));
 }
@@ -51,6 +63,9 @@ void Platform::Reset() {
     context.vibration.reset();
     context.preferences.reset();
     context.files.reset();
+    context.saves.Clear();
+    // Last: the services above may still have been writing under it.
+    context.dataLock.Reset();
 }
 
 }  // namespace Engine

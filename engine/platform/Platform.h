@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SaveStatus.h"
 #include "engine/platform/Vibrator.h"
 
 namespace Engine {
@@ -17,14 +19,20 @@ public:
     static FileSystem& Files();
     static PreferenceStore& Preferences();
     static Vibrator& Vibration();
+    // Failed saves of this run and the notice for the player.
+    static SaveStatus& Saves();
+    // The lock on the data directory the files and preferences live in; nullptr when none is held
+    // (tests, in-memory services).
+    static const DataDirectoryLock* DataLock();
 
     // Each installs the service (nullptr: a fresh default on next use) and hands back the previous one,
     // which is destroyed unless the caller keeps it; nullptr when no service had been used or set yet.
     static std::unique_ptr<FileSystem> SetFiles(std::unique_ptr<FileSystem> files);
     static std::unique_ptr<PreferenceStore> SetPreferences(std::unique_ptr<PreferenceStore> preferences);
     static std::unique_ptr<Vibrator> SetVibration(std::unique_ptr<Vibrator> vibrator);
+    static std::unique_ptr<DataDirectoryLock> SetDataLock(std::unique_ptr<DataDirectoryLock> lock);
 
-    // Destroys every service and goes back to fresh defaults.
+    // Destroys every service (releasing the lock) and goes back to fresh defaults.
     static void Reset();
 };
 

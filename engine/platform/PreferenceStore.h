@@ -1,14 +1,37 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
+
+class FileSystem;
+
+// A float preference written as part of a commit.
+struct FloatChange {
+    std::string key;
+    float value = 0;
+};
+
+// A file's new whole contents, written as part of a commit.
+struct FileChange {
+    std::string name;
+    std::string contents;
+};
 
 // Persistent key-value settings holding ints, floats and texts.
 // Every Set and Delete takes effect at once; there is no separate save step. A store kept on disk
 // throws std::runtime_error when a write fails.
-// Reading a key that holds a value of another type gives the default, as does reading a missing key.
+// A value is read by its key whatever type it was stored as, converted to the type asked for (a text
+// holding a number reads as that number); a missing key or a value that does not convert gives the
+// default.
+//
+// The store is also the journal that makes a change of preferences and files one commit point (Commit):
+// the new contents of the files are kept in the store, with the preference changes, until the files
+// have been replaced.
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
@@ -26,6 +49,31 @@ public:
 
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+
+    // Writes the floats and records the files' contents as pending, in one transaction; then replaces
+    // each file through `files` and marks it done. Once the transaction is in, the change holds: a
+    // file that could not be replaced stays pending, Pending gives its contents and FinishPending
+    // writes it later (at the next start). Throws when the transaction fails, and then nothing has
+    // changed (the failure is noted in Platform::Saves() too). Returns false when a file could not be
+    // replaced (the failure is noted in Platform::Saves()), true when everything is on disk.
+    bool Commit(std::span<const FloatChange> floats, std::span<const FileChange> changes, FileSystem& files);
+
+    // Writes every pending file and marks it done; returns how many were written. A file that cannot
+    // be written stays pending (the failure is noted in Platform::Saves()).
+    int FinishPending(FileSystem& files);
+
+    // The contents a commit left pending for the file, if any: newer than the file itself.
+    virtual std::optional<std::string> Pending(std::string_view name) const = 0;
+    virtual std::vector<std::string> PendingNames() const = 0;
+
+protected:
+    // The transaction of Commit: all or nothing. Throws when it fails.
+    virtual void Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) = 0;
+    // Forgets the pending contents of the file. Throws when it fails.
+    virtual void MarkDone(std::string_view name) = 0;
+
+private:
+    bool Replace(const FileChange& change, FileSystem& files);
 };
 
 }  // namespace Engine

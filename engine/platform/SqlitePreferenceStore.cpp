@@ -4,8 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "engine/platform/PreferenceValue.h"
+#include "engine/platform/SaveError.h"
 
 namespace Engine {
 
@@ -44,6 +49,34 @@ bool HoldsType(sqlite3_stmt* row, ValueType type) {
     return sqlite3_column_type(row, 0) == SQLITE_INTEGER && sqlite3_column_int(row, 0) == type;
 }
 
+std::string_view ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
+    return text != nullptr ? std::string_view(text, size) : std::string_view();
+}
+
+// The short reason for the player of a failed write.
+std::string ReasonOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "disk full";
+        case SQLITE_READONLY:
+            return "read-only file";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "file in use";
+        case SQLITE_IOERR:
+            return "write error";
+        case SQLITE_CANTOPEN:
+            return "cannot open file";
+        default:
+            return sqlite3_errstr(code);
+    }
+}
+
+const char* const prefsColumns[3] = {"key", "type", "value"};
+const char* const pendingColumns[3] = {"name", "contents", nullptr};
+
 }  // namespace
 
 void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* database) const {
@@ -65,16 +98,62 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path
     }
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
     // Also the first read of an existing file, so a damaged one fails here.
-    if (sqlite3_exec(
-            database,
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-            nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail("open");
-    }
+    Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+            "open");
+    Execute(
+        "CREATE TABLE IF NOT EXISTS pending_files (name TEXT PRIMARY KEY NOT NULL, contents BLOB NOT NULL)",
+        "open");
+    CheckTable("prefs", prefsColumns, "prefs (key TEXT PRIMARY KEY, type INTEGER, value)");
+    CheckTable("pending_files", pendingColumns, "pending_files (name TEXT PRIMARY KEY, contents BLOB)");
     _select = Prepare("SELECT type, value FROM prefs WHERE key = ?1");
     _upsert = Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
     _deleteAll = Prepare("DELETE FROM prefs");
+    _selectPending = Prepare("SELECT contents FROM pending_files WHERE name = ?1");
+    _upsertPending = Prepare("INSERT OR REPLACE INTO pending_files (name, contents) VALUES (?1, ?2)");
+    _deletePending = Prepare("DELETE FROM pending_files WHERE name = ?1");
+    _pendingCount = static_cast<int>(PendingNames().size());
+}
+
+void SqlitePreferenceStore::Execute(const char* sql, const char* action) {
+    if (sqlite3_exec(_database.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(action);
+    }
+}
+
+void SqlitePreferenceStore::CheckTable(const char* table, const char* const (&columns)[3],
+                                       const char* layout) const {
+    Statement info = Prepare((std::string("PRAGMA table_info(") + table + ")").c_str());
+    // Rows: cid, name, type, notnull, dflt_value, pk.
+    std::vector<std::string> names;
+    bool keyed = false;
+    int result;
+    while ((result = sqlite3_step(info.get())) == SQLITE_ROW) {
+        names.emplace_back(ColumnText(info.get(), 1));
+        if (names.size() == 1) {
+            keyed = sqlite3_column_int(info.get(), 5) == 1;
+        } else if (sqlite3_column_int(info.get(), 5) != 0) {
+            keyed = false;  // a key over several columns lets one name have several rows
+        }
+    }
+    if (result != SQLITE_DONE) {
+        Fail("open");
+    }
+    std::vector<std::string> expected;
+    for (const char* column : columns) {
+        if (column != nullptr) {
+            expected.emplace_back(column);
+        }
+    }
+    if (names != expected || !keyed) {
+        std::string found;
+        for (const std::string& name : names) {
+            found += (found.empty() ? "" : ", ") + name;
+        }
+        throw std::runtime_error("Cannot open preferences file '" + _path.string() + "': table " + table +
+                                 " is laid out as (" + found + "), expected " + layout +
+                                 "; move the file away to start with fresh settings");
+    }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
@@ -93,6 +172,12 @@ void SqlitePreferenceStore::Fail(const std::string& action) const {
                              "': " + sqlite3_errmsg(_database.get()));
 }
 
+void SqlitePreferenceStore::FailWrite(const std::string& action) const {
+    throw SaveError(
+        "Cannot " + action + " preferences file '" + _path.string() + "': " + sqlite3_errmsg(_database.get()),
+        ReasonOf(sqlite3_extended_errcode(_database.get())));
+}
+
 template <typename Bind>
 void SqlitePreferenceStore::Change(sqlite3_stmt* statement, std::string_view key, const char* action,
                                    Bind bind) {
@@ -104,7 +189,7 @@ void SqlitePreferenceStore::Change(sqlite3_stmt* statement, std::string_view key
     if (result == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
         return;
     }
-    Fail(std::string(action) + " '" + std::string(key) + "' in");
+    FailWrite(std::string(action) + " '" + std::string(key) + "' in");
 }
 
 template <typename T, typename Read>
@@ -129,12 +214,21 @@ bool SqlitePreferenceStore::HasKey(std::string_view key) const {
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     return Lookup(key, defaultValue, [&](sqlite3_stmt* row) {
-        if (!HoldsType(row, IntType) || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-            return defaultValue;
+        std::optional<int> value;
+        switch (sqlite3_column_type(row, 1)) {
+            case SQLITE_INTEGER:
+                value = PreferenceValue::IntFrom(static_cast<std::int64_t>(sqlite3_column_int64(row, 1)));
+                break;
+            case SQLITE_FLOAT:
+                value = PreferenceValue::IntFrom(sqlite3_column_double(row, 1));
+                break;
+            case SQLITE_TEXT:
+                value = PreferenceValue::IntFrom(ColumnText(row, 1));
+                break;
+            default:
+                break;
         }
-        sqlite3_int64 value = sqlite3_column_int64(row, 1);
-        bool fits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-        return fits ? static_cast<int>(value) : defaultValue;
+        return value.value_or(defaultValue);
     });
 }
 
@@ -147,22 +241,28 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     return Lookup(key, defaultValue, [&](sqlite3_stmt* row) {
-        if (!HoldsType(row, FloatType)) {
-            return defaultValue;
-        }
+        std::optional<float> value;
         switch (sqlite3_column_type(row, 1)) {
-            case SQLITE_FLOAT: {
-                double value = sqlite3_column_double(row, 1);
+            case SQLITE_INTEGER:
+                value = static_cast<float>(sqlite3_column_int64(row, 1));
+                break;
+            case SQLITE_FLOAT:
                 // Every float written comes back exactly; a larger value can only come from outside.
-                bool fits = !std::isfinite(value) || std::fabs(value) <= std::numeric_limits<float>::max();
-                return fits ? static_cast<float>(value) : defaultValue;
-            }
+                value = PreferenceValue::FloatFrom(sqlite3_column_double(row, 1));
+                break;
+            case SQLITE_TEXT:
+                value = PreferenceValue::FloatFrom(ColumnText(row, 1));
+                break;
             case SQLITE_NULL:
                 // SQLite stores a NaN as NULL.
-                return std::numeric_limits<float>::quiet_NaN();
+                if (HoldsType(row, FloatType)) {
+                    value = std::numeric_limits<float>::quiet_NaN();
+                }
+                break;
             default:
-                return defaultValue;
+                break;
         }
+        return value.value_or(defaultValue);
     });
 }
 
@@ -175,13 +275,16 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     return Lookup(key, std::string(defaultValue), [&](sqlite3_stmt* row) {
-        if (!HoldsType(row, TextType) || sqlite3_column_type(row, 1) != SQLITE_TEXT) {
-            return std::string(defaultValue);
+        switch (sqlite3_column_type(row, 1)) {
+            case SQLITE_TEXT:
+                return std::string(ColumnText(row, 1));
+            case SQLITE_INTEGER:
+                return PreferenceValue::TextFrom(static_cast<std::int64_t>(sqlite3_column_int64(row, 1)));
+            case SQLITE_FLOAT:
+                return PreferenceValue::TextFrom(sqlite3_column_double(row, 1));
+            default:
+                return std::string(defaultValue);
         }
-        // The text first, then its length in that encoding.
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-        auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 1));
-        return text != nullptr ? std::string(text, size) : std::string();
     });
 }
 
@@ -199,8 +302,82 @@ void SqlitePreferenceStore::DeleteKey(std::string_view key) {
 void SqlitePreferenceStore::DeleteAll() {
     StatementUse use(_deleteAll.get());
     if (sqlite3_step(_deleteAll.get()) != SQLITE_DONE) {
-        Fail("clear");
+        FailWrite("clear");
     }
+}
+
+std::optional<std::string> SqlitePreferenceStore::Pending(std::string_view name) const {
+    if (_pendingCount == 0) {
+        return std::nullopt;
+    }
+    sqlite3_stmt* statement = _selectPending.get();
+    StatementUse use(statement);
+    if (BindText(statement, 1, name) == SQLITE_OK) {
+        int result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+            auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+            return data != nullptr ? std::string(data, size) : std::string();
+        }
+        if (result == SQLITE_DONE) {
+            return std::nullopt;
+        }
+    }
+    Fail("read pending '" + std::string(name) + "' from");
+}
+
+std::vector<std::string> SqlitePreferenceStore::PendingNames() const {
+    Statement statement = Prepare("SELECT name FROM pending_files ORDER BY name");
+    std::vector<std::string> names;
+    int result;
+    while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        names.emplace_back(ColumnText(statement.get(), 0));
+    }
+    if (result != SQLITE_DONE) {
+        Fail("read");
+    }
+    return names;
+}
+
+void SqlitePreferenceStore::Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) {
+    sqlite3* database = _database.get();
+    // IMMEDIATE: takes the write lock at once, so the transaction cannot fail halfway on a busy file.
+    if (sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        FailWrite("commit to");
+    }
+    try {
+        for (const FloatChange& change : floats) {
+            SetFloat(change.key, change.value);
+        }
+        for (const FileChange& change : changes) {
+            Change(_upsertPending.get(), change.name, "write pending", [&](sqlite3_stmt* statement) {
+                const char* data = change.contents.data();
+                return sqlite3_bind_blob64(statement, 2, data, change.contents.size(), SQLITE_STATIC);
+            });
+        }
+        if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            FailWrite("commit to");
+        }
+    } catch (...) {
+        // Nothing of the transaction stays; after a failed COMMIT SQLite may have rolled back already.
+        if (!sqlite3_get_autocommit(database)) {
+            sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    // An upper bound (a row may have been replaced); MarkDone counts again.
+    _pendingCount += static_cast<int>(changes.size());
+}
+
+void SqlitePreferenceStore::MarkDone(std::string_view name) {
+    Change(_deletePending.get(), name, "mark done", [](sqlite3_stmt*) { return SQLITE_OK; });
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_prepare_v2(_database.get(), "SELECT count(*) FROM pending_files", -1, &count, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW) {
+        _pendingCount = sqlite3_column_int(count, 0);
+    }
+    sqlite3_finalize(count);
 }
 
 }  // namespace Engine

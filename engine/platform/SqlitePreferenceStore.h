@@ -12,13 +12,15 @@ struct sqlite3_stmt;
 namespace Engine {
 
 // Preferences kept in one SQLite database file, table prefs (key, type, value) with type 0 for ints,
-// 1 for floats (as REAL) and 2 for texts. Every Set and Delete is a single statement, so its own
-// transaction, and is on disk when it returns.
+// 1 for floats (as REAL) and 2 for texts; values are read by the type of the value itself, whatever
+// the type column says. Every Set and Delete is a single statement, so its own transaction, and is on
+// disk when it returns. The journal of Commit is the table pending_files (name, contents).
 // Every function throws std::runtime_error naming the file and SQLite's message when the database fails,
-// reads included (e.g. on a damaged file).
+// reads included (e.g. on a damaged file); a failed write throws a SaveError.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
-    // Opens the file, creating it and the table when missing. The directory must exist.
+    // Opens the file, creating it and the tables when missing. The directory must exist. Throws, naming
+    // the file, for tables laid out otherwise than this store writes them (they would read wrongly).
     explicit SqlitePreferenceStore(std::filesystem::path path);
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -39,7 +41,14 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
+    std::optional<std::string> Pending(std::string_view name) const override;
+    std::vector<std::string> PendingNames() const override;
+
     const std::filesystem::path& Path() const { return _path; }
+
+protected:
+    void Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) override;
+    void MarkDone(std::string_view name) override;
 
 private:
     struct DatabaseCloser {
@@ -58,8 +67,12 @@ private:
     // is missing.
     template <typename T, typename Read>
     T Lookup(std::string_view key, T fallback, Read read) const;
-    // Throws the error SQLite last reported, e.g. Fail("open").
+    // Throws the error SQLite last reported, e.g. Fail("open"); a SaveError for a failed write.
     [[noreturn]] void Fail(const std::string& action) const;
+    [[noreturn]] void FailWrite(const std::string& action) const;
+    // Throws unless the table has exactly these columns, the first its primary key.
+    void CheckTable(const char* table, const char* const (&columns)[3], const char* layout) const;
+    void Execute(const char* sql, const char* action);
 
     std::filesystem::path _path;
     // Declared before the statements, so it is closed after they are finalized.
@@ -68,6 +81,11 @@ private:
     Statement _upsert;
     Statement _delete;
     Statement _deleteAll;
+    Statement _selectPending;
+    Statement _upsertPending;
+    Statement _deletePending;
+    // Rows of pending_files, so that the common case, none, asks nothing of the database.
+    int _pendingCount = 0;
 };
 
 }  // namespace Engine

@@ -44,4 +44,8 @@ public:
     }
 };
 
+// A copy with its own copies of the five records, as an order read back from a file has (see
+// Core::Data::CopyOf).
+std::shared_ptr<Order> CopyOf(const Order& order);
+
 }  // namespace Models::Items

@@ -33,4 +33,17 @@ TEST_F(InitDefaultPreferencesTest, LaterLaunchesChangeNothing) {
     EXPECT_EQ(Core::Data::PlayerPreferences::GetCashAmount(), 250.0f);
 }
 
+// A lost or damaged first-launch flag alone must not reset what the player has.
+TEST_F(InitDefaultPreferencesTest, DefaultsFillOnlyKeysWithoutAValue) {
+    prefs.SetFloat("cashAmount", 915);
+    prefs.SetInt("soundEnabled", 0);
+    prefs.SetString("firstLaunch", "damaged");
+    RunScene();
+    EXPECT_EQ(prefs.GetInt("firstLaunch", -1), 1);
+    EXPECT_EQ(prefs.GetFloat("cashAmount"), 915.0f);
+    EXPECT_EQ(prefs.GetInt("soundEnabled", -1), 0);
+    EXPECT_EQ(prefs.GetInt("vibrationEnabled", -1), 1);
+    EXPECT_EQ(prefs.GetString("colorTheme"), "dark");
+}
+
 }  // namespace

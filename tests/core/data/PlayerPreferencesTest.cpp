@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RecordingLogSink.h"
 #include "tests/support/DataTest.h"
 
 namespace {
@@ -72,6 +75,33 @@ TEST_F(PlayerPreferencesTest, DepositAddsToTheBalance) {
     EXPECT_EQ(PlayerPreferences::GetCashAmount(), 49.0f);
     PlayerPreferences::AddCash(-50);
     EXPECT_EQ(PlayerPreferences::GetCashAmount(), -1.0f) << "a deposit has no bound and no check";
+}
+
+// A balance that is not a number would swallow every later reward; it counts as 0 and the next
+// change replaces it.
+TEST_F(PlayerPreferencesTest, NonFiniteCashCountsAsZero) {
+    Engine::RecordingLogSink log;
+    Engine::LogSink* previous = Engine::Log::SetSink(&log);
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+        PlayerPreferences::SetCashAmount(bad);
+        EXPECT_EQ(PlayerPreferences::GetCashAmount(), 0.0f);
+        PlayerPreferences::AddCash(37);
+        EXPECT_EQ(PlayerPreferences::GetCashAmount(), 37.0f);
+    }
+    Engine::Log::SetSink(previous);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "counted as 0"));
+}
+
+TEST_F(PlayerPreferencesTest, FailedWritesThrowAndAreNoted) {
+    PlayerPreferences::SetCashAmount(50);
+    prefs.failWrites = true;
+    EXPECT_THROW(PlayerPreferences::AddCash(10), std::runtime_error);
+    EXPECT_THROW(PlayerPreferences::SetSoundEnabled(true), std::runtime_error);
+    prefs.failWrites = false;
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 50.0f);
+    EXPECT_EQ(Engine::Platform::Saves().Failures(), 2);
+    EXPECT_EQ(Engine::Platform::Saves().Notice(), "Could not save: write failed");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ using testing::HasSubstr;
 class AppendRecorder final : public FileSystem {
 public:
     std::optional<std::string> Read(std::string_view) const override { return std::nullopt; }
+    std::optional<FileStamp> Stamp(std::string_view) const override { return std::nullopt; }
     void Write(std::string_view, std::string_view) override {}
     void Append(std::string_view name, std::string_view contents) override {
         appends.push_back(std::string(name) + ": " + std::string(contents));

@@ -63,14 +63,22 @@ TYPED_TEST(FileSystemTest, FilesAreIndependent) {
 }
 
 TYPED_TEST(FileSystemTest, AppendCreatesTheFileAndAddsToItsEnd) {
-    this->files->Append("events.jsonl", std::string("a\0b", 3));
+    this->files->Append("events.jsonl", std::string("a\0b\n", 4));
     this->files->Append("events.jsonl", "");
-    this->files->Append("events.jsonl", "\n{}\n");
+    this->files->Append("events.jsonl", "{}\n");
     EXPECT_EQ(this->files->Read("events.jsonl"), std::string("a\0b\n{}\n", 7));
 
     this->files->Append("empty", "");
     EXPECT_TRUE(this->files->Exists("empty"));
     EXPECT_EQ(this->files->Read("empty"), "");
+}
+
+// A last line cut short (a crash in the middle of an append) is closed, not glued to the next one.
+TYPED_TEST(FileSystemTest, AppendStartsOnAFreshLine) {
+    this->files->Write("events.jsonl", "{\"a\":1}\n{\"b\"");
+    this->files->Append("events.jsonl", "{\"c\":3}\n");
+    this->files->Append("events.jsonl", "{\"d\":4}\n");
+    EXPECT_EQ(this->files->Read("events.jsonl"), "{\"a\":1}\n{\"b\"\n{\"c\":3}\n{\"d\":4}\n");
 }
 
 TYPED_TEST(FileSystemTest, AppendAndWriteWorkOnTheSameFile) {

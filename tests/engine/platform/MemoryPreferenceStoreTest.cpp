@@ -30,7 +30,7 @@ TEST(MemoryPreferenceStoreTest, ValuesRoundTrip) {
     EXPECT_TRUE(store.HasKey("empty"));
 }
 
-TEST(MemoryPreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
+TEST(MemoryPreferenceStoreTest, ValuesAreReadWhateverTypeTheyWereStoredAs) {
     struct Case {
         const char* label;
         std::function<void(PreferenceStore&)> set;
@@ -39,9 +39,12 @@ TEST(MemoryPreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
         const char* expectedString;
     };
     const Case cases[] = {
-        {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, -1.0f, "default"},
-        {"float", [](PreferenceStore& s) { s.SetFloat("key", 3.0f); }, -1, 3.0f, "default"},
-        {"string", [](PreferenceStore& s) { s.SetString("key", "3"); }, -1, -1.0f, "3"},
+        {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, 3.0f, "3"},
+        {"float", [](PreferenceStore& s) { s.SetFloat("key", 2.5f); }, 2, 2.5f, "2.5"},
+        {"whole float", [](PreferenceStore& s) { s.SetFloat("key", 915.0f); }, 915, 915.0f, "915"},
+        {"number text", [](PreferenceStore& s) { s.SetString("key", " 3 "); }, 3, 3.0f, " 3 "},
+        {"other text", [](PreferenceStore& s) { s.SetString("key", "3 gems"); }, -1, -1.0f, "3 gems"},
+        {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "1e+10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -4,11 +4,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -154,6 +156,74 @@ TEST_F(NativeFileSystemTest, RemoveOfSomethingThatIsNotAFileThrows) {
     std::filesystem::create_directory(dir.Path() / "slot");
     EXPECT_THROW(files.Remove("slot"), std::runtime_error);
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "slot"));
+}
+
+// Things in place of a saved file that would hang the game or eat its memory: each is refused at once,
+// naming the path, by every call that opens it.
+TEST_F(NativeFileSystemTest, OnlyRegularFilesAreOpened) {
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.json").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.Path() / "dir.json");
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.json");
+    struct Case {
+        const char* name;
+        const char* kind;
+    };
+    for (const Case& c :
+         {Case{"pipe.json", "a pipe"}, Case{"dir.json", "a directory"}, Case{"zero.json", "a device"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir.Path() / c.name).string();
+        for (const auto& call :
+             std::vector<std::function<void()>>{[&] { files.Read(c.name); }, [&] { files.Stamp(c.name); }}) {
+            try {
+                call();
+                ADD_FAILURE() << "did not throw";
+            } catch (const std::runtime_error& error) {
+                EXPECT_THAT(error.what(), HasSubstr(path));
+                EXPECT_THAT(error.what(), HasSubstr(c.kind));
+            }
+        }
+        EXPECT_FALSE(files.Exists(c.name));
+    }
+    EXPECT_THROW(files.Append("pipe.json", "{}\n"), std::runtime_error);
+    EXPECT_THROW(files.Append("zero.json", "{}\n"), std::runtime_error);
+}
+
+TEST_F(NativeFileSystemTest, FilesAboveTheSizeLimitAreRefused) {
+    { std::ofstream big(dir.Path() / "big.json"); }
+    std::filesystem::resize_file(dir.Path() / "big.json",
+                                 FileSystem::maxReadSize + 1);  // sparse: no disk used
+    try {
+        files.Read("big.json");
+        ADD_FAILURE() << "did not throw";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr((dir.Path() / "big.json").string()));
+        EXPECT_THAT(error.what(), HasSubstr("over the limit of 64 MiB"));
+    }
+    std::filesystem::resize_file(dir.Path() / "big.json", FileSystem::maxReadSize);
+    EXPECT_EQ(files.Read("big.json")->size(), FileSystem::maxReadSize);
+}
+
+TEST_F(NativeFileSystemTest, StampChangesWithEveryWriteAndAppend) {
+    EXPECT_EQ(files.Stamp("save.json"), std::nullopt);
+    files.Write("save.json", "{}");
+    const auto first = files.Stamp("save.json");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size, 2u);
+    EXPECT_EQ(files.Stamp("save.json"), first);
+    files.Write("save.json", "[]");  // same size, maybe the same time: a new file all the same
+    EXPECT_NE(files.Stamp("save.json"), first);
+    const auto second = files.Stamp("save.json");
+    files.Append("save.json", "\n");
+    EXPECT_NE(files.Stamp("save.json"), second);
+}
+
+TEST_F(NativeFileSystemTest, StaleTemporariesAreRemovedAndNothingElse) {
+    for (const char* name : {".AcceptedOrders.json.tmp-41-0", ".GemShapes.json.tmp-977-12",
+                             "AcceptedOrders.json", ".hidden", "notes.tmp-1"}) {
+        std::ofstream(dir.Path() / name) << "x";
+    }
+    EXPECT_EQ(files.RemoveStaleTemporaries(), 2);
+    EXPECT_THAT(Entries(dir.Path()), ElementsAre(".hidden", "AcceptedOrders.json", "notes.tmp-1"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/MemoryFileSystem.h"
 #include "tests/engine/platform/FileSizeLimit.h"
 #include "tests/engine/platform/TemporaryDirectory.h"
 
@@ -143,7 +144,7 @@ TEST_F(SqlitePreferenceStoreTest, EmptyViewWithoutDataIsTheEmptyText) {
     EXPECT_EQ(store->GetInt("", -1), 5);
 }
 
-TEST_F(SqlitePreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
+TEST_F(SqlitePreferenceStoreTest, ValuesAreReadWhateverTypeTheyWereStoredAs) {
     struct Case {
         const char* label;
         std::function<void(PreferenceStore&)> set;
@@ -152,9 +153,12 @@ TEST_F(SqlitePreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
         const char* expectedString;
     };
     const Case cases[] = {
-        {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, -1.0f, "default"},
-        {"float", [](PreferenceStore& s) { s.SetFloat("key", 3.0f); }, -1, 3.0f, "default"},
-        {"string", [](PreferenceStore& s) { s.SetString("key", "3"); }, -1, -1.0f, "3"},
+        {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, 3.0f, "3"},
+        {"float", [](PreferenceStore& s) { s.SetFloat("key", 2.5f); }, 2, 2.5f, "2.5"},
+        {"whole float", [](PreferenceStore& s) { s.SetFloat("key", 915.0f); }, 915, 915.0f, "915"},
+        {"number text", [](PreferenceStore& s) { s.SetString("key", " 3 "); }, 3, 3.0f, " 3 "},
+        {"other text", [](PreferenceStore& s) { s.SetString("key", "3 gems"); }, -1, -1.0f, "3 gems"},
+        {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "1e+10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -179,7 +183,7 @@ TEST_F(SqlitePreferenceStoreTest, SettingAnotherTypeReplacesTheValue) {
     store = Open();
     EXPECT_EQ(store->GetInt("key", -1), -1);
     EXPECT_EQ(store->GetString("key"), "text");
-    EXPECT_EQ(store->GetFloat("other", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetFloat("other", -1.0f), 2.0f);
     EXPECT_EQ(store->GetInt("other"), 2);
 }
 
@@ -245,21 +249,27 @@ TEST_F(SqlitePreferenceStoreTest, FileHoldsOneRowPerKeyWithTypeCodes) {
 }
 
 // Rows another program wrote that this store would never write.
-TEST_F(SqlitePreferenceStoreTest, RowsThatDoNotFitTheirTypeGiveTheDefault) {
+// Rows another program wrote: the value counts, not the type column; what does not convert gives the default.
+TEST_F(SqlitePreferenceStoreTest, RowsOfAnotherTypeAreConvertedOrGiveTheDefault) {
     Open();
     Execute(
         "INSERT INTO prefs VALUES ('int as text', 0, '5'), ('int too large', 0, 5000000000),"
         " ('float as text', 1, '0.5'), ('float too large', 1, 1e300), ('text as blob', 2, x'41'),"
-        " ('text as null', 2, NULL), ('unknown type', 7, 1)");
+        " ('text as null', 2, NULL), ('unknown type', 7, 1), ('cash as int', 0, 915),"
+        " ('cash as text', 2, '915'), ('float as null', 1, NULL)");
     auto store = Open();
-    EXPECT_EQ(store->GetInt("int as text", -1), -1);
+    EXPECT_EQ(store->GetInt("int as text", -1), 5);
     EXPECT_EQ(store->GetInt("int too large", -1), -1);
-    EXPECT_EQ(store->GetFloat("float as text", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetFloat("float as text", -1.0f), 0.5f);
     EXPECT_EQ(store->GetFloat("float too large", -1.0f), -1.0f);
     EXPECT_EQ(store->GetString("text as blob", "default"), "default");
     EXPECT_EQ(store->GetString("text as null", "default"), "default");
-    EXPECT_EQ(store->GetInt("unknown type", -1), -1);
+    EXPECT_EQ(store->GetFloat("text as null", -1.0f), -1.0f);
+    EXPECT_TRUE(std::isnan(store->GetFloat("float as null", -1.0f)));
+    EXPECT_EQ(store->GetInt("unknown type", -1), 1);
     EXPECT_TRUE(store->HasKey("unknown type"));
+    EXPECT_EQ(store->GetFloat("cash as int"), 915.0f);
+    EXPECT_EQ(store->GetFloat("cash as text"), 915.0f);
 }
 
 TEST_F(SqlitePreferenceStoreTest, OpeningInsideMissingDirectoryThrowsNamingTheFile) {
@@ -309,6 +319,47 @@ TEST_F(SqlitePreferenceStoreTest, WritesToReadOnlyFileThrowAndKeepTheOldValue) {
     ExpectFailure([&] { store->DeleteAll(); }, "readonly");
     EXPECT_EQ(store->GetInt("coins"), 3);
     EXPECT_FALSE(store->HasKey("name"));
+}
+
+// Tables another program laid out differently would read wrongly (without the primary key, a write
+// adds a row and a read may find an older one): the store refuses them and says what it expected.
+TEST_F(SqlitePreferenceStoreTest, UnexpectedTablesAreRefusedAtOpen) {
+    const char* layouts[] = {
+        "CREATE TABLE prefs (key TEXT, type INTEGER, value)",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value, extra)",
+        "CREATE TABLE prefs (name TEXT PRIMARY KEY, type INTEGER, value)",
+        "CREATE TABLE pending_files (name TEXT, contents BLOB)",
+    };
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(layout);
+        std::filesystem::remove(path);
+        Execute(layout);
+        ExpectFailure([&] { Open(); }, "expected");
+    }
+}
+
+// The journal of a commit outlives the store: a later start reads the pending contents and writes them.
+TEST_F(SqlitePreferenceStoreTest, CommitLeftPendingIsFinishedByALaterStore) {
+    MemoryFileSystem files;
+    files.Write("Orders.json", "old");
+    {
+        auto store = Open();
+        store->SetFloat("cash", 100);
+        files.failWrites = true;
+        const FloatChange cash{"cash", 137};
+        const FileChange orders{"Orders.json", "new"};
+        EXPECT_FALSE(store->Commit(std::span(&cash, 1), std::span(&orders, 1), files));
+        files.failWrites = false;
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetFloat("cash"), 137.0f);
+    EXPECT_EQ(store->Pending("Orders.json"), "new");
+    EXPECT_EQ(store->Pending("Other.json"), std::nullopt);
+    EXPECT_EQ(files.Read("Orders.json"), "old");
+    EXPECT_EQ(store->FinishPending(files), 1);
+    EXPECT_EQ(files.Read("Orders.json"), "new");
+    EXPECT_TRUE(store->PendingNames().empty());
+    EXPECT_TRUE(Open()->PendingNames().empty());
 }
 
 }  // namespace

@@ -70,10 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest,
                                          StoredCase{"Two", 2, false}, StoredCase{"MinusOne", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LoadSceneDependsOnPreferenceTest, TheFlagIsReadAsAnIntegerOnly) {
+// A flag stored with another type reads by its value, so a rewritten row keeps the player's state.
+TEST_F(LoadSceneDependsOnPreferenceTest, TheFlagIsReadByItsValueWhateverItsType) {
     prefs.SetFloat("firstLaunch", 1.0f);
-    EXPECT_EQ(Choose(), "Menu");
+    EXPECT_EQ(Choose(), "Tutorial");
     prefs.SetString("firstLaunch", "1");
+    EXPECT_EQ(Choose(), "Tutorial");
+    prefs.SetString("firstLaunch", "yes");
     EXPECT_EQ(Choose(), "Menu");
 }
 

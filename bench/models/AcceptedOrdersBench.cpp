@@ -1,0 +1,92 @@
+// Loading and saving the accepted orders of a long-played game (one order per level played), on disk.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/Catalogues.h"
+#include "engine/platform/NativeFileSystem.h"
+#include "engine/platform/Platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data directory holding `count` completed orders drawn from the authored catalogues.
+class PlayedGame {
+public:
+    explicit PlayedGame(int count) {
+        std::string pattern = (fs::temp_directory_path() / "lapidary-bench-XXXXXX").string();
+        _dir = ::mkdtemp(pattern.data());
+        Engine::Platform::SetFiles(std::make_unique<Engine::NativeFileSystem>(_dir));
+        Content::Catalogues::Register();
+        orders = Content::Catalogues::AcceptedOrders();
+        auto materials = Content::Catalogues::GemMaterials();
+        auto shapes = Content::Catalogues::GemShapes();
+        auto jewelryMaterials = Content::Catalogues::JewelryMaterials();
+        auto jewelryShapes = Content::Catalogues::JewelryShapes();
+        auto stones = Content::Catalogues::RawStoneShapes();
+        orders->Fill(Models::AcceptedOrdersModel::List{});
+        for (int i = 0; i < count; ++i) {
+            auto order = std::make_shared<Models::Items::Order>();
+            order->hash = i;
+            order->gemMaterial = materials->Get(i % materials->Count());
+            order->gemShape = shapes->Get(i % shapes->Count());
+            order->jewelryMaterial = jewelryMaterials->Get(i % jewelryMaterials->Count());
+            order->jewelryShape = jewelryShapes->Get(i % jewelryShapes->Count());
+            order->rawStoneShape = stones->Get(i % stones->Count());
+            order->accuracy = 80.5f;
+            order->completed = true;
+            order->revenue = 400 + i % 300;
+            orders->Add(order);
+        }
+        orders->Save();
+    }
+    ~PlayedGame() {
+        Engine::Platform::Reset();
+        fs::remove_all(_dir);
+    }
+
+    std::shared_ptr<Models::AcceptedOrdersModel> orders;
+
+private:
+    fs::path _dir;
+};
+
+// A load while the file is as this catalogue last wrote it: what the game does many times per order.
+void BM_LoadUnchangedOrders(benchmark::State& state) {
+    PlayedGame game(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        game.orders->Load();
+        benchmark::DoNotOptimize(game.orders->Count());
+    }
+}
+BENCHMARK(BM_LoadUnchangedOrders)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A load after another program replaced the file: read and parse.
+void BM_LoadChangedOrders(benchmark::State& state) {
+    PlayedGame game(static_cast<int>(state.range(0)));
+    const std::string text = *Engine::Platform::Files().Read("AcceptedOrders.json");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::Platform::Files().Write("AcceptedOrders.json", text);
+        state.ResumeTiming();
+        game.orders->Load();
+        benchmark::DoNotOptimize(game.orders->Count());
+    }
+}
+BENCHMARK(BM_LoadChangedOrders)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A save after a change (the last order's accuracy): serialise, write, sync and replace.
+void BM_SaveChangedOrders(benchmark::State& state) {
+    PlayedGame game(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        game.orders->GetLast()->accuracy += 1;
+        game.orders->Save();
+    }
+}
+BENCHMARK(BM_SaveChangedOrders)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "engine/platform/SaveStatus.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/SaveError.h"
+
+namespace Engine {
+
+void SaveStatus::NoteFailure(const std::exception& error) {
+    const auto* saveError = dynamic_cast<const SaveError*>(&error);
+    ++_failures;
+    ++_noticeId;
+    _notice = "Could not save: " + (saveError != nullptr ? saveError->reason() : std::string("write failed"));
+    _lastError = error.what();
+    Log::Error(_notice + " (" + _lastError + ")");
+}
+
+void SaveStatus::Clear() {
+    _failures = 0;
+    _notice.clear();
+    _lastError.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,376 @@
+// Runs the self-playing game against its own data directory the hard way and checks what it keeps.
+//
+//   progress_check crash LAPIDARY DIR KILLS [SEED]
+//     KILLS times: starts the game playing orders, kills it with SIGKILL after a random moment, then
+//     checks the data directory: the preferences database passes its integrity check, every catalogue
+//     file (and every save left pending in the journal) parses, analytics lines are whole or cut short
+//     but never glued, and the cash equals the revenues of the completed orders minus the prices of
+//     everything bought. A last run without a kill must finish what was pending and leave no temporary
+//     files behind.
+//   progress_check check DIR
+//     The checks of one crash run on a data directory left by any run.
+//   progress_check second-copy LAPIDARY DIR
+//     While one copy plays, a second one on the same data directory must refuse to start with status 2.
+//   progress_check soak LAPIDARY DIR ORDERS
+//     Plays ORDERS orders in one run and reports the resident memory and the time per order of the
+//     first and the last 100 orders; fails when memory grew by more than 10 % or the last orders took
+//     more than 1.5 times as long.
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/Catalogues.h"
+#include "engine/platform/NativeFileSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SqlitePreferenceStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class CheckFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void Require(bool condition, const std::string& what) {
+    if (!condition) {
+        throw CheckFailed(what);
+    }
+}
+
+// Starts the game with stdout to `out` (or /dev/null when -1) and stderr to /dev/null.
+pid_t Start(const std::vector<std::string>& args, int out = -1) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(out >= 0 ? out : null, 1);
+        ::dup2(null, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    Require(pid > 0, "cannot start the game");
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The database as the next start opens it (rolling back a transaction the kill cut short): integrity
+// and the journal's rows.
+struct Database {
+    explicit Database(const fs::path& path) {
+        Require(sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
+                "cannot open " + path.string());
+    }
+    ~Database() { sqlite3_close(handle); }
+
+    std::vector<std::vector<std::string>> Rows(const char* sql) const {
+        sqlite3_stmt* statement = nullptr;
+        Require(sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK,
+                std::string(sql) + ": " + sqlite3_errmsg(handle));
+        std::vector<std::vector<std::string>> rows;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, i));
+                row.emplace_back(data != nullptr ? data : "",
+                                 static_cast<size_t>(sqlite3_column_bytes(statement, i)));
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    }
+
+    sqlite3* handle = nullptr;
+};
+
+// Names of the entries the game ships as owned: buying them again is not what the cash paid for.
+struct Authored {
+    std::set<std::string> materials;
+    std::set<std::string> shapes;
+};
+
+Authored AuthoredOwnership() {
+    Content::Catalogues::Register();
+    Authored owned;
+    for (const auto& m : Content::Catalogues::GemMaterials()->All()) {
+        if (m->buyed) {
+            owned.materials.insert(m->name);
+        }
+    }
+    for (const auto& s : Content::Catalogues::GemShapes()->All()) {
+        if (s->buyed) {
+            owned.shapes.insert(s->name);
+        }
+    }
+    return owned;
+}
+
+// Checks the directory as the next start of the game would find it; returns the cash.
+long long CheckDirectory(const fs::path& dir, const Authored& authored, bool expectNothingPending) {
+    const fs::path prefs = dir / "prefs.sqlite";
+    if (!fs::exists(prefs)) {
+        return 0;  // killed before it opened the store
+    }
+    {
+        Database database(prefs);
+        const auto integrity = database.Rows("PRAGMA integrity_check");
+        Require(integrity.size() == 1 && integrity[0][0] == "ok", "prefs.sqlite fails its integrity check");
+        const bool journal =
+            !database.Rows("SELECT 1 FROM sqlite_master WHERE name = 'pending_files'").empty();
+        for (const auto& row : journal ? database.Rows("SELECT name, contents FROM pending_files")
+                                       : std::vector<std::vector<std::string>>()) {
+            Require(!expectNothingPending, row[0] + " is still pending after a full run");
+            Require(nlohmann::json::accept(row[1]), "the pending contents of " + row[0] + " do not parse");
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".json") {
+            Require(nlohmann::json::accept(ReadFile(entry.path())), name + " does not parse");
+        }
+        if (expectNothingPending) {
+            Require(name.find(".tmp-") == std::string::npos, "temporary file " + name + " left behind");
+        }
+    }
+    if (fs::exists(dir / "analytics.jsonl")) {
+        std::istringstream lines(ReadFile(dir / "analytics.jsonl"));
+        std::string line;
+        while (std::getline(lines, line)) {
+            // A line cut short by the kill is allowed; two events on one line are not.
+            Require(nlohmann::json::accept(line) || line.find("}{") == std::string::npos,
+                    "analytics.jsonl has events glued together: " + line);
+        }
+    }
+
+    // The books, read the way the game reads them (a pending save counts over its file).
+    Engine::Platform::SetFiles(std::make_unique<Engine::NativeFileSystem>(dir));
+    Engine::Platform::SetPreferences(std::make_unique<Engine::SqlitePreferenceStore>(prefs));
+    Content::Catalogues::Register();
+    auto orders = Content::Catalogues::AcceptedOrders();
+    auto materials = Content::Catalogues::GemMaterials();
+    auto shapes = Content::Catalogues::GemShapes();
+    orders->Load();
+    materials->Load();
+    shapes->Load();
+    long long expected = 0;
+    for (const auto& order : orders->All()) {
+        if (order->completed) {
+            expected += order->revenue;
+        }
+    }
+    for (const auto& m : materials->All()) {
+        if (m->buyed && !authored.materials.contains(m->name)) {
+            expected -= m->cost;
+        }
+    }
+    for (const auto& s : shapes->All()) {
+        if (s->buyed && !authored.shapes.contains(s->name)) {
+            expected -= s->cost;
+        }
+    }
+    const float cash = Engine::Platform::Preferences().GetFloat("cashAmount", 0.0f);
+    Engine::Platform::Reset();
+    Require(std::isfinite(cash) && static_cast<double>(cash) == static_cast<double>(expected),
+            "cash " + std::to_string(cash) + " is not revenues minus purchases " + std::to_string(expected));
+    return expected;
+}
+
+int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const Authored authored = AuthoredOwnership();
+    std::mt19937 random(seed);
+    // Up to a few orders into a run: a start costs about 0.1 s and an order about 0.05 s.
+    std::uniform_int_distribution<int> delayMs(0, 500);
+    int finishedEarly = 0;
+    long long cash = 0;
+    for (int run = 0; run < kills; ++run) {
+        const pid_t pid =
+            Start({game, "--headless", "--autoplay", "--orders", "1000000", "--seed",
+                   std::to_string(seed + static_cast<unsigned>(run)), "--data-dir", dir.string()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        ::kill(pid, SIGKILL);
+        const int status = Wait(pid);
+        if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+            ++finishedEarly;
+            Require(
+                WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                "run " + std::to_string(run) + " failed on its own (status " + std::to_string(status) + ")");
+        }
+        try {
+            cash = CheckDirectory(dir, authored, false);
+        } catch (const CheckFailed& e) {
+            throw CheckFailed("after kill " + std::to_string(run + 1) + ": " + e.what());
+        }
+    }
+    // A run to its end: it finishes what the kills left pending.
+    const int status = Wait(Start(
+        {game, "--headless", "--autoplay", "--orders", "1", "--seed", "1", "--data-dir", dir.string()}));
+    Require(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the run after the kills failed");
+    cash = CheckDirectory(dir, authored, true);
+    std::cout << "crash: " << kills << " kills (" << finishedEarly
+              << " runs ended first), books balanced after each; cash " << cash << "\n";
+    return 0;
+}
+
+int SecondCopy(const std::string& game, const fs::path& dir) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const pid_t first = Start(
+        {game, "--headless", "--autoplay", "--orders", "1000000", "--seed", "1", "--data-dir", dir.string()});
+    // The first copy holds the lock once it has opened the store.
+    for (int i = 0; i < 500 && !fs::exists(dir / "prefs.sqlite"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const int status = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
+    ::kill(first, SIGKILL);
+    Wait(first);
+    Require(WIFEXITED(status) && WEXITSTATUS(status) == 2,
+            "the second copy did not exit with status 2 (status " + std::to_string(status) + ")");
+    // Once the first is gone, the directory is free again.
+    const int after = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
+    Require(WIFEXITED(after) && WEXITSTATUS(after) == 0,
+            "the directory stayed locked after the first copy ended");
+    std::cout << "second copy: refused with status 2\n";
+    return 0;
+}
+
+long ResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+int Soak(const std::string& game, const fs::path& dir, int orders) {
+    Require(orders >= 200, "a soak needs at least 200 orders");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    int pipeFds[2];
+    Require(::pipe(pipeFds) == 0, "cannot make a pipe");
+    // An order takes some 3,500 frames: lift the default frame limit.
+    const pid_t pid = Start({game, "--headless", "--autoplay", "--orders", std::to_string(orders), "--seed",
+                             "7", "--frames", std::to_string(20'000LL * orders), "--data-dir", dir.string()},
+                            pipeFds[1]);
+    ::close(pipeFds[1]);
+    FILE* out = ::fdopen(pipeFds[0], "r");
+    std::vector<double> orderSeconds;
+    std::vector<long> orderKiB;
+    auto last = Clock::now();
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
+        const auto line = nlohmann::json::parse(buffer, nullptr, false);
+        if (line.is_discarded() || !line.contains("order")) {
+            continue;
+        }
+        const auto now = Clock::now();
+        orderSeconds.push_back(std::chrono::duration<double>(now - last).count());
+        orderKiB.push_back(ResidentKiB(pid));
+        last = now;
+    }
+    std::fclose(out);
+    const int status = Wait(pid);
+    Require(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the soak run failed");
+    Require(static_cast<int>(orderSeconds.size()) == orders, "fewer orders than asked for were scored");
+    auto mean = [](const std::vector<double>& v, size_t from, size_t to) {
+        double sum = 0;
+        for (size_t i = from; i < to; ++i) {
+            sum += v[i];
+        }
+        return sum / static_cast<double>(to - from);
+    };
+    auto peak = [](const std::vector<long>& v, size_t from, size_t to) {
+        long most = 0;
+        for (size_t i = from; i < to; ++i) {
+            most = std::max(most, v[i]);
+        }
+        return most;
+    };
+    const size_t n = orderSeconds.size();
+    // The first order also pays for the start; leave it out of the timing.
+    const double firstMs = 1000 * mean(orderSeconds, 1, 101);
+    const double lastMs = 1000 * mean(orderSeconds, n - 100, n);
+    const long firstKiB = peak(orderKiB, 0, 100);
+    const long lastKiB = peak(orderKiB, n - 100, n);
+    std::printf(
+        "soak: %d orders; per order %.1f ms (orders 2-101) and %.1f ms (last 100), ratio %.2f;"
+        " peak resident %ld KiB (first 100) and %ld KiB (last 100), growth %.1f %%\n",
+        orders, firstMs, lastMs, lastMs / firstMs, firstKiB, lastKiB,
+        100.0 * static_cast<double>(lastKiB - firstKiB) / static_cast<double>(firstKiB));
+    const bool ok =
+        lastMs <= 1.5 * firstMs && static_cast<double>(lastKiB) <= 1.1 * static_cast<double>(firstKiB);
+    if (!ok) {
+        std::printf("soak: targets missed (last 100 within 1.5x, memory within 10 %%)\n");
+    }
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() >= 4 && args[0] == "crash") {
+            return Crash(args[1], args[2], std::stoi(args[3]),
+                         args.size() > 4 ? static_cast<unsigned>(std::stoul(args[4])) : 1u);
+        }
+        if (args.size() == 2 && args[0] == "check") {
+            const long long cash = CheckDirectory(args[1], AuthoredOwnership(), false);
+            std::cout << "check: books balanced; cash " << cash << "\n";
+            return 0;
+        }
+        if (args.size() == 3 && args[0] == "second-copy") {
+            return SecondCopy(args[1], args[2]);
+        }
+        if (args.size() == 4 && args[0] == "soak") {
+            return Soak(args[1], args[2], std::stoi(args[3]));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "progress_check: " << e.what() << "\n";
+        return 1;
+    }
+    std::cerr
+        << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | check DIR | second-copy LAPIDARY DIR"
+           " | soak LAPIDARY DIR ORDERS\n";
+    return 2;
+}
