@@ -56,11 +56,12 @@ public:
     static constexpr float kGravity = 9.81f;  ///< metres per second squared, downwards (-Y)
 
     // --- Emission ------------------------------------------------------------------------------------
-    bool playOnEnable = false;  ///< Starts playing when its object first becomes active, and whenever it
-                                ///< comes back after a frame or more away.
-    bool loop = true;           ///< Keeps emitting, cycle after cycle, while playing.
-    float duration = 1;         ///< seconds of one cycle (at least 0.001)
-    float rateOverTime = 10;    ///< particles per second while playing
+    // Starts playing when the component first runs, that is when its object is first active. Only then:
+    // an effect stopped while hidden stays stopped when it is shown again.
+    bool playOnEnable = false;
+    bool loop = true;         ///< Keeps emitting, cycle after cycle, while playing.
+    float duration = 1;       ///< seconds of one cycle (at least 0.001)
+    float rateOverTime = 10;  ///< particles per second while playing
     std::vector<Burst> bursts;
     int maxParticles = 1000;  ///< Emission beyond this many live particles is dropped.
 
@@ -108,7 +109,7 @@ public:
     // their life, then emits what the time owes. OnFrame calls it with the frame time.
     void Simulate(float seconds);
 
-    // The live particles, for drawing; valid until the next frame.
+    // The live particles, oldest first, for drawing; valid until the next frame (or Emit, Clear).
     std::span<const Particle> Particles() const { return _particles; }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
 
@@ -136,7 +137,6 @@ private:
     float _cycleTime = 0;  ///< seconds into the current cycle
     float _owed = 0;       ///< particles owed by the rate, below one
     bool _seeded = false;
-    std::int64_t _lastFrame = -1;  ///< frame of the last OnFrame, for play-on-enable
     Random _random;
     std::vector<Particle> _particles;
     std::vector<Birth> _births;  ///< beside _particles, index for index
