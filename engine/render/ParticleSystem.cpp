@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ namespace {
 constexpr float kMinDuration = 0.001f;  ///< seconds
 // Cycles one Simulate call runs at most: a long step over a very short cycle stays bounded.
 constexpr int kMaxCyclesPerStep = 1000;
+// Above this many live particles the colour over life is read from the gradient sampled at this many
+// even steps (plus the end) and blended linearly, instead of evaluating the gradient for each particle.
+constexpr int kRampSteps = 64;
 
 // FNV-1a: a stable seed from a name, the same on every platform.
 std::uint64_t HashName(std::string_view name) {
@@ -144,6 +148,14 @@ void ParticleSystem::Simulate(float seconds) {
     // Age, move and recolour the live particles, dropping those whose life is over (order kept).
     const float fall = kGravity * gravityModifier * dt;
     const float keep = Mathf::Clamp01(1.0f - damping * dt);
+    const bool useRamp = _particles.size() > static_cast<std::size_t>(kRampSteps);
+    std::array<Color, kRampSteps + 1> ramp;
+    if (useRamp) {
+        for (int i = 0; i <= kRampSteps; ++i) {
+            ramp[static_cast<std::size_t>(i)] =
+                colorOverLifetime.Evaluate(static_cast<float>(i) / kRampSteps);
+        }
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _particles.size(); ++i) {
         Particle particle = _particles[i];
@@ -154,9 +166,17 @@ void ParticleSystem::Simulate(float seconds) {
         particle.velocity.y -= fall;
         particle.velocity = particle.velocity * keep;
         particle.position += particle.velocity * dt;
-        const float t = particle.age / particle.lifetime;
+        const float t = particle.age / particle.lifetime;  // in [0, 1): the age is below the lifetime
         const Birth& birth = _births[i];
-        particle.color = birth.color * colorOverLifetime.Evaluate(t);
+        if (useRamp) {
+            const float at = t * kRampSteps;
+            const int step = Mathf::Min(static_cast<int>(at), kRampSteps - 1);
+            const auto index = static_cast<std::size_t>(step);
+            particle.color = birth.color * Color::LerpUnclamped(ramp[index], ramp[index + 1],
+                                                                at - static_cast<float>(step));
+        } else {
+            particle.color = birth.color * colorOverLifetime.Evaluate(t);
+        }
         particle.size = birth.size * Mathf::LerpUnclamped(sizeOverLifetime.min, sizeOverLifetime.max, t);
         _particles[kept] = particle;
         _births[kept] = birth;

@@ -234,6 +234,27 @@ TEST_F(ParticleSimulationTest, ColourAndSizeFollowTheirAge) {
     }
 }
 
+TEST_F(ParticleSimulationTest, ManyParticlesFollowTheColourRampToo) {
+    // Enough particles for the sampled ramp; keys off its sampling points, ages spread over the life.
+    ParticleSystem& system = Effect();
+    system.startLifetime = {0.5f, 2};
+    const Gradient life({{Color::White, 0}, {Color(1, 0.4f, 0.1f), 0.3f}, {Color(0.2f, 0, 0), 1}},
+                        {{1, 0}, {0.8f, 0.55f}, {0, 1}});
+    system.colorOverLifetime = life;
+    system.Emit(300);
+    for (int step = 0; step < 3; ++step) {
+        system.Simulate(kQuarter);
+        ASSERT_GT(system.ParticleCount(), 64);
+        for (const auto& p : system.Particles()) {
+            const Color exact = life.Evaluate(p.age / p.lifetime);
+            EXPECT_NEAR(p.color.r, exact.r, 0.01f);
+            EXPECT_NEAR(p.color.g, exact.g, 0.01f);
+            EXPECT_NEAR(p.color.b, exact.b, 0.01f);
+            EXPECT_NEAR(p.color.a, exact.a, 0.01f);
+        }
+    }
+}
+
 TEST_F(ParticleSimulationTest, StartColoursAreChosenFromSteppedKeys) {
     ParticleSystem& system = Effect();
     // Three bands: red, green, blue.
