@@ -1,5 +1,7 @@
 #include "content/DemoScene.h"
 
+#include "content/Effects.h"
+
 #include "engine/platform/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -28,9 +30,8 @@ void LogStep(Core::Events::ActionChain& step, const char* what) {
 }  // namespace
 
 void BuildDemoScene(Engine::World& world) {
-    Engine::GameObject& confetti = world.CreateObject("Confetti");
+    Engine::GameObject& confetti = Effects::Confetti(world);
     confetti.AddComponent<AnnounceOnCreate>();
-    confetti.SetActive(false);
 
     Engine::GameObject& chain = world.CreateObject("Intro Chain");
     auto& onLoad = chain.AddComponent<Game::ActionChain::OnSceneLoad>();

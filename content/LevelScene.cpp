@@ -1,6 +1,7 @@
 #include "content/LevelScene.h"
 
 #include "content/Catalogues.h"
+#include "content/Effects.h"
 #include "content/Scenes.h"
 #include "content/StartScene.h"
 #include "content/UiKit.h"
@@ -19,11 +20,13 @@
 #include "game/MeshCutterV2.h"
 #include "game/action_chain/CalculateCutAccuracy.h"
 #include "game/action_chain/CalculatePrizePercentage.h"
+#include "game/action_chain/Delay.h"
 #include "game/action_chain/Fireworks.h"
 #include "game/action_chain/GemCuttingEnded.h"
 #include "game/action_chain/GetReward.h"
 #include "game/analytics_events/LevelFinish.h"
 #include "game/analytics_events/LevelStart.h"
+#include "game/common/ParticlesLoop.h"
 #include "game/controls/GemTouchRotate.h"
 #include "game/controls/KnifeTouchDrag.h"
 #include "game/controls/MainScreenGemRotation.h"
@@ -127,7 +130,7 @@ void BuildLevelScene(Engine::World& world) {
     // Above the blade's upper face by more than the contact margin, so each cut reaches the stone it touches.
     knifePlane.transform().SetLocalPosition({0, 0.12f, 0});
     // Feedback: sparks while the blade grinds the stone, a buzz at the end of each stroke.
-    auto& sparks = world.CreateObject("Sparks", &knife.transform()).AddComponent<Engine::ParticleSystem>();
+    Engine::ParticleSystem& sparks = Effects::Sparks(world, knife.transform());
     auto& sparksPlayer = knife.AddComponent<Game::FX::SparksSpawnerPlayOnTrigger>();
     sparksPlayer.sparkParticleSystem = &sparks;
     sparksPlayer.collisionTag = "Gem";
@@ -170,8 +173,7 @@ void BuildLevelScene(Engine::World& world) {
                      "stone turns to its next face.",
                      {{0.5f, 0.5f}, {900, 300}});
     }
-    Engine::GameObject& confetti = world.CreateObject("Confetti");
-    confetti.SetActive(false);
+    Engine::GameObject& confetti = Effects::Confetti(world);
 
     // Scoring: after the last face the chain measures, pays, advances the prize and celebrates.
     Engine::GameObject& chain = world.CreateObject("Scoring");
@@ -189,6 +191,9 @@ void BuildLevelScene(Engine::World& world) {
     auto& fireworks = chain.AddComponent<Game::ActionChain::Fireworks>();
     fireworks.confeti = &confetti;
     auto& ended = chain.AddComponent<Game::ActionChain::GemCuttingEnded>();
+    // The confetti shower ends a while after it began; the pieces in the air finish their fall.
+    auto& celebration = chain.AddComponent<Game::ActionChain::Delay>();
+    celebration.delay = 2.5f;
 
     // The completion screen, shown at the end of the chain: the revenue, the prize bar above it, and the
     // way on to the jewelry step (with an interstitial every few levels).
@@ -241,6 +246,9 @@ void BuildLevelScene(Engine::World& world) {
     prize.next.AddListener(&fireworks, &Game::ActionChain::Fireworks::Begin);
     prize.next.AddListener(&prizeBar, &UI::ProgressBar::Begin);
     fireworks.next.AddListener(&ended, &Game::ActionChain::GemCuttingEnded::Begin);
+    fireworks.next.AddListener(&celebration, &Game::ActionChain::Delay::Begin);
+    celebration.next.AddListener(confetti.GetComponent<Game::Common::ParticlesLoop>(),
+                                 &Game::Common::ParticlesLoop::DisableLoop);
     ended.next.AddListener(&drag, &Game::Controls::KnifeTouchDrag::RemoveKnife);
     ended.next.AddListener(inspector, [&faces, &inspect] {
         faces.enabled = false;

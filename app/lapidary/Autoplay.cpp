@@ -31,7 +31,8 @@
 #include "ui/ShopGemShapesPanel.h"
 
 namespace {
-// Presses and releases are only seen by physics steps: act before frames that run one.
+// Presses and releases reach the controls at the next physics step; acting before frames that run one
+// makes that step the press's own frame, so the stroke timing does not depend on the frame phase.
 bool NextFrameRunsAPhysicsStep(const Engine::Clock& clock) {
     const double next = clock.TimeExact() + Engine::Application::kHeadlessFrameTime;
     return static_cast<double>(clock.PhysicsStepCount() + 1) * Engine::Clock::kPhysicsStep <= next + 1e-9;
@@ -315,7 +316,8 @@ void Autoplay::OnRawStones() {
         auto orders = Content::Catalogues::AcceptedOrders();
         orders->Load();
         const auto& order = *orders->GetLast();
-        _targetStone = static_cast<int>(static_cast<std::uint32_t>(order.hash) % static_cast<std::uint32_t>(count));
+        _targetStone =
+            static_cast<int>(static_cast<std::uint32_t>(order.hash) % static_cast<std::uint32_t>(count));
     }
     const float pitch = Core::Helpers::TransformWrapper::EulerTo360(wheel->transform()).x;
     const bool settled = std::fabs(AngleBetween(carousel->DestinationAngle(), pitch)) < kSettledAngle;

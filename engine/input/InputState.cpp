@@ -5,34 +5,39 @@
 
 namespace Engine {
 
+void InputState::Push(const Event& e) {
+    _frame.queue.push_back(e);
+    _step.queue.push_back(e);
+}
+
 void InputState::PushMousePosition(const Vector2& p) {
-    _queue.push_back({Kind::MousePosition, 0, p, false});
+    Push({Kind::MousePosition, 0, p, false});
 }
 
 void InputState::PushMouseButton(int button, bool down) {
     if (button >= 0 && button < kMouseButtons) {
-        _queue.push_back({Kind::MouseButton, button, {}, down});
+        Push({Kind::MouseButton, button, {}, down});
     }
 }
 
 void InputState::PushTouchBegin(int id, const Vector2& p) {
-    _queue.push_back({Kind::TouchBegin, id, p, true});
+    Push({Kind::TouchBegin, id, p, true});
 }
 
 void InputState::PushTouchMove(int id, const Vector2& p) {
-    _queue.push_back({Kind::TouchMove, id, p, true});
+    Push({Kind::TouchMove, id, p, true});
 }
 
 void InputState::PushTouchEnd(int id, const Vector2& p) {
-    _queue.push_back({Kind::TouchEnd, id, p, false});
+    Push({Kind::TouchEnd, id, p, false});
 }
 
 void InputState::PushTouchCancel(int id) {
-    _queue.push_back({Kind::TouchCancel, id, {}, false});
+    Push({Kind::TouchCancel, id, {}, false});
 }
 
 void InputState::PushKey(int key, bool down) {
-    _queue.push_back({Kind::Key, key, {}, down});
+    Push({Kind::Key, key, {}, down});
 }
 
 void InputState::BindButtonToMouse(std::string name, int mouseButton) {
@@ -45,8 +50,8 @@ void InputState::Reset() {
     _touchSupported = supported;
 }
 
-Touch* InputState::FindTouch(int fingerId) {
-    for (Touch& t : _touches) {
+Touch* InputState::View::FindTouch(int fingerId) {
+    for (Touch& t : touches) {
         if (t.fingerId == fingerId) {
             return &t;
         }
@@ -66,15 +71,15 @@ bool InputState::ApplyButton(ButtonState& b, bool down) {
     return true;
 }
 
-bool InputState::Apply(const Event& e, float frameSeconds) {
+bool InputState::View::Apply(const Event& e, float seconds) {
     switch (e.kind) {
         case Kind::MousePosition:
-            _mousePosition = e.position;
+            mousePosition = e.position;
             return true;
         case Kind::MouseButton:
-            return ApplyButton(_mouse[e.id], e.down);
+            return ApplyButton(mouse[e.id], e.down);
         case Kind::Key:
-            return ApplyButton(_keys[e.id], e.down);
+            return ApplyButton(keys[e.id], e.down);
         case Kind::TouchBegin: {
             if (Touch* existing = FindTouch(e.id)) {
                 if (existing->phase == TouchPhase::Ended || existing->phase == TouchPhase::Canceled) {
@@ -85,12 +90,12 @@ bool InputState::Apply(const Event& e, float frameSeconds) {
             Touch t;
             t.fingerId = e.id;
             t.position = t.rawPosition = e.position;
-            t.deltaTime = frameSeconds;
+            t.deltaTime = seconds;
             t.tapCount = 1;
             t.phase = TouchPhase::Began;
             t.type = TouchType::Direct;
             t.pressure = t.maximumPossiblePressure = 1;
-            _touches.push_back(t);
+            touches.push_back(t);
             return true;
         }
         case Kind::TouchMove: {
@@ -129,58 +134,74 @@ bool InputState::Apply(const Event& e, float frameSeconds) {
     return true;
 }
 
-void InputState::NewFrame(float frameSeconds) {
-    for (ButtonState& b : _mouse) {
+void InputState::View::Advance(float seconds) {
+    for (ButtonState& b : mouse) {
         b.down = b.up = false;
     }
-    for (auto& [key, b] : _keys) {
+    for (auto& [key, b] : keys) {
         b.down = b.up = false;
     }
-    std::erase_if(_touches, [](const Touch& t) {
+    std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
-    for (Touch& t : _touches) {
+    for (Touch& t : touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2(0, 0);
-        t.deltaTime = frameSeconds;
+        t.deltaTime = seconds;
     }
-    // Apply queued events in order; stop at the first that must wait, keeping order for the next frame.
-    while (!_queue.empty()) {
-        if (!Apply(_queue.front(), frameSeconds)) {
+    // Apply queued events in order; stop at the first that must wait, keeping order for the next advance.
+    while (!queue.empty()) {
+        if (!Apply(queue.front(), seconds)) {
             break;
         }
-        _queue.pop_front();
+        queue.pop_front();
     }
+}
+
+void InputState::NewFrame(float frameSeconds) {
+    _frame.Advance(frameSeconds);
+    _stepPendingSeconds += frameSeconds;
+    _stepCurrent = false;
+}
+
+void InputState::BeginPhysicsStep() {
+    _inPhysicsStep = true;
+    if (_stepCurrent) {
+        return;
+    }
+    _step.Advance(_stepPendingSeconds);
+    _stepPendingSeconds = 0;
+    _stepCurrent = true;
 }
 
 const Touch& InputState::GetTouch(int index) const {
     if (index < 0 || index >= touchCount()) {
         throw std::out_of_range("GetTouch: no touch at index " + std::to_string(index));
     }
-    return _touches[static_cast<std::size_t>(index)];
+    return Seen().touches[static_cast<std::size_t>(index)];
 }
 
 bool InputState::GetMouseButton(int b) const {
-    return b >= 0 && b < kMouseButtons && _mouse[b].held;
+    return b >= 0 && b < kMouseButtons && Seen().mouse[b].held;
 }
 bool InputState::GetMouseButtonDown(int b) const {
-    return b >= 0 && b < kMouseButtons && _mouse[b].down;
+    return b >= 0 && b < kMouseButtons && Seen().mouse[b].down;
 }
 bool InputState::GetMouseButtonUp(int b) const {
-    return b >= 0 && b < kMouseButtons && _mouse[b].up;
+    return b >= 0 && b < kMouseButtons && Seen().mouse[b].up;
 }
 
 bool InputState::GetKey(int key) const {
-    const auto it = _keys.find(key);
-    return it != _keys.end() && it->second.held;
+    const auto it = Seen().keys.find(key);
+    return it != Seen().keys.end() && it->second.held;
 }
 bool InputState::GetKeyDown(int key) const {
-    const auto it = _keys.find(key);
-    return it != _keys.end() && it->second.down;
+    const auto it = Seen().keys.find(key);
+    return it != Seen().keys.end() && it->second.down;
 }
 bool InputState::GetKeyUp(int key) const {
-    const auto it = _keys.find(key);
-    return it != _keys.end() && it->second.up;
+    const auto it = Seen().keys.find(key);
+    return it != Seen().keys.end() && it->second.up;
 }
 
 const InputState::ButtonState* InputState::NamedButton(std::string_view name) const {
@@ -188,7 +209,7 @@ const InputState::ButtonState* InputState::NamedButton(std::string_view name) co
     if (it == _buttonBindings.end() || it->second < 0 || it->second >= kMouseButtons) {
         return nullptr;
     }
-    return &_mouse[it->second];
+    return &Seen().mouse[it->second];
 }
 
 bool InputState::GetButton(std::string_view name) const {

@@ -18,6 +18,14 @@ namespace Engine {
 // the next NewFrame; an event that would undo an edge of the same frame (a release in the frame of the
 // press, a touch ending in the frame it began) waits for the following frame, so every press and
 // every touch is seen in at least one frame with each phase.
+//
+// Physics steps have a view of their own, because a frame may run no step at all (at 60 frames per
+// second one in six; at 144 most). The step view plays the same events by the same rules, but is
+// advanced at the first physics step after each NewFrame instead of at NewFrame itself: a press or
+// release made in frames without a step waits there until a step has seen it, and the steps of one
+// frame share one advance. Between BeginPhysicsStep and EndPhysicsStep (the world brackets each step
+// and its contact callbacks with them) every query reads the step view; elsewhere the frame view.
+// When every frame runs a step the two views agree.
 class InputState {
 public:
     static constexpr int kMouseButtons = 3;
@@ -36,16 +44,21 @@ public:
 
     // --- Loop side ---
     void NewFrame(float frameSeconds);
+    // Enters a physics step: the step view catches up with the events of the frames since it last did,
+    // once per NewFrame. Queries read the step view until EndPhysicsStep.
+    void BeginPhysicsStep();
+    void EndPhysicsStep() { _inPhysicsStep = false; }
+    bool InPhysicsStep() const { return _inPhysicsStep; }
     void Reset();
 
     // --- Queries ---
     bool touchSupported() const { return _touchSupported; }
-    int touchCount() const { return static_cast<int>(_touches.size()); }
+    int touchCount() const { return static_cast<int>(Seen().touches.size()); }
     // The touch at index; index must be in [0, touchCount).
     const Touch& GetTouch(int index) const;
-    std::span<const Touch> touches() const { return _touches; }
+    std::span<const Touch> touches() const { return Seen().touches; }
 
-    Vector3 mousePosition() const { return Vector3(_mousePosition.x, _mousePosition.y, 0); }
+    Vector3 mousePosition() const { return Vector3(Seen().mousePosition.x, Seen().mousePosition.y, 0); }
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
@@ -71,17 +84,31 @@ private:
         bool up = false;
     };
 
-    bool Apply(const Event& e, float frameSeconds);
+    // One reader's state: its pending events and what it has applied of them.
+    struct View {
+        std::deque<Event> queue;
+        std::vector<Touch> touches;
+        Vector2 mousePosition;
+        ButtonState mouse[kMouseButtons];
+        std::map<int, ButtonState> keys;
+
+        // Clears the last advance's edges, then applies queued events up to the first that must wait.
+        void Advance(float seconds);
+        bool Apply(const Event& e, float seconds);
+        Touch* FindTouch(int fingerId);
+    };
+
+    void Push(const Event& e);
     static bool ApplyButton(ButtonState& b, bool down);
-    Touch* FindTouch(int fingerId);
+    const View& Seen() const { return _inPhysicsStep ? _step : _frame; }
     const ButtonState* NamedButton(std::string_view name) const;
 
     bool _touchSupported = false;
-    std::deque<Event> _queue;
-    std::vector<Touch> _touches;
-    Vector2 _mousePosition;
-    ButtonState _mouse[kMouseButtons];
-    std::map<int, ButtonState> _keys;
+    View _frame;
+    View _step;
+    float _stepPendingSeconds = 0;  ///< Frame time since the step view last advanced.
+    bool _stepCurrent = true;       ///< The step view has advanced since the last NewFrame.
+    bool _inPhysicsStep = false;
     std::map<std::string, int, std::less<>> _buttonBindings{{"Fire1", 0}, {"Fire2", 1}, {"Fire3", 2}};
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/InputState.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/Log.h"
 
@@ -347,7 +348,10 @@ void World::Frame(double deltaSeconds) {
     _inFrame = true;
     _clock.BeginFrame(deltaSeconds);
     RunStarts();
+    // Each step and its contacts read the input's step view, which keeps what frames without a step saw.
+    InputState& input = EngineContext::Current().input.GetOrCreate();
     while (_clock.BeginPhysicsStep()) {
+        input.BeginPhysicsStep();
         RunStarts();
         ForEachRunning("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
         if (_physics) {
@@ -358,6 +362,7 @@ void World::Frame(double deltaSeconds) {
             }
         }
         _clock.EndPhysicsStep();
+        input.EndPhysicsStep();
     }
     RunStarts();
     ForEachRunning("OnFrame", [](Component& c) { c.OnFrame(); });

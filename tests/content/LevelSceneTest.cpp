@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Collision.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RectTransform.h"
@@ -150,11 +152,50 @@ TEST_F(LevelSceneTest, AFingerDraggingTheKnifeUpCutsTheStone) {
     input.PushMouseButton(0, true);
     PhysicsSteps(1);
     ASSERT_TRUE(knife.GetComponent<Game::Controls::KnifeTouchDrag>()->IsDragged());
+    auto& sparks = *Find("Sparks").GetComponent<Engine::ParticleSystem>();
+    EXPECT_EQ(sparks.ParticleCount(), 0) << "no sparks before the blade meets the stone";
+    int mostSparks = 0;
     for (int i = 0; i < 150; ++i) {
         input.PushMousePosition({screen.x, screen.y + 4.0f * static_cast<float>(i + 1)});
         PhysicsSteps(1);
+        mostSparks = std::max(mostSparks, sparks.ParticleCount());
     }
     EXPECT_GT(knife.GetComponent<Game::MeshCutterV2>()->CutsMade(), 0);
+    EXPECT_GT(mostSparks, 10) << "the grinding blade throws sparks";
+}
+
+TEST_F(LevelSceneTest, TheCelebrationThrowsConfettiThatStopsAndFallsAway) {
+    auto& faces = *Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>();
+    while (faces.GetCurrentFace() != faces.GetFacesAmount() - 1) {
+        faces.RotateNext();
+    }
+    faces.RotateNext();  // wraps: the scoring chain begins
+    Engine::GameObject* confetti = nullptr;
+    for (int i = 0; i < 500 && confetti == nullptr; ++i) {
+        PhysicsSteps(1);
+        confetti = world.Find("Confetti");  // found once shown
+    }
+    ASSERT_NE(confetti, nullptr) << "the celebration never began";
+    std::vector<Engine::ParticleSystem*> systems = confetti->GetComponents<Engine::ParticleSystem>();
+    for (Engine::Transform* child : confetti->transform().children()) {
+        for (Engine::ParticleSystem* system : child->gameObject().GetComponents<Engine::ParticleSystem>()) {
+            systems.push_back(system);
+        }
+    }
+    ASSERT_EQ(systems.size(), 3u) << "a shower and two cannons";
+    PhysicsSteps(1);
+    for (const Engine::ParticleSystem* system : systems) {
+        EXPECT_GT(system->ParticleCount(), 0) << system->gameObject().name << " plays as it is shown";
+    }
+    PhysicsSteps(150);  // past the celebration's length
+    for (const Engine::ParticleSystem* system : systems) {
+        EXPECT_FALSE(system->isPlaying()) << system->gameObject().name;
+    }
+    EXPECT_TRUE(systems[0]->IsAlive()) << "the pieces in the air finish their fall";
+    PhysicsSteps(200);  // past the longest lifetime
+    for (const Engine::ParticleSystem* system : systems) {
+        EXPECT_FALSE(system->IsAlive()) << system->gameObject().name;
+    }
 }
 
 TEST_F(LevelSceneTest, AfterTheLastFaceTheFingerChangesNeitherTheStoneNorTheScore) {

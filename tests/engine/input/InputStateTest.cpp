@@ -446,6 +446,115 @@ TEST_F(InputStateTest, GetTouchOutOfRangeThrows) {
     }
 }
 
+// --- The physics steps' view -----------------------------------------------------------------------------
+
+// One frame: the button events pushed before it, how many physics steps it runs (after NewFrame, as the
+// world does), what each step reads and what a frame reader reads after them.
+struct StepFrame {
+    std::vector<bool> pushes;
+    std::vector<Edges> steps;  ///< one entry per step of the frame
+    Edges frame;
+};
+
+struct StepCase {
+    const char* name;
+    std::vector<StepFrame> frames;
+};
+
+const StepCase kStepCases[] = {
+    {"EveryFrameStepsAsTheFrameSees",
+     {{{D}, {{1, 1, 0}}, {1, 1, 0}}, {{}, {{1, 0, 0}}, {1, 0, 0}}, {{U}, {{0, 0, 1}}, {0, 0, 1}}}},
+    {"PressInAFrameWithoutAStepReachesTheNextStep",
+     {{{D}, {}, {1, 1, 0}}, {{}, {{1, 1, 0}}, {1, 0, 0}}, {{}, {{1, 0, 0}}, {1, 0, 0}}}},
+    {"ReleaseInAFrameWithoutAStepReachesTheNextStep",
+     {{{D}, {{1, 1, 0}}, {1, 1, 0}},
+      {{U}, {}, {0, 0, 1}},
+      {{}, {{0, 0, 1}}, {0, 0, 0}},
+      {{}, {{0, 0, 0}}, {0, 0, 0}}}},
+    // At 144 frames per second a quick tap can fall between two steps: each step sees one edge.
+    {"PressAndReleaseBetweenStepsReachTwoStepsInTurn",
+     {{{D}, {}, {1, 1, 0}},
+      {{U}, {}, {0, 0, 1}},
+      {{}, {{1, 1, 0}}, {0, 0, 0}},
+      {{}, {{0, 0, 1}}, {0, 0, 0}},
+      {{}, {{0, 0, 0}}, {0, 0, 0}}}},
+    {"ReleaseWaitsBehindAPressNoStepHasSeen",
+     {{{D}, {}, {1, 1, 0}}, {{U}, {{1, 1, 0}}, {0, 0, 1}}, {{}, {{0, 0, 1}}, {0, 0, 0}}}},
+    {"StepsOfOneFrameShareItsEdges",
+     {{{D}, {{1, 1, 0}, {1, 1, 0}}, {1, 1, 0}}, {{}, {{1, 0, 0}, {1, 0, 0}}, {1, 0, 0}}}},
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Edges ReadButton0(const InputState& state) {
+    return Edges{state.GetMouseButton(0), state.GetMouseButtonDown(0), state.GetMouseButtonUp(0)};
+}
+
+class StepViewTest : public testing::TestWithParam<StepCase> {};
+
+TEST_P(StepViewTest, StepsSeeEveryEdgeAndFramesAreUnchanged) {
+    InputState state;
+    int index = 0;
+    for (const StepFrame& frame : GetParam().frames) {
+        for (bool down : frame.pushes) {
+            state.PushMouseButton(0, down);
+        }
+        state.NewFrame(kDt);
+        for (std::size_t step = 0; step < frame.steps.size(); ++step) {
+            state.BeginPhysicsStep();
+            EXPECT_EQ(ReadButton0(state), frame.steps[step]) << "frame " << index << ", step " << step;
+            state.EndPhysicsStep();
+        }
+        EXPECT_EQ(ReadButton0(state), frame.frame) << "frame " << index << ", frame reader";
+        ++index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepViewTest, testing::ValuesIn(kStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputStateTest, AStepSeesATouchOfFramesWithoutStepsWithItsPositionAndTime) {
+    state.SetTouchSupported(true);
+    state.PushTouchBegin(0, {10, 10});
+    state.NewFrame(0.25f);
+    state.PushTouchMove(0, {14, 13});
+    state.PushTouchEnd(0, {20, 18});
+    state.NewFrame(0.25f);
+    EXPECT_EQ(state.GetTouch(0).phase, TouchPhase::Ended) << "the frame view has moved on";
+
+    state.BeginPhysicsStep();
+    ASSERT_EQ(state.touchCount(), 1);
+    EXPECT_EQ(state.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(state.GetTouch(0).position.ExactlyEquals({14, 13})) << "a move in the began step keeps began";
+    EXPECT_FLOAT_EQ(state.GetTouch(0).deltaTime, 0.5f) << "both frames since the step view last advanced";
+    state.EndPhysicsStep();
+
+    state.NewFrame(0.25f);
+    state.BeginPhysicsStep();
+    ASSERT_EQ(state.touchCount(), 1);
+    EXPECT_EQ(state.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(state.GetTouch(0).position.ExactlyEquals({20, 18}));
+    EXPECT_TRUE(state.GetTouch(0).deltaPosition.ExactlyEquals({6, 5}));
+    state.EndPhysicsStep();
+    EXPECT_EQ(state.touchCount(), 0) << "outside the step: the frame view, where the touch is gone";
+}
+
+TEST_F(InputStateTest, AStepSeesTheMousePositionThatCameWithItsEdge) {
+    state.PushMousePosition({5, 5});
+    state.PushMouseButton(0, true);
+    state.PushMouseButton(0, false);  // waits a frame in both views
+    state.PushMousePosition({50, 50});
+    Frame();
+    Frame();
+    EXPECT_EQ(state.mousePosition(), Vector3(50, 50, 0));
+    state.BeginPhysicsStep();
+    EXPECT_TRUE(state.GetMouseButtonDown(0));
+    EXPECT_EQ(state.mousePosition(), Vector3(5, 5, 0)) << "the release and the move wait behind the press";
+    state.EndPhysicsStep();
+}
+
 // --- Reset ----------------------------------------------------------------------------------------------
 
 TEST_F(InputStateTest, ResetDropsStateAndQueuedEventsButKeepsTouchSupport) {

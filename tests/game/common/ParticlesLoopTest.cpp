@@ -34,6 +34,25 @@ TEST_F(ParticlesLoopTest, DisableLoopStopsTheSystemAndItsChildren) {
     EXPECT_EQ(trail.StopRequests(), 1);
 }
 
+TEST_F(ParticlesLoopTest, LiveParticlesFinishTheirLifetimeAfterTheLoopEnds) {
+    for (Engine::ParticleSystem* system : {&effect, &trail}) {
+        system->rateOverTime = 50;
+        system->startLifetime = {1, 1};
+    }
+    Frames(30);
+    ASSERT_GT(effect.ParticleCount(), 0);
+    ASSERT_GT(trail.ParticleCount(), 0);
+    finished.Invoke();
+    const int left = effect.ParticleCount();
+    Frames(1);
+    EXPECT_EQ(effect.ParticleCount(), left) << "none removed early, none added";
+    Frames(29);
+    EXPECT_GT(effect.ParticleCount(), 0) << "the youngest are still alive";
+    Frames(32);  // past the youngest one's second
+    EXPECT_FALSE(effect.IsAlive());
+    EXPECT_FALSE(trail.IsAlive());
+}
+
 TEST_F(ParticlesLoopTest, AMissingSystemThrowsForTheCallerToLog) {
     world.Destroy(effect.gameObject());
     Frames(1);

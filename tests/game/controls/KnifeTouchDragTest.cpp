@@ -232,6 +232,116 @@ TEST_F(KnifeTouchDragTest, StoppedStrokesIgnoreTheFingerContactsAndTheGreenZone)
     EXPECT_NEAR(knife.transform().position().y, 0.0f, 1e-3f) << "it still glides back to rest";
 }
 
+// --- Frame rates: presses and releases in frames without a physics step --------------------------------
+
+// Counts the presses and releases that frame callbacks see, the way a button or a presenter reads them.
+class FrameReader : public Engine::Component {
+public:
+    int presses = 0;
+    int releases = 0;
+    void OnFrame() override {
+        presses += Engine::Input::GetMouseButtonDown(0) ? 1 : 0;
+        releases += Engine::Input::GetMouseButtonUp(0) ? 1 : 0;
+        for (const Engine::Touch& touch : Engine::Input::touches()) {
+            presses += touch.phase == Engine::TouchPhase::Began ? 1 : 0;
+            releases += touch.phase == Engine::TouchPhase::Ended ? 1 : 0;
+        }
+    }
+};
+
+struct FrameRateCase {
+    const char* name;
+    double hz;
+    bool touchDevice;  ///< Real touches; otherwise the mouse stands in for the finger.
+};
+
+void PrintTo(const FrameRateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KnifeFrameRateTest : public KnifeTouchDragTest, public testing::WithParamInterface<FrameRateCase> {
+protected:
+    double Dt() const { return 1.0 / GetParam().hz; }
+    bool NextFrameSteps() const {
+        const Engine::Clock& clock = world.GetClock();
+        return static_cast<double>(clock.PhysicsStepCount() + 1) * Engine::Clock::kPhysicsStep <=
+               clock.TimeExact() + Dt() + 1e-9;
+    }
+    void UntilAFrameWithoutAStepIsNext() {
+        while (NextFrameSteps()) {
+            Frames(1, Dt());
+        }
+    }
+    void UntilAStepHasRun() {
+        const std::int64_t steps = world.GetClock().PhysicsStepCount();
+        while (world.GetClock().PhysicsStepCount() == steps) {
+            Frames(1, Dt());
+        }
+    }
+    void PushPress() {
+        if (GetParam().touchDevice) {
+            input.PushTouchBegin(0, onKnife);
+        } else {
+            input.PushMousePosition(onKnife);
+            input.PushMouseButton(0, true);
+        }
+    }
+    void PushRelease() {
+        if (GetParam().touchDevice) {
+            input.PushTouchEnd(0, onKnife);
+        } else {
+            input.PushMouseButton(0, false);
+        }
+    }
+
+    FrameReader& reader = world.CreateObject("Frame Reader").AddComponent<FrameReader>();
+};
+
+TEST_P(KnifeFrameRateTest, EveryPressAndReleaseReachesTheKnife) {
+    input.SetTouchSupported(GetParam().touchDevice);
+    // Strokes at successive offsets land on every kind of frame the rate makes.
+    constexpr int kStrokes = 7;
+    for (int stroke = 0; stroke < kStrokes; ++stroke) {
+        UntilAFrameWithoutAStepIsNext();
+        PushPress();
+        Frames(1, Dt());
+        UntilAStepHasRun();
+        EXPECT_TRUE(drag.IsDragged()) << "stroke " << stroke << ": the press was lost";
+        EXPECT_EQ(touches, stroke + 1);
+
+        UntilAFrameWithoutAStepIsNext();
+        PushRelease();
+        Frames(1, Dt());
+        UntilAStepHasRun();
+        EXPECT_FALSE(drag.IsDragged()) << "stroke " << stroke << ": the release was lost";
+    }
+    EXPECT_EQ(reader.presses, kStrokes) << "frame readers see each press once";
+    EXPECT_EQ(reader.releases, kStrokes);
+}
+
+TEST_P(KnifeFrameRateTest, ATapBetweenTwoStepsGrabsAndReleases) {
+    input.SetTouchSupported(GetParam().touchDevice);
+    // Press and release in consecutive frames: between two steps when the rate is high enough.
+    UntilAFrameWithoutAStepIsNext();
+    PushPress();
+    Frames(1, Dt());
+    PushRelease();
+    Frames(1, Dt());
+    UntilAStepHasRun();
+    UntilAStepHasRun();
+    EXPECT_EQ(touches, 1);
+    EXPECT_FALSE(drag.IsDragged()) << "the release must not be lost behind the press";
+    EXPECT_EQ(reader.presses, 1);
+    EXPECT_EQ(reader.releases, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, KnifeFrameRateTest,
+                         testing::Values(FrameRateCase{"Mouse60Hz", 60, false},
+                                         FrameRateCase{"Mouse144Hz", 144, false},
+                                         FrameRateCase{"Touch60Hz", 60, true},
+                                         FrameRateCase{"Touch144Hz", 144, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class KnifeFxTest : public TestSupport::DataTest {};
 
 TEST_F(KnifeFxTest, VibrateFollowsTheSetting) {
