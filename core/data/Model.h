@@ -72,7 +72,9 @@ public:
         Engine::FileChange change{FileName(), Text()};
         if (store.Pending(change.name)) {
             // Newer than the file but older than this save: replace them too, so they cannot come back.
-            Remember(std::move(change.contents), store.Commit({}, std::span(&change, 1), files));
+            // Committed first, in a statement of its own: the move below must not run before it.
+            const bool written = store.Commit({}, std::span(&change, 1), files);
+            Remember(std::move(change.contents), written);
             return;
         }
         if (_read && _read->text == change.contents && CurrentStamp() == _read->stamp) {
