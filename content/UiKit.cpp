@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/CashPanel.h"
 
 namespace Content {
 
@@ -100,6 +101,24 @@ Core::LoadScene& UiKit::LoadOnClick(Engine::Button& button, const char* scene) {
     loader.sceneName = scene;
     button.onClick.AddListener(&loader, &Core::LoadScene::Load);
     return loader;
+}
+
+UI::CashPanel& UiKit::CashPanel(Engine::Transform& parent) {
+    Engine::Image& box = Panel(parent, "Cash Panel", {{0.5f, 0.95f}, {520, 110}}, kPanel);
+    box.cornerRadius = 55;
+    // A coin on the left of the amount.
+    auto& coin = Element(box.transform(), "Coin", {{0.0f, 0.5f}, {76, 76}, {56, 0}})
+                     .gameObject()
+                     .AddComponent<Engine::Image>();
+    coin.shape = Engine::ImageShape::Circle;
+    coin.color = kGold;
+    coin.bottomTint = Engine::Color(0.85f, 0.7f, 0.55f, 1);
+    auto& cash = box.gameObject().AddComponent<UI::CashPanel>();
+    Engine::Text& amount =
+        Label(box.transform(), "Cash Amount", "", {{0.5f, 0.5f}, {340, 90}, {30, 0}}, kGold);
+    amount.bold = true;
+    cash.cashAmount = &amount;
+    return cash;
 }
 
 Engine::Toggle& UiKit::Toggle(Engine::Transform& parent, const std::string& name, const std::string& caption,

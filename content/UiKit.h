@@ -20,6 +20,10 @@ namespace Core {
 class LoadScene;
 }
 
+namespace UI {
+class CashPanel;
+}
+
 namespace Content {
 
 // Where an element sits in its parent: pinned at `anchor` (fractions of the parent's rect, (0, 0) the
@@ -66,6 +70,9 @@ public:
     // Gives the button's object a scene loader for `scene`, called by every click after the listeners
     // already added.
     static Core::LoadScene& LoadOnClick(Engine::Button& button, const char* scene);
+    // The cash display at the top of a screen: a pill named "Cash Panel" with its CashPanel and the
+    // label "Cash Amount".
+    static UI::CashPanel& CashPanel(Engine::Transform& parent);
     // A switch with a caption child named "Label".
     static Engine::Toggle& Toggle(Engine::Transform& parent, const std::string& name,
                                   const std::string& caption, const UiPlace& place);

@@ -163,6 +163,9 @@ TEST_F(GlUiPassTest, ShopLabelsStayInsideTheirRects) {
 
 TEST_F(GlUiPassTest, PrizeBarFillsItsShareOfTheWidth) {
     Enter(Content::kLevelScene);
+    world.Find("Canvas")->transform().Find("Finish Panel")->gameObject().SetActive(true);
+    PhysicsSteps(1);
+    Render("Level-finish");
     Engine::GameObject* fill = world.Find("Prize Fill");
     ASSERT_NE(fill, nullptr);
     auto* image = fill->GetComponent<Engine::Image>();
