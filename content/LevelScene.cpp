@@ -149,7 +149,8 @@ void BuildLevelScene(Engine::World& world) {
     Engine::Image& facesPill = UiKit::Panel(root, "Faces Panel", {{0.5f, 0.945f}, {380, 120}}, UiKit::kPanel);
     facesPill.cornerRadius = 60;
     facesPill.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
-    UiKit::Label(facesPill.transform(), "Faces Caption", "Face", {{0.27f, 0.5f}, {150, 60}}, UiKit::kMuted);
+    UiKit::Label(facesPill.transform(), "Faces Caption", "Face", {{0.25f, 0.5f}, {150, 80}}, UiKit::kMuted)
+        .fontSize = 42;
     facesPanel.facesCompletedText =
         &UiKit::Label(facesPill.transform(), "Faces", "", {{0.64f, 0.5f}, {220, 90}});
     facesPanel.facesCompletedText->bold = true;

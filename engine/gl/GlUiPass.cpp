@@ -36,6 +36,7 @@ constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D uFont;
 uniform vec2 uFontSize;
+uniform bool uLinearOutput;
 in vec2 vTexel;
 in vec4 vColor;
 in vec4 vShape;
@@ -49,7 +50,12 @@ void main() {
         float f = max(vRadius.y, 0.001);
         coverage *= clamp(0.5 - d / f, 0.0, 1.0);
     }
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    vec3 rgb = vColor.rgb;
+    if (uLinearOutput) {
+        // Display colours into the linear space an sRGB target encodes again.
+        rgb = mix(rgb / 12.92, pow((rgb + 0.055) / 1.055, vec3(2.4)), step(0.04045, rgb));
+    }
+    fragColor = vec4(rgb, vColor.a * coverage);
 }
 )";
 
@@ -109,6 +115,7 @@ bool GlUiPass::Init() {
     _viewportLocation = glGetUniformLocation(program, "uViewport");
     _fontSizeLocation = glGetUniformLocation(program, "uFontSize");
     _fontLocation = glGetUniformLocation(program, "uFont");
+    _linearLocation = glGetUniformLocation(program, "uLinearOutput");
 
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
@@ -178,6 +185,7 @@ void GlUiPass::Draw(const UiDrawList& list, int framebufferWidth, int framebuffe
                 static_cast<float>(framebufferHeight));
     glUniform2f(_fontSizeLocation, static_cast<float>(_fontWidth), static_cast<float>(_fontHeight));
     glUniform1i(_fontLocation, 0);
+    glUniform1i(_linearLocation, srgbTarget ? 1 : 0);
 
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);

@@ -18,6 +18,10 @@ public:
     GlUiPass(const GlUiPass&) = delete;
     GlUiPass& operator=(const GlUiPass&) = delete;
 
+    // UI colours are display (sRGB) values. Set when the framebuffer is an sRGB one, which encodes what
+    // the shader writes: the colours are then turned linear first, so they show as authored.
+    bool srgbTarget = false;
+
     void Draw(const UiDrawList& list, int framebufferWidth, int framebufferHeight);
 
     // Draw calls issued by the last Draw.
@@ -34,6 +38,7 @@ private:
     int _viewportLocation = -1;
     int _fontSizeLocation = -1;
     int _fontLocation = -1;
+    int _linearLocation = -1;
     std::uint64_t _fontRevision = 0;
     int _fontWidth = 0;
     int _fontHeight = 0;

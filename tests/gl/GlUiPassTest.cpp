@@ -189,6 +189,18 @@ TEST_F(GlUiPassTest, PrizeBarFillsItsShareOfTheWidth) {
     }
 }
 
+TEST_F(GlUiPassTest, AnSrgbTargetGetsLinearColours) {
+    Enter(Content::kSettingsScene);
+    auto* background = world.Find("Background")->GetComponent<Engine::Image>();
+    background->color = Engine::Color(0.5f, 0.5f, 0.5f, 1);
+    background->bottomTint = Engine::Color::White;
+    const Engine::Vector2 corner(3, 3);  // under nothing but the background
+    EXPECT_NEAR(At(Render(), static_cast<int>(corner.x), static_cast<int>(corner.y)).r, 128, 1);
+    pass.srgbTarget = true;
+    EXPECT_NEAR(At(Render(), static_cast<int>(corner.x), static_cast<int>(corner.y)).r, 55, 1)
+        << "0.5 in sRGB is 0.214 linear";
+}
+
 // Not a probe: draws every screen for LAPIDARY_UI_SHOTS (and at least proves each one draws).
 TEST_F(GlUiPassTest, EveryScreenDraws) {
     Offer("Ruby", "Princess");
