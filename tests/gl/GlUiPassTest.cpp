@@ -7,6 +7,7 @@
 
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
+#include "content/StartScene.h"
 #include "core/common/PersistAcrossScenes.h"
 #include "core/data/PlayerPreferences.h"
 #include "engine/gl/GlUiPass.h"
@@ -24,26 +25,24 @@
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
 struct Pixel {
     int r, g, b;
     bool operator==(const Pixel&) const = default;
 };
 
-// The authored screens drawn through the GL UI pass offscreen, probed at their elements' rects. With
-// LAPIDARY_UI_SHOTS=DIR every screen drawn is also written to DIR as a PNG.
-class GlUiPassTest : public TestSupport::DataTest {
+// The authored screens drawn through the GL UI pass offscreen at kWidth x kHeight, probed at their
+// elements' rects. With LAPIDARY_UI_SHOTS=DIR every screen drawn is also written to DIR as a PNG.
+template <int kWidth, int kHeight>
+class GlScreens : public TestSupport::DataTest {
 protected:
-    GlUiPassTest() : gl(kWidth, kHeight) {
+    GlScreens() : gl(kWidth, kHeight) {
         Engine::Screen::SetResolution(kWidth, kHeight);
         Content::Catalogues::Register();
         Content::RegisterScenes(world.Scenes());
         Management::OrderFactory::ResetRunState();
         Core::Common::PersistAcrossScenes::currentInstance = nullptr;
     }
-    ~GlUiPassTest() override { Management::OrderFactory::ResetRunState(); }
+    ~GlScreens() override { Management::OrderFactory::ResetRunState(); }
 
     void SetUp() override {
         if (!gl.ok()) {
@@ -138,6 +137,10 @@ protected:
     Engine::UiDrawList list;
 };
 
+class GlUiPassTest : public GlScreens<540, 960> {};
+// A quarter of the pixels: small text must still fit its rects.
+class GlUiSmallScreenTest : public GlScreens<270, 480> {};
+
 TEST_F(GlUiPassTest, OrderScreenLabelsStayInsideTheirRectsAndTheMissingMaterialIsRed) {
     Offer("Diamond", "Princess");
     Enter(Content::kOrdersScene);
@@ -151,6 +154,14 @@ TEST_F(GlUiPassTest, OrderScreenLabelsStayInsideTheirRectsAndTheMissingMaterialI
         }
     }
     EXPECT_GT(red, 50) << "the material to buy is written in red";
+    ExpectLabelsDrawInsideTheirRects();
+}
+
+TEST_F(GlUiSmallScreenTest, OrderAndShopLabelsStayInsideTheirRects) {
+    Offer("Diamond", "Heart");
+    Enter(Content::kOrdersScene);
+    ExpectLabelsDrawInsideTheirRects();
+    Enter(Content::kShopScene);
     ExpectLabelsDrawInsideTheirRects();
 }
 
@@ -226,6 +237,16 @@ TEST_F(GlUiPassTest, EveryScreenDraws) {
         EXPECT_GT(lit, 1000) << scene;
         EXPECT_LE(pass.drawCalls(), 60) << scene;
     }
+    // The interstitial over the order screen.
+    Enter(Content::kStartScene);
+    PhysicsSteps(2);
+    Engine::GameObject* host = world.Find(Content::kPersistentObject);
+    ASSERT_NE(host, nullptr);
+    Engine::Transform* panel = host->transform().Find("Interstitial Canvas")->Find("Interstitial");
+    ASSERT_NE(panel, nullptr);
+    panel->gameObject().SetActive(true);
+    panel->GetChild(panel->childCount() - 1)->gameObject().SetActive(true);
+    Render("Interstitial");
 }
 
 }  // namespace
