@@ -16,7 +16,6 @@ constexpr int kAtlasWidth = 1024;
 constexpr int kStartHeight = 512;
 constexpr int kMaxHeight = 4096;
 constexpr int kPadding = 1;  ///< Empty texels around every glyph, so bilinear sampling stays inside.
-constexpr int kMaxPixelSize = 512;
 
 std::uint64_t Key(FontWeight weight, int pixelSize, int glyphIndex) {
     return (static_cast<std::uint64_t>(weight) << 48) | (static_cast<std::uint64_t>(pixelSize) << 32) |

@@ -45,6 +45,7 @@ public:
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     static constexpr const char* kDefaultDirectory = "/usr/share/fonts/truetype/dejavu";
+    static constexpr int kMaxPixelSize = 512;  ///< Larger sizes are baked at this one.
 
     bool HasFont(FontWeight weight) const;
     Metrics LineMetrics(FontWeight weight, int pixelSize) const;

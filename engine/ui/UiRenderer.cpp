@@ -181,7 +181,7 @@ private:
 
     void DrawImage(const Image& image, const Rect& pixels, float scale, const Color& color,
                    const Frame& frame) {
-        if (pixels.width <= 0 || pixels.height <= 0) {
+        if (!(pixels.width > 0) || !(pixels.height > 0) || !std::isfinite(pixels.width + pixels.height)) {
             return;
         }
         Rect shape = pixels;
@@ -199,7 +199,7 @@ private:
         if (fill <= 0) {
             return;
         }
-        if (image.shadow > 0 && fill >= 1) {
+        if (image.shadow > 0 && std::isfinite(image.shadow) && fill >= 1) {
             const float blur = image.shadow * scale;
             Rect shadow = shape;
             shadow.y -= blur * 0.5f;
@@ -279,13 +279,21 @@ private:
     }
 
     void DrawText(const Text& text, const Rect& pixels, float scale, const Frame& frame) {
-        if (text.text.empty() || pixels.width <= 0 || pixels.height <= 0) {
+        if (text.text.empty() || !(pixels.width > 0) || !(pixels.height > 0) ||
+            !std::isfinite(pixels.width + pixels.height)) {
             return;
         }
         const FontWeight weight = text.bold ? FontWeight::Bold : FontWeight::Regular;
         const float units = text.fontSize > 0 ? text.fontSize : pixels.height / scale * 0.55f;
-        int size = std::max(1, static_cast<int>(std::lround(units * scale)));
-        const int smallest = std::max(1, size / 2);
+        const float wanted = units * scale;
+        if (std::isnan(wanted)) {
+            return;
+        }
+        int size = static_cast<int>(
+            std::lround(Mathf::Clamp(wanted, 1.0f, static_cast<float>(FontAtlas::kMaxPixelSize))));
+        // Down to half the size asked for, or further if even that is taller than the rect (one line's
+        // height is its pixel size).
+        const int smallest = std::max(1, std::min(size / 2, static_cast<int>(pixels.height)));
         TextLayout layout = TextLayout::Build(_fonts, text.text, weight, size, pixels.width, text.wrap);
         while (text.bestFit && size > smallest &&
                (layout.height > pixels.height + 0.5f || layout.width > pixels.width + 0.5f)) {

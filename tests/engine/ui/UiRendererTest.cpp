@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -303,6 +304,34 @@ TEST_F(UiRendererTest, BestFitKeepsLongTextInsideItsRect) {
     EXPECT_GE(bounds.y, rect.y);
     EXPECT_LE(bounds.x + bounds.width, rect.x + rect.width);
     EXPECT_LE(bounds.y + bounds.height, rect.y + rect.height);
+}
+
+TEST_F(UiRendererTest, NonFiniteSizesDrawNothingAndHugeTextStillFits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Image& image = MakeImage(*root, "Image", {0, 0, 100, 100}, Color::White);
+    auto& label = Element(*root, "Label", {0, 200, 400, 100}).gameObject().AddComponent<Text>();
+    label.text = "120$";
+    RectTransform& imageRect = *image.gameObject().GetComponent<RectTransform>();
+    RectTransform& labelRect = *label.gameObject().GetComponent<RectTransform>();
+    for (const float bad : {nan, inf}) {
+        imageRect.sizeDelta = Vector2(bad, 100);
+        labelRect.sizeDelta = Vector2(400, bad);
+        Build();
+        EXPECT_TRUE(list.vertices.empty()) << bad;
+    }
+    imageRect.sizeDelta = Vector2(0, 0);
+    labelRect.sizeDelta = Vector2(400, 100);
+    // Not a positive size: automatic. Too large: baked at the largest size, then fitted to the rect.
+    for (const float size : {nan, 1e9f, inf}) {
+        label.fontSize = size;
+        Build();
+        EXPECT_FALSE(list.vertices.empty()) << size;
+        for (const UiVertex& v : list.vertices) {
+            EXPECT_LE(v.y, 300.5f) << size;
+            EXPECT_GE(v.y, 199.5f) << size;
+        }
+    }
 }
 
 }  // namespace
