@@ -65,7 +65,7 @@ void BuildOrdersScene(Engine::World& world) {
     panel.orderNumberText->alignment = Engine::TextAlignment::Left;
     panel.orderNumberText->bold = true;
     Engine::Text& costCaption =
-        UiKit::Label(cardRoot, "Cost Caption", "Pays up to", {{0.8f, 0.9f}, {300, 60}}, UiKit::kMuted);
+        UiKit::Label(cardRoot, "Cost Caption", "Order value", {{0.8f, 0.9f}, {300, 60}}, UiKit::kMuted);
     costCaption.alignment = Engine::TextAlignment::Right;
     Engine::Text& cost = UiKit::Label(cardRoot, "Order Cost", "", {{0.7f, 0.82f}, {500, 80}}, UiKit::kGold);
     cost.alignment = Engine::TextAlignment::Right;
