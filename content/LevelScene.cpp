@@ -184,10 +184,13 @@ void BuildLevelScene(Engine::World& world) {
                      {{0.5f, 0.5f}, {840, 240}})
             .fontSize = 48;
     }
-    // The completion screen, shown at the end of the chain: the revenue, the prize bar above it, and the
-    // way on to the jewelry step (with an interstitial every few levels).
+    // The completion screen, shown at the end of the chain: the revenue, the prize bar below it, and the
+    // way on to the jewelry step (with an interstitial every few levels). The panel itself is clear on
+    // the left of its middle row, where the result gem turns in the scene behind the UI; cards carry the
+    // rest.
     Engine::Image& finishImage =
-        UiKit::Panel(root, "Finish Panel", {{0.5f, 0.3f}, {940, 660}}, UiKit::kPanel);
+        UiKit::Panel(root, "Finish Panel", {{0.5f, 0.3f}, {940, 660}}, Engine::Color(0, 0, 0, 0));
+    finishImage.shadow = 0;
     Engine::GameObject& finishPanel = finishImage.gameObject();
     finishPanel.SetActive(false);
     auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
@@ -196,16 +199,25 @@ void BuildLevelScene(Engine::World& world) {
     auto& complete = finishPanel.AddComponent<UI::CompleteOrderPanel>();
     complete.acceptedOrders = orders;
     Engine::Transform& finishRoot = finishImage.transform();
-    UiKit::Label(finishRoot, "Finish Title", "Order complete!", {{0.5f, 0.9f}, {860, 90}}, UiKit::kGold)
+    Engine::Image& titleCard =
+        UiKit::Panel(finishRoot, "Finish Title Card", {{0.5f, 0.88f}, {940, 150}}, UiKit::kPanel);
+    titleCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    UiKit::Label(titleCard.transform(), "Finish Title", "Order complete!", {{0.5f, 0.5f}, {860, 90}},
+                 UiKit::kGold)
         .bold = true;
     // The revenue on the right, the result gem turning on the left.
-    UiKit::Label(finishRoot, "Revenue Caption", "Paid", {{0.64f, 0.74f}, {420, 64}}, UiKit::kMuted);
-    complete.revenueText =
-        &UiKit::Label(finishRoot, "Revenue", "", {{0.64f, 0.6f}, {420, 120}}, UiKit::kGold);
+    Engine::Image& revenueCard =
+        UiKit::Panel(finishRoot, "Revenue Card", {{0.72f, 0.6f}, {500, 140}}, UiKit::kPanel);
+    revenueCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    UiKit::Label(finishRoot, "Revenue Caption", "Paid", {{0.54f, 0.6f}, {120, 64}}, UiKit::kMuted);
+    complete.revenueText = &UiKit::Label(finishRoot, "Revenue", "", {{0.8f, 0.6f}, {320, 120}}, UiKit::kGold);
     complete.revenueText->bold = true;
+    Engine::Image& prizeCard =
+        UiKit::Panel(finishRoot, "Prize Card", {{0.5f, 0.22f}, {940, 290}}, UiKit::kPanel);
+    prizeCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     // The prize bar: orders towards the next prize, animated once the panel shows.
     Engine::RectTransform& prizeBarObject =
-        UiKit::Element(finishRoot, "Prize Bar", {{0.5f, 0.36f}, {820, 120}});
+        UiKit::Element(finishRoot, "Prize Bar", {{0.5f, 0.32f}, {820, 120}});
     auto& prizeBar = prizeBarObject.gameObject().AddComponent<UI::ProgressBar>();
     Engine::Text& prizeCaption = UiKit::Label(prizeBarObject.transform(), "Prize Caption", "Next prize",
                                               {{0.3f, 0.75f}, {480, 56}}, UiKit::kMuted);
@@ -219,7 +231,7 @@ void BuildLevelScene(Engine::World& world) {
         &UiKit::Bar(prizeBarObject.transform(), "Prize Fill", {{0.5f, 0.22f}, {820, 40}}, UiKit::kGold);
     prizeBar.animationTime = 1.0f;
     auto& proceed =
-        UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.13f}, {600, 140}}, UiKit::kAccept);
+        UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.11f}, {600, 130}}, UiKit::kAccept);
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
     if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
         if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {
