@@ -4,6 +4,7 @@
 #include "content/Scenes.h"
 #include "content/UiKit.h"
 #include "core/scene/LoadScene.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/action_chain/Delay.h"
 #include "game/action_chain/OnSceneLoad.h"
 #include "game/controls/GemAndJewelryController.h"
@@ -45,13 +47,42 @@ void BuildJewelryScene(Engine::World& world) {
 
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
-    UiKit::Label(root, "Title", "Set the gem", {{0.5f, 0.92f}, {900, 140}});
-    UiKit::Label(root, "Hint", "Press when the gem and its setting line up.", {{0.5f, 0.86f}, {900, 100}},
-                 UiKit::kMuted);
+    Engine::Image& header = UiKit::Panel(root, "Header", {{0.5f, 0.9f}, {960, 250}}, UiKit::kPanel);
+    header.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    UiKit::Label(header.transform(), "Title", "Set the gem", {{0.5f, 0.68f}, {880, 110}}).bold = true;
+    UiKit::Label(header.transform(), "Hint", "Press when the gem and its setting line up.",
+                 {{0.5f, 0.28f}, {880, 100}}, UiKit::kMuted)
+        .fontSize = 44;
+    // The meter: a half dial with the aim marked at the top; the pointer swings about its foot.
     Engine::RectTransform& meterFrame = UiKit::Element(root, "Meter", {{0.5f, 0.25f}, {700, 200}});
+    auto dial = [&](const char* name, float diameter, Engine::Color color, float degrees,
+                    float startDegrees) {
+        Engine::RectTransform& rect =
+            UiKit::Element(meterFrame.transform(), name, {{0.5f, 0.0f}, {diameter, diameter}});
+        // The fill runs clockwise from the top; turning the rect counter-clockwise moves its start.
+        rect.transform().SetLocalRotation(Engine::Quaternion::Euler(0, 0, startDegrees));
+        auto& image = rect.gameObject().AddComponent<Engine::Image>();
+        image.shape = Engine::ImageShape::Circle;
+        image.fillMethod = Engine::FillMethod::Radial;
+        image.SetFillAmount(degrees / 360.0f);
+        image.color = color;
+        return &image;
+    };
+    dial("Dial", 440, UiKit::kPanel, 180, 90);
+    dial("Dial Face", 400, UiKit::kPanelLight, 180, 90);
+    dial("Aim", 400, Engine::Color(0.27f, 0.78f, 0.49f, 1), 24, 12);
+    auto& hub = UiKit::Element(meterFrame.transform(), "Hub", {{0.5f, 0.0f}, {56, 56}})
+                    .gameObject()
+                    .AddComponent<Engine::Image>();
+    hub.shape = Engine::ImageShape::Circle;
+    hub.color = UiKit::kGold;
     Engine::RectTransform& pointer =
         UiKit::Element(meterFrame.transform(), "Pointer", {{0.5f, 0.0f}, {16, 180}});
     pointer.pivot = Engine::Vector2(0.5f, 0);
+    auto& needle = pointer.gameObject().AddComponent<Engine::Image>();
+    needle.shape = Engine::ImageShape::RoundedRectangle;
+    needle.cornerRadius = 8;
+    needle.color = UiKit::kText;
     auto& meter = meterFrame.gameObject().AddComponent<UI::ShootMeter>();
     meter.pointerPlaceholder = &pointer.gameObject();
     meter.angle = 60;
@@ -75,7 +106,7 @@ void BuildJewelryScene(Engine::World& world) {
     toOrders.sceneName = kOrdersScene;
     linger.next.AddListener(&toOrders, &Core::LoadScene::Load);
 
-    auto& set = UiKit::Button(root, "Set Button", "Set", {{0.5f, 0.08f}, {600, 160}});
+    auto& set = UiKit::Button(root, "Set Button", "Set", {{0.5f, 0.08f}, {600, 160}}, UiKit::kAccept);
     set.onClick.AddListener(&meter, &UI::ShootMeter::SetInactive);
     set.onClick.AddListener(&controller, &Game::Controls::GemAndJewelryController::SetInactive);
     set.onClick.AddListener(&controller, &Game::Controls::GemAndJewelryController::Push);

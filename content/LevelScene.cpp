@@ -148,31 +148,100 @@ void BuildLevelScene(Engine::World& world) {
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
     auto& facesPanel = canvas.AddComponent<UI::FacesProgressPanel>();
-    facesPanel.facesCompletedText = &UiKit::Label(root, "Faces", "", {{0.5f, 0.94f}, {500, 120}});
+    // Decoration only: the pill lets every touch through to the knife.
+    Engine::Image& facesPill = UiKit::Panel(root, "Faces Panel", {{0.5f, 0.945f}, {380, 120}}, UiKit::kPanel);
+    facesPill.cornerRadius = 60;
+    facesPill.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    UiKit::Label(facesPill.transform(), "Faces Caption", "Face", {{0.25f, 0.5f}, {150, 80}}, UiKit::kMuted)
+        .fontSize = 42;
+    facesPanel.facesCompletedText =
+        &UiKit::Label(facesPill.transform(), "Faces", "", {{0.64f, 0.5f}, {220, 90}});
+    facesPanel.facesCompletedText->bold = true;
     Engine::RectTransform& accuracyPanel = UiKit::Element(root, "Accuracy Panel", {{0.5f, 0.8f}, {800, 200}});
     accuracyPanel.gameObject().SetActive(false);
+    Engine::Image& accuracyCard = accuracyPanel.gameObject().AddComponent<Engine::Image>();
+    accuracyCard.color = UiKit::kPanel;
+    accuracyCard.shape = Engine::ImageShape::RoundedRectangle;
+    accuracyCard.cornerRadius = UiKit::kCorner;
+    accuracyCard.shadow = 12;
+    UiKit::Label(accuracyPanel.transform(), "Accuracy Caption", "Accuracy", {{0.27f, 0.68f}, {320, 70}},
+                 UiKit::kMuted);
     Engine::Text& accuracyText =
-        UiKit::Label(accuracyPanel.transform(), "Accuracy", "", {{0.5f, 0.65f}, {700, 110}});
+        UiKit::Label(accuracyPanel.transform(), "Accuracy", "", {{0.7f, 0.68f}, {300, 100}}, UiKit::kGold);
+    accuracyText.bold = true;
+    UiKit::Bar(accuracyPanel.transform(), "Accuracy Track", {{0.5f, 0.26f}, {700, 40}}, UiKit::kTrack);
     Engine::Image& accuracyFill =
-        UiKit::Panel(accuracyPanel.transform(), "Accuracy Fill", {{0.5f, 0.2f}, {700, 40}}, UiKit::kButton);
-    Engine::RectTransform& prizeBarObject = UiKit::Element(root, "Prize Bar", {{0.5f, 0.7f}, {800, 120}});
-    auto& prizeBar = prizeBarObject.gameObject().AddComponent<UI::ProgressBar>();
-    prizeBar.percentageText =
-        &UiKit::Label(prizeBarObject.transform(), "Prize Percentage", "", {{0.5f, 0.7f}, {400, 70}});
-    prizeBar.percentageAnimate =
-        &UiKit::Panel(prizeBarObject.transform(), "Prize Fill", {{0.5f, 0.2f}, {760, 36}}, UiKit::kButton);
-    prizeBar.animationTime = 1.0f;
+        UiKit::Bar(accuracyPanel.transform(), "Accuracy Fill", {{0.5f, 0.26f}, {700, 40}}, UiKit::kAccept);
     if (FirstLevel(*orders)) {
         // Hidden at the first touch or drag on it, that is with the first stroke.
         Engine::RectTransform& hint = UiKit::Fill(root, "Tutorial Hint", 0, true);
         hint.anchorMax = Engine::Vector2(1, 0.6f);
         hint.SetOffsetMax(Engine::Vector2(0, 0));
         hint.gameObject().AddComponent<UI::Tutor>();
-        UiKit::Label(hint.transform(), "Hint Text",
+        Engine::Image& hintCard =
+            UiKit::Panel(hint.transform(), "Hint Card", {{0.5f, 0.2f}, {920, 300}}, UiKit::kPanel);
+        hintCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+        UiKit::Label(hintCard.transform(), "Hint Text",
                      "Drag up to push the knife through the stone. Let go once it is in the green zone: the "
                      "stone turns to its next face.",
-                     {{0.5f, 0.5f}, {900, 300}});
+                     {{0.5f, 0.5f}, {840, 240}})
+            .fontSize = 48;
     }
+    // The completion screen, shown at the end of the chain: the revenue, the prize bar below it, and the
+    // way on to the jewelry step (with an interstitial every few levels). The panel itself is clear on
+    // the left of its middle row, where the result gem turns in the scene behind the UI; cards carry the
+    // rest.
+    Engine::Image& finishImage =
+        UiKit::Panel(root, "Finish Panel", {{0.5f, 0.3f}, {940, 660}}, Engine::Color(0, 0, 0, 0));
+    finishImage.shadow = 0;
+    Engine::GameObject& finishPanel = finishImage.gameObject();
+    finishPanel.SetActive(false);
+    auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
+    levelFinish.acceptedOrders = orders;
+    levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
+    auto& complete = finishPanel.AddComponent<UI::CompleteOrderPanel>();
+    complete.acceptedOrders = orders;
+    Engine::Transform& finishRoot = finishImage.transform();
+    Engine::Image& titleCard =
+        UiKit::Panel(finishRoot, "Finish Title Card", {{0.5f, 0.88f}, {940, 150}}, UiKit::kPanel);
+    titleCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    UiKit::Label(titleCard.transform(), "Finish Title", "Order complete!", {{0.5f, 0.5f}, {860, 90}},
+                 UiKit::kGold)
+        .bold = true;
+    // The revenue on the right, the result gem turning on the left.
+    Engine::Image& revenueCard =
+        UiKit::Panel(finishRoot, "Revenue Card", {{0.72f, 0.6f}, {500, 140}}, UiKit::kPanel);
+    revenueCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    UiKit::Label(finishRoot, "Revenue Caption", "Paid", {{0.54f, 0.6f}, {120, 64}}, UiKit::kMuted);
+    complete.revenueText = &UiKit::Label(finishRoot, "Revenue", "", {{0.8f, 0.6f}, {320, 120}}, UiKit::kGold);
+    complete.revenueText->bold = true;
+    Engine::Image& prizeCard =
+        UiKit::Panel(finishRoot, "Prize Card", {{0.5f, 0.22f}, {940, 290}}, UiKit::kPanel);
+    prizeCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    // The prize bar: orders towards the next prize, animated once the panel shows.
+    Engine::RectTransform& prizeBarObject =
+        UiKit::Element(finishRoot, "Prize Bar", {{0.5f, 0.32f}, {820, 120}});
+    auto& prizeBar = prizeBarObject.gameObject().AddComponent<UI::ProgressBar>();
+    Engine::Text& prizeCaption = UiKit::Label(prizeBarObject.transform(), "Prize Caption", "Next prize",
+                                              {{0.3f, 0.75f}, {480, 56}}, UiKit::kMuted);
+    prizeCaption.alignment = Engine::TextAlignment::Left;
+    prizeBar.percentageText =
+        &UiKit::Label(prizeBarObject.transform(), "Prize Percentage", "", {{0.85f, 0.75f}, {240, 60}});
+    prizeBar.percentageText->alignment = Engine::TextAlignment::Right;
+    prizeBar.percentageText->bold = true;
+    UiKit::Bar(prizeBarObject.transform(), "Prize Track", {{0.5f, 0.22f}, {820, 40}}, UiKit::kTrack);
+    prizeBar.percentageAnimate =
+        &UiKit::Bar(prizeBarObject.transform(), "Prize Fill", {{0.5f, 0.22f}, {820, 40}}, UiKit::kGold);
+    prizeBar.animationTime = 1.0f;
+    auto& proceed =
+        UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.11f}, {600, 130}}, UiKit::kAccept);
+    proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
+    if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
+        if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {
+            proceed.onClick.AddListener(reclamations, &UI::Reclamations::Reclamate);
+        }
+    }
+    UiKit::LoadOnClick(proceed, kJewelryScene);
     Engine::GameObject& confetti = Effects::Confetti(world);
 
     // Scoring: after the last face the chain measures, pays, advances the prize and celebrates.
@@ -195,31 +264,6 @@ void BuildLevelScene(Engine::World& world) {
     auto& celebration = chain.AddComponent<Game::ActionChain::Delay>();
     celebration.delay = 2.5f;
 
-    // The completion screen, shown at the end of the chain: the revenue, the prize bar above it, and the
-    // way on to the jewelry step (with an interstitial every few levels).
-    Engine::Image& finishImage =
-        UiKit::Panel(root, "Finish Panel", {{0.5f, 0.3f}, {900, 520}}, UiKit::kPanel);
-    Engine::GameObject& finishPanel = finishImage.gameObject();
-    finishPanel.SetActive(false);
-    auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
-    levelFinish.acceptedOrders = orders;
-    levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
-    auto& complete = finishPanel.AddComponent<UI::CompleteOrderPanel>();
-    complete.acceptedOrders = orders;
-    // The revenue on the right, the result gem turning on the left.
-    UiKit::Label(finishImage.transform(), "Revenue Caption", "Paid", {{0.62f, 0.8f}, {460, 80}},
-                 UiKit::kMuted);
-    complete.revenueText =
-        &UiKit::Label(finishImage.transform(), "Revenue", "", {{0.62f, 0.62f}, {460, 120}});
-    auto& proceed =
-        UiKit::Button(finishImage.transform(), "Continue Button", "Continue", {{0.5f, 0.2f}, {600, 150}});
-    proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
-    if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
-        if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {
-            proceed.onClick.AddListener(reclamations, &UI::Reclamations::Reclamate);
-        }
-    }
-    UiKit::LoadOnClick(proceed, kJewelryScene);
     auto& levelStart = chain.AddComponent<Game::AnalyticsEvents::LevelStart>();
     levelStart.acceptedOrders = orders;
     levelStart.onStart.AddListener(&levelStart, &Game::AnalyticsEvents::LevelStart::SendLevelStartEvent);

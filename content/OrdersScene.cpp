@@ -1,6 +1,7 @@
 #include "content/OrdersScene.h"
 
 #include "content/Catalogues.h"
+#include "content/OrderCostLabel.h"
 #include "content/Scenes.h"
 #include "content/SlideAwayClip.h"
 #include "content/UiKit.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/controls/MainScreenGemRotation.h"
 #include "management/OrderFactory.h"
 #include "ui/CashPanel.h"
@@ -45,6 +47,8 @@ void BuildOrdersScene(Engine::World& world) {
 
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
+    UiKit::Label(root, "Title", "New order", {{0.5f, 0.86f}, {800, 90}}, UiKit::kMuted).bold = true;
+
     Engine::Image& card = UiKit::Panel(root, "Order Card", {{0.5f, 0.36f}, {960, 760}}, UiKit::kPanel);
     Engine::Transform& cardRoot = card.transform();
     auto& animator = card.gameObject().AddComponent<Engine::Animator>();
@@ -53,20 +57,36 @@ void BuildOrdersScene(Engine::World& world) {
     panel.acceptedOrders = Catalogues::AcceptedOrders();
     panel.gemPlaceholder = &gemPlaceholder;
     panel.animator = &animator;
-    UiKit::Label(cardRoot, "Order Caption", "Order", {{0.3f, 0.88f}, {400, 90}}, UiKit::kMuted);
-    panel.orderNumberText = &UiKit::Label(cardRoot, "Order Number", "", {{0.7f, 0.88f}, {400, 90}});
-    UiKit::Label(cardRoot, "Shape Caption", "Shape", {{0.5f, 0.74f}, {800, 70}}, UiKit::kMuted);
-    panel.gemShapeText = &UiKit::Label(cardRoot, "Gem Shape", "", {{0.5f, 0.65f}, {880, 90}});
-    UiKit::Label(cardRoot, "Material Caption", "Material", {{0.5f, 0.53f}, {800, 70}}, UiKit::kMuted);
-    panel.gemMaterialText = &UiKit::Label(cardRoot, "Gem Material", "", {{0.5f, 0.44f}, {880, 90}});
+    // Header: the order number on the left, what it pays on the right.
+    Engine::Text& orderCaption =
+        UiKit::Label(cardRoot, "Order Caption", "Order", {{0.2f, 0.9f}, {300, 60}}, UiKit::kMuted);
+    orderCaption.alignment = Engine::TextAlignment::Left;
+    panel.orderNumberText = &UiKit::Label(cardRoot, "Order Number", "", {{0.3f, 0.82f}, {500, 80}});
+    panel.orderNumberText->alignment = Engine::TextAlignment::Left;
+    panel.orderNumberText->bold = true;
+    Engine::Text& costCaption =
+        UiKit::Label(cardRoot, "Cost Caption", "Order value", {{0.8f, 0.9f}, {300, 60}}, UiKit::kMuted);
+    costCaption.alignment = Engine::TextAlignment::Right;
+    Engine::Text& cost = UiKit::Label(cardRoot, "Order Cost", "", {{0.7f, 0.82f}, {500, 80}}, UiKit::kGold);
+    cost.alignment = Engine::TextAlignment::Right;
+    cost.bold = true;
+    card.gameObject().AddComponent<OrderCostLabel>().label = &cost;
+    UiKit::Bar(cardRoot, "Divider", {{0.5f, 0.74f}, {860, 4}}, Engine::Color(1, 1, 1, 0.12f));
 
-    auto& accept = UiKit::Button(cardRoot, "Accept Button", "Accept", {{0.72f, 0.14f}, {400, 150}});
+    UiKit::Label(cardRoot, "Shape Caption", "Shape", {{0.5f, 0.66f}, {800, 56}}, UiKit::kMuted);
+    panel.gemShapeText = &UiKit::Label(cardRoot, "Gem Shape", "", {{0.5f, 0.58f}, {880, 84}});
+    UiKit::Label(cardRoot, "Material Caption", "Material", {{0.5f, 0.47f}, {800, 56}}, UiKit::kMuted);
+    panel.gemMaterialText = &UiKit::Label(cardRoot, "Gem Material", "", {{0.5f, 0.39f}, {880, 84}});
+
+    auto& accept =
+        UiKit::Button(cardRoot, "Accept Button", "Accept", {{0.73f, 0.14f}, {400, 150}}, UiKit::kAccept);
     panel.acceptButton = &accept;
     accept.onClick.AddListener(&panel, &UI::OrderPanel::AcceptOrder);
     UiKit::LoadOnClick(accept, kRawStonesScene);
 
     // Declining slides the card away, then discards the order and draws the next one.
-    auto& decline = UiKit::Button(cardRoot, "Decline Button", "Decline", {{0.28f, 0.14f}, {400, 150}});
+    auto& decline =
+        UiKit::Button(cardRoot, "Decline Button", "Decline", {{0.27f, 0.14f}, {400, 150}}, UiKit::kDecline);
     decline.onClick.AddListener(&panel, &UI::OrderPanel::DeclineOrder);
     auto& slide = card.gameObject().AddComponent<SlideAwayClip>();
     slide.animator = &animator;
@@ -75,13 +95,14 @@ void BuildOrdersScene(Engine::World& world) {
     slide.onFinished.AddListener(&factory, &Management::OrderFactory::ClearCurrentOrder);
     slide.onFinished.AddListener(&redraw, &Core::LoadScene::Load);
 
-    Engine::Image& cashBox = UiKit::Panel(root, "Cash Panel", {{0.5f, 0.95f}, {600, 110}}, UiKit::kPanel);
-    auto& cash = cashBox.gameObject().AddComponent<UI::CashPanel>();
-    cash.cashAmount = &UiKit::Label(cashBox.transform(), "Cash Amount", "", {{0.5f, 0.5f}, {560, 100}});
+    UiKit::CashPanel(root);
 
-    UiKit::LoadOnClick(UiKit::Button(root, "Shop Button", "Shop", {{0.27f, 0.06f}, {440, 140}}), kShopScene);
-    UiKit::LoadOnClick(UiKit::Button(root, "Settings Button", "Settings", {{0.73f, 0.06f}, {440, 140}}),
-                       kSettingsScene);
+    UiKit::LoadOnClick(
+        UiKit::Button(root, "Shop Button", "Shop", {{0.27f, 0.06f}, {440, 140}}, UiKit::kSecondary),
+        kShopScene);
+    UiKit::LoadOnClick(
+        UiKit::Button(root, "Settings Button", "Settings", {{0.73f, 0.06f}, {440, 140}}, UiKit::kSecondary),
+        kSettingsScene);
 }
 
 }  // namespace Content

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/controls/CarouselGemShapePosition.h"
 #include "game/controls/CarouselRotate.h"
 #include "game/instantiating/InstantiateGemShape.h"
@@ -52,9 +53,13 @@ void BuildRawStonesScene(Engine::World& world) {
 
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
-    UiKit::Label(root, "Title", "Choose a stone", {{0.5f, 0.92f}, {900, 140}});
-    UiKit::Label(root, "Hint", "Swipe up or down. The clear gem shows the cut you must reach.",
-                 {{0.5f, 0.86f}, {900, 100}}, UiKit::kMuted);
+    // Decoration only: the card lets every touch through to the wheel.
+    Engine::Image& header = UiKit::Panel(root, "Header", {{0.5f, 0.9f}, {960, 250}}, UiKit::kPanel);
+    header.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    UiKit::Label(header.transform(), "Title", "Choose a stone", {{0.5f, 0.68f}, {880, 110}}).bold = true;
+    UiKit::Label(header.transform(), "Hint", "Swipe up or down. The clear gem shows the cut you must reach.",
+                 {{0.5f, 0.28f}, {880, 110}}, UiKit::kMuted)
+        .fontSize = 44;
 
     auto& confirm = UiKit::Button(root, "Confirm Button", "Cut this stone", {{0.5f, 0.08f}, {700, 160}});
     auto& accept = confirm.gameObject().AddComponent<UI::AcceptRawStoneShape>();

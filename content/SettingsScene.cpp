@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "ui/ToggleSoundEnabled.h"
 #include "ui/ToggleVibrationEnabled.h"
@@ -16,13 +17,14 @@ void BuildSettingsScene(Engine::World& world) {
     UiKit::EventSystem(world);
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
-    UiKit::Panel(root, "Background", {{0.5f, 0.5f}, {UiKit::kWidth, UiKit::kHeight}}, UiKit::kPanel);
-    UiKit::Label(root, "Title", "Settings", {{0.5f, 0.85f}, {900, 160}});
+    UiKit::Background(root);
+    UiKit::Label(root, "Title", "Settings", {{0.5f, 0.85f}, {900, 140}}).bold = true;
+    UiKit::Panel(root, "Settings Card", {{0.5f, 0.54f}, {860, 600}}, UiKit::kPanel);
 
     auto& sound = UiKit::Toggle(root, "Sound Toggle", "Sound", {{0.5f, 0.62f}, {700, 160}});
     auto& soundSetting = sound.gameObject().AddComponent<UI::ToggleSoundEnabled>();
     sound.onValueChanged.AddListener(soundSetting, [&soundSetting](bool) { soundSetting.ToggleEnabled(); });
-    UiKit::Label(root, "Sound Note", "Takes effect from the next screen on.", {{0.5f, 0.555f}, {800, 60}},
+    UiKit::Label(root, "Sound Note", "Takes effect from the next screen on.", {{0.5f, 0.555f}, {700, 50}},
                  UiKit::kMuted);
 
     auto& vibration = UiKit::Toggle(root, "Vibration Toggle", "Vibration", {{0.5f, 0.45f}, {700, 160}});
@@ -30,7 +32,7 @@ void BuildSettingsScene(Engine::World& world) {
     vibration.onValueChanged.AddListener(vibrationSetting,
                                          [&vibrationSetting](bool) { vibrationSetting.ToggleEnabled(); });
 
-    auto& back = UiKit::Button(root, "Back Button", "Back", {{0.5f, 0.15f}, {600, 160}});
+    auto& back = UiKit::Button(root, "Back Button", "Back", {{0.5f, 0.15f}, {600, 150}}, UiKit::kSecondary);
     UiKit::LoadOnClick(back, kOrdersScene);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/CashPanel.h"
 #include "ui/ShopGemMaterialItem.h"
@@ -50,18 +51,38 @@ ItemParts BuildItemView(Engine::GameObject& root) {
     rect.raycastTarget = false;
     Engine::Transform& t = root.transform();
     ItemParts parts{};
-    UiKit::Panel(t, "Background", {{0.5f, 0.5f}, {1000, kItemHeight}}, UiKit::kPanel);
-    parts.gemPlaceholder = &UiKit::Element(t, "Gem Placeholder", {{0.1f, 0.5f}, {140, 140}}).gameObject();
-    parts.name = &UiKit::Label(t, "Name", "", {{0.4f, 0.5f}, {380, 100}});
+    Engine::Image& background =
+        UiKit::Panel(t, "Background", {{0.5f, 0.5f}, {1000, kItemHeight}}, UiKit::kPanel);
+    background.cornerRadius = 36;
+    background.shadow = 8;
+    // The preview turns in a round well on the left.
+    auto& well =
+        UiKit::Element(t, "Gem Well", {{0.09f, 0.5f}, {136, 136}}).gameObject().AddComponent<Engine::Image>();
+    well.shape = Engine::ImageShape::Circle;
+    well.color = Engine::Color(0.36f, 0.31f, 0.62f, 1);
+    well.bottomTint = Engine::Color(0.55f, 0.55f, 0.65f, 1);
+    parts.gemPlaceholder = &UiKit::Element(t, "Gem Placeholder", {{0.09f, 0.5f}, {140, 140}}).gameObject();
+    parts.name = &UiKit::Label(t, "Name", "", {{0.37f, 0.5f}, {360, 90}});
+    parts.name->alignment = Engine::TextAlignment::Left;
+    parts.name->bold = true;
+    parts.name->fontSize = 50;
     Engine::RectTransform& locked = UiKit::Fill(t, "Locked");
     locked.gameObject().SetActive(false);
     parts.locked = &locked.gameObject();
-    parts.price = &UiKit::Label(locked.transform(), "Price", "", {{0.68f, 0.5f}, {180, 100}}, UiKit::kMuted);
-    parts.buy = &UiKit::Button(locked.transform(), "Buy Button", "Buy", {{0.88f, 0.5f}, {200, 120}});
+    parts.price = &UiKit::Label(locked.transform(), "Price", "", {{0.665f, 0.5f}, {190, 90}}, UiKit::kGold);
+    parts.price->alignment = Engine::TextAlignment::Right;
+    parts.price->bold = true;
+    parts.price->fontSize = 50;
+    parts.buy =
+        &UiKit::Button(locked.transform(), "Buy Button", "Buy", {{0.87f, 0.5f}, {210, 110}}, UiKit::kAccept);
     Engine::RectTransform& unlocked = UiKit::Fill(t, "Unlocked");
     unlocked.gameObject().SetActive(false);
     parts.unlocked = &unlocked.gameObject();
-    UiKit::Label(unlocked.transform(), "Owned", "Owned", {{0.8f, 0.5f}, {300, 100}}, UiKit::kMuted);
+    Engine::Image& badge = UiKit::Bar(unlocked.transform(), "Owned Badge", {{0.84f, 0.5f}, {250, 90}},
+                                      Engine::Color(0.2f, 0.72f, 0.45f, 0.25f));
+    UiKit::Label(badge.transform(), "Owned", "Owned", {{0.5f, 0.5f}, {230, 80}},
+                 Engine::Color(0.55f, 0.95f, 0.7f, 1))
+        .bold = true;
     return parts;
 }
 
@@ -125,13 +146,8 @@ void BuildShopScene(Engine::World& world) {
 
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
-    UiKit::Panel(root, "Background", {{0.5f, 0.5f}, {UiKit::kWidth, UiKit::kHeight}},
-                 Engine::Color(0.05f, 0.05f, 0.08f, 1));
-
-    Engine::Image& cashBox = UiKit::Panel(root, "Cash Panel", {{0.5f, 0.95f}, {600, 110}}, UiKit::kPanel);
-    auto& cash = cashBox.gameObject().AddComponent<UI::CashPanel>();
-    cash.cashAmount = &UiKit::Label(cashBox.transform(), "Cash Amount", "", {{0.5f, 0.5f}, {560, 100}});
-    const Engine::Ref<UI::CashPanel> cashRef(&cash);
+    UiKit::Background(root);
+    const Engine::Ref<UI::CashPanel> cashRef(&UiKit::CashPanel(root));
 
     // Both pages go away together when the shop is closed.
     Engine::RectTransform& pages = UiKit::Fill(root, "Shop Pages");
@@ -169,19 +185,28 @@ void BuildShopScene(Engine::World& world) {
     // Tabs: one page at a time.
     Engine::GameObject& materialsObject = materialsPage.gameObject();
     Engine::GameObject& shapesObject = shapesPage.gameObject();
-    auto& materialsTab =
-        UiKit::Button(pages.transform(), "Materials Tab", "Materials", {{0.27f, 0.86f}, {460, 130}});
-    materialsTab.onClick.AddListener(materialsTab, [&materialsObject, &shapesObject] {
-        shapesObject.SetActive(false);
-        materialsObject.SetActive(true);
-    });
-    auto& shapesTab = UiKit::Button(pages.transform(), "Shapes Tab", "Shapes", {{0.73f, 0.86f}, {460, 130}});
-    shapesTab.onClick.AddListener(shapesTab, [&materialsObject, &shapesObject] {
+    // The tab of the page shown is lit, the other one dim.
+    auto& materialsTab = UiKit::Button(pages.transform(), "Materials Tab", "Materials",
+                                       {{0.27f, 0.86f}, {460, 120}}, UiKit::kSecondary);
+    auto& shapesTab = UiKit::Button(pages.transform(), "Shapes Tab", "Shapes", {{0.73f, 0.86f}, {460, 120}},
+                                    UiKit::kPanelLight);
+    Engine::Image& materialsLook = *materialsTab.gameObject().GetComponent<Engine::Image>();
+    Engine::Image& shapesLook = *shapesTab.gameObject().GetComponent<Engine::Image>();
+    materialsTab.onClick.AddListener(materialsTab,
+                                     [&materialsObject, &shapesObject, &materialsLook, &shapesLook] {
+                                         shapesObject.SetActive(false);
+                                         materialsObject.SetActive(true);
+                                         materialsLook.color = UiKit::kSecondary;
+                                         shapesLook.color = UiKit::kPanelLight;
+                                     });
+    shapesTab.onClick.AddListener(shapesTab, [&materialsObject, &shapesObject, &materialsLook, &shapesLook] {
         materialsObject.SetActive(false);
         shapesObject.SetActive(true);
+        materialsLook.color = UiKit::kPanelLight;
+        shapesLook.color = UiKit::kSecondary;
     });
 
-    auto& close = UiKit::Button(root, "Close Button", "Back", {{0.5f, 0.05f}, {600, 140}});
+    auto& close = UiKit::Button(root, "Close Button", "Back", {{0.5f, 0.05f}, {600, 140}}, UiKit::kSecondary);
     close.onClick.AddListener(&materials, &UI::ShopGemMaterialsPanel::FadeOut);
     close.onClick.AddListener(&shapes, &UI::ShopGemShapesPanel::FadeOut);
     auto& slide = pages.gameObject().AddComponent<SlideAwayClip>();

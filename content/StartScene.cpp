@@ -22,7 +22,10 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
     Engine::GameObject& canvas = UiKit::Canvas(world, "Interstitial Canvas", 100, &host.transform());
     Engine::RectTransform& panel = UiKit::Fill(canvas.transform(), "Interstitial", 0, true);
     panel.gameObject().SetActive(false);
-    UiKit::Panel(panel.transform(), "Backdrop", {{0.5f, 0.5f}, {900, 700}}, UiKit::kPanel);
+    // The screen behind dims while the card shows.
+    auto& dim = UiKit::Fill(panel.transform(), "Dim").gameObject().AddComponent<Engine::Image>();
+    dim.color = Engine::Color(0.02f, 0.01f, 0.06f, 0.6f);
+    UiKit::Panel(panel.transform(), "Backdrop", {{0.5f, 0.5f}, {900, 700}}, UiKit::kPanelLight);
 
     struct Entry {
         const char* name;
@@ -41,8 +44,10 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
     auto& reclamations = host.AddComponent<UI::Reclamations>();
     for (const Entry& entry : entries) {
         Engine::RectTransform& page = UiKit::Fill(panel.transform(), entry.name);
-        UiKit::Label(page.transform(), "Title", entry.title, {{0.5f, 0.62f}, {800, 120}});
-        UiKit::Label(page.transform(), "Text", entry.text, {{0.5f, 0.5f}, {800, 300}}, UiKit::kMuted);
+        Engine::Text& title =
+            UiKit::Label(page.transform(), "Title", entry.title, {{0.5f, 0.62f}, {800, 120}}, UiKit::kGold);
+        title.bold = true;
+        UiKit::Label(page.transform(), "Text", entry.text, {{0.5f, 0.48f}, {800, 340}}).fontSize = 52;
         page.gameObject().SetActive(false);
         reclamations.reclamationList.push_back(&page.gameObject());
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/CashPanel.h"
 
 namespace Content {
 
@@ -51,6 +52,25 @@ Engine::Image& UiKit::Panel(Engine::Transform& parent, const std::string& name, 
                             Engine::Color color) {
     auto& image = Element(parent, name, place, true).gameObject().AddComponent<Engine::Image>();
     image.color = color;
+    image.shape = Engine::ImageShape::RoundedRectangle;
+    image.cornerRadius = kCorner;
+    image.shadow = 14;
+    return image;
+}
+
+Engine::Image& UiKit::Background(Engine::Transform& parent, Engine::Color top, Engine::Color bottom) {
+    auto& image = Fill(parent, "Background", 0, true).gameObject().AddComponent<Engine::Image>();
+    image.color = top;
+    image.bottomTint = Engine::Color(bottom.r / top.r, bottom.g / top.g, bottom.b / top.b, 1);
+    return image;
+}
+
+Engine::Image& UiKit::Bar(Engine::Transform& parent, const std::string& name, const UiPlace& place,
+                          Engine::Color color) {
+    auto& image = Element(parent, name, place).gameObject().AddComponent<Engine::Image>();
+    image.color = color;
+    image.shape = Engine::ImageShape::RoundedRectangle;
+    image.cornerRadius = place.size.y * 0.5f;
     return image;
 }
 
@@ -63,10 +83,16 @@ Engine::Text& UiKit::Label(Engine::Transform& parent, const std::string& name, c
 }
 
 Engine::Button& UiKit::Button(Engine::Transform& parent, const std::string& name, const std::string& caption,
-                              const UiPlace& place) {
-    Engine::Image& background = Panel(parent, name, place, kButton);
+                              const UiPlace& place, Engine::Color color) {
+    Engine::Image& background = Panel(parent, name, place, color);
+    background.cornerRadius = place.size.y * 0.5f;
+    background.bottomTint = Engine::Color(0.8f, 0.8f, 0.8f, 1);
+    background.shadow = 10;
     Engine::Transform& root = background.transform();
-    Label(root, "Label", caption, {{0.5f, 0.5f}, place.size});
+    Engine::Text& label =
+        Label(root, "Label", caption, {{0.5f, 0.5f}, place.size - Engine::Vector2(place.size.y * 0.5f, 0)});
+    label.bold = true;
+    label.fontSize = place.size.y * 0.36f;
     return root.gameObject().AddComponent<Engine::Button>();
 }
 
@@ -77,11 +103,34 @@ Core::LoadScene& UiKit::LoadOnClick(Engine::Button& button, const char* scene) {
     return loader;
 }
 
+UI::CashPanel& UiKit::CashPanel(Engine::Transform& parent) {
+    Engine::Image& box = Panel(parent, "Cash Panel", {{0.5f, 0.95f}, {520, 110}}, kPanel);
+    box.cornerRadius = 55;
+    // A coin on the left of the amount.
+    auto& coin = Element(box.transform(), "Coin", {{0.0f, 0.5f}, {76, 76}, {56, 0}})
+                     .gameObject()
+                     .AddComponent<Engine::Image>();
+    coin.shape = Engine::ImageShape::Circle;
+    coin.color = kGold;
+    coin.bottomTint = Engine::Color(0.85f, 0.7f, 0.55f, 1);
+    auto& cash = box.gameObject().AddComponent<UI::CashPanel>();
+    Engine::Text& amount =
+        Label(box.transform(), "Cash Amount", "", {{0.5f, 0.5f}, {340, 90}, {30, 0}}, kGold);
+    amount.bold = true;
+    cash.cashAmount = &amount;
+    return cash;
+}
+
 Engine::Toggle& UiKit::Toggle(Engine::Transform& parent, const std::string& name, const std::string& caption,
                               const UiPlace& place) {
-    Engine::Image& background = Panel(parent, name, place, kPanel);
+    Engine::Image& background = Panel(parent, name, place, kPanelLight);
     Engine::Transform& root = background.transform();
-    Label(root, "Label", caption, {{0.5f, 0.5f}, place.size});
+    // The caption on the left, the switch drawn at the right end.
+    Engine::Text& label =
+        Label(root, "Label", caption,
+              {{0.5f, 0.5f}, {place.size.x - place.size.y * 2.2f, place.size.y}, {-place.size.y * 0.9f, 0}});
+    label.alignment = Engine::TextAlignment::Left;
+    label.fontSize = place.size.y * 0.34f;
     return root.gameObject().AddComponent<Engine::Toggle>();
 }
 

@@ -20,6 +20,10 @@ namespace Core {
 class LoadScene;
 }
 
+namespace UI {
+class CashPanel;
+}
+
 namespace Content {
 
 // Where an element sits in its parent: pinned at `anchor` (fractions of the parent's rect, (0, 0) the
@@ -48,25 +52,44 @@ public:
     // An element stretched over the whole parent rect, inset by `inset` units on every side.
     static Engine::RectTransform& Fill(Engine::Transform& parent, const std::string& name, float inset = 0,
                                        bool blocks = false);
-    // A coloured background that catches pointers over it.
+    // A coloured card with rounded corners and a soft shadow that catches pointers over it.
     static Engine::Image& Panel(Engine::Transform& parent, const std::string& name, const UiPlace& place,
                                 Engine::Color color);
+    // A screen-filling vertical gradient behind everything else on its canvas; catches pointers.
+    static Engine::Image& Background(Engine::Transform& parent, Engine::Color top = kBackgroundTop,
+                                     Engine::Color bottom = kBackgroundBottom);
+    // A plain rounded bar (a track or a fill), transparent to pointers.
+    static Engine::Image& Bar(Engine::Transform& parent, const std::string& name, const UiPlace& place,
+                              Engine::Color color);
     static Engine::Text& Label(Engine::Transform& parent, const std::string& name, const std::string& text,
                                const UiPlace& place, Engine::Color color = kText);
-    // A button with a caption child named "Label".
+    // A pill-shaped button with a bold caption child named "Label", in `color`.
     static Engine::Button& Button(Engine::Transform& parent, const std::string& name,
-                                  const std::string& caption, const UiPlace& place);
+                                  const std::string& caption, const UiPlace& place,
+                                  Engine::Color color = kButton);
     // Gives the button's object a scene loader for `scene`, called by every click after the listeners
     // already added.
     static Core::LoadScene& LoadOnClick(Engine::Button& button, const char* scene);
+    // The cash display at the top of a screen: a pill named "Cash Panel" with its CashPanel and the
+    // label "Cash Amount".
+    static UI::CashPanel& CashPanel(Engine::Transform& parent);
     // A switch with a caption child named "Label".
     static Engine::Toggle& Toggle(Engine::Transform& parent, const std::string& name,
                                   const std::string& caption, const UiPlace& place);
 
-    static constexpr Engine::Color kText{0.95f, 0.95f, 0.97f, 1};
-    static constexpr Engine::Color kMuted{0.7f, 0.72f, 0.78f, 1};
-    static constexpr Engine::Color kPanel{0.1f, 0.11f, 0.16f, 0.92f};
-    static constexpr Engine::Color kButton{0.23f, 0.45f, 0.85f, 1};
+    static constexpr Engine::Color kText{0.97f, 0.96f, 1.0f, 1};
+    static constexpr Engine::Color kMuted{0.72f, 0.7f, 0.86f, 1};
+    static constexpr Engine::Color kGold{1.0f, 0.8f, 0.3f, 1};
+    static constexpr Engine::Color kPanel{0.16f, 0.13f, 0.3f, 0.9f};
+    static constexpr Engine::Color kPanelLight{0.25f, 0.21f, 0.44f, 1};
+    static constexpr Engine::Color kButton{0.98f, 0.58f, 0.2f, 1};     ///< The main action: warm orange.
+    static constexpr Engine::Color kSecondary{0.4f, 0.36f, 0.85f, 1};  ///< Other ways: violet.
+    static constexpr Engine::Color kAccept{0.2f, 0.72f, 0.45f, 1};
+    static constexpr Engine::Color kDecline{0.86f, 0.3f, 0.38f, 1};
+    static constexpr Engine::Color kTrack{0.08f, 0.06f, 0.17f, 0.85f};
+    static constexpr Engine::Color kBackgroundTop{0.3f, 0.22f, 0.52f, 1};
+    static constexpr Engine::Color kBackgroundBottom{0.08f, 0.06f, 0.18f, 1};
+    static constexpr float kCorner = 44;  ///< Canvas units, of cards.
 };
 
 }  // namespace Content

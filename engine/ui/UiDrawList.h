@@ -10,7 +10,7 @@ namespace Engine {
 struct UiVertex {
     float x = 0;  ///< pixels
     float y = 0;  ///< pixels
-    float u = 0;  ///< into the command's texture; ignored without one
+    float u = 0;  ///< texels of the command's texture, from its top-left corner; ignored without one
     float v = 0;
     std::uint32_t rgba = 0xffffffffu;  ///< straight alpha, red in the lowest byte
     // A procedural shape (rounded rectangle or circle) covering the triangle: the vertex's position
@@ -21,6 +21,8 @@ struct UiVertex {
     float halfWidth = 0;
     float halfHeight = 0;
     float radius = -1;
+    // Width of the shape's soft edge in pixels: 1 antialiases, more blurs (a shadow).
+    float feather = 1;
 };
 
 // A run of indices drawn with one texture and one scissor rectangle.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -8,6 +9,7 @@ namespace Engine {
 
 class Canvas;
 class EventSystem;
+class FontAtlas;
 
 // The ui layer's share of the engine state, held by the current EngineContext: the screen size and
 // every canvas and event system whose OnCreate ran, of any world (a destroyed one reads as null and
@@ -23,6 +25,12 @@ public:
     std::vector<Ref<EventSystem>> eventSystems;
 
     UiState();
+    ~UiState();
+    // The glyph cache the UI is drawn with, loaded on first use.
+    FontAtlas& Fonts();
+
+private:
+    std::unique_ptr<FontAtlas> _fonts;
 };
 
 }  // namespace Engine
