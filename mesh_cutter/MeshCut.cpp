@@ -187,21 +187,47 @@ void MeshCut::SplitTriangles() {
     _leftSide.SetStreaming(stream);
     _rightSide.SetStreaming(stream);
 
-    // Either piece may receive every triangle; splits beyond that grow the lists.
-    const int triangles = mesh.triangleCount();
-    _leftSide.Reserve(triangles);
-    _rightSide.Reserve(triangles);
-    for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const int listTriangles = static_cast<int>(mesh.GetTriangles(s).size() / 3);
-        _leftSide.ReserveIndices(s, listTriangles);
-        _rightSide.ReserveIndices(s, listTriangles);
-    }
-
     // The side of every vertex, in one pass over the positions.
     const std::size_t vertexCount = positions.size();
     _sideCache.resize(vertexCount);
     unsigned char* const side = _sideCache.data();
     MarkSides(_blade, positions.data(), vertexCount, side);
+
+    // What each piece will receive, counted from the sides: a whole triangle goes to its side, a split
+    // one gives one triangle to its lone corner's side and two to the other. The caps add at most about
+    // two triangles per split one. Reserved up front, so that new storage is mapped in one go rather
+    // than a page at a time as it is written (the first cut of a process), and never moved.
+    std::size_t leftTotal = 0;
+    std::size_t rightTotal = 0;
+    std::size_t splitTotal = 0;
+    std::size_t capListLeft = 0;  // the cap sub-mesh's own triangles, when the source has that sub-mesh
+    std::size_t capListRight = 0;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const std::vector<int>& list = mesh.GetTriangles(s);
+        // Triangles by their count of left corners, 0 to 3.
+        std::array<std::size_t, 4> byLeft{};
+        for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+            ++byLeft[static_cast<std::size_t>(side[static_cast<std::size_t>(list[i])] +
+                                              side[static_cast<std::size_t>(list[i + 1])] +
+                                              side[static_cast<std::size_t>(list[i + 2])])];
+        }
+        const std::size_t left = byLeft[3] + byLeft[1] + 2 * byLeft[2];
+        const std::size_t right = byLeft[0] + byLeft[2] + 2 * byLeft[1];
+        _leftSide.ReserveIndices(s, static_cast<int>(left));
+        _rightSide.ReserveIndices(s, static_cast<int>(right));
+        leftTotal += left;
+        rightTotal += right;
+        splitTotal += byLeft[1] + byLeft[2];
+        if (s == _capMatSub) {
+            capListLeft = left;
+            capListRight = right;
+        }
+    }
+    const std::size_t capRoom = 2 * splitTotal + 16;
+    _leftSide.ReserveIndices(_capMatSub, static_cast<int>(capListLeft + capRoom));
+    _rightSide.ReserveIndices(_capMatSub, static_cast<int>(capListRight + capRoom));
+    _leftSide.Reserve(static_cast<int>(leftTotal + capRoom));
+    _rightSide.Reserve(static_cast<int>(rightTotal + capRoom));
 
     // A triangle's corners are gathered in locals; only a triangle to be split goes through the scratch
     // record (and its sides are taken again there). Unwelded meshes (every cut's output) mostly hold runs
