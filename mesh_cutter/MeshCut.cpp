@@ -437,8 +437,9 @@ int MeshCut::Cap_the_Cut(int& openOutlines) {
         outlines += static_cast<int>(_capOutlines.size() - before);
     }
 
-    // A single convex outline (every cut of a convex mesh) is filled by the walk; so is every region
-    // bounded by a convex outline without holes. The rest is ear-clipped inside its bounds.
+    // A single convex outline (every cut of a convex mesh) is filled by the walk. Every region of a
+    // section with more outlines, convex or not, is ear-clipped inside its bounds and wound about the
+    // normal in double: far from the origin the walk's float winding checks misjudge thin cap triangles.
     if (_capOutlines.size() == 1) {
         _capTriangulator.Build(_newVerticesCache, _capOutlines, _blade.normal);
         if (_capTriangulator.Regions().empty() || _capTriangulator.IsConvex(0)) {
@@ -467,12 +468,7 @@ int MeshCut::Cap_the_Cut(int& openOutlines) {
                 ++next;
             }
             if (next < regions.size() && static_cast<std::size_t>(regions[next].outer) == o) {
-                const Engine::RegionTriangulator::Region& region = regions[next];
-                if (region.holes.empty() && _capTriangulator.IsConvex(region.outer)) {
-                    FillCap_Method1(_capOutlines[o]);
-                } else {
-                    FillRegion(region);
-                }
+                FillRegion(regions[next]);
             }
         }
     }

@@ -7,13 +7,7 @@
 #include <random>
 #include <vector>
 
-#if defined(__unix__)
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#endif
-
+#include "bench/mesh_cutter/ColdProcess.h"
 #include "engine/math/Plane.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/MeshPrimitives.h"
@@ -88,52 +82,19 @@ const Plane kThroughRing(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
 const Plane kMiddle(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, 0.001f, 0.0f));
 
 #if defined(__unix__)
-// One call of `work` in a forked child, timed there: the child starts with none of the cutter's working
-// data and no output memory of its own, as the tool's one cut in a fresh process does; the source, made
-// in the parent, is read as the tool reads the mesh it has just loaded. Returns seconds, or -1 when the
-// child failed.
-template <class Work>
-double ColdSeconds(Work work) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return -1.0;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const bool sent =
-            write(pipeEnds[1], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
-        _exit(sent ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    double seconds = -1.0;
-    if (child < 0 || read(pipeEnds[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds)) {
-        seconds = -1.0;
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child > 0 &&
-        (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
-        seconds = -1.0;
-    }
-    return seconds;
-}
-
 // The first cut in a fresh process, as `lapidary-mesh cut` makes it: cold caches aside, every output page
 // and all working data are new. Registered first, so that no warm cut in this process has sized the
 // cutter's working data before the children copy it (or run alone with --benchmark_filter=Cold).
 void ColdCut(benchmark::State& state, const Mesh& source, const Plane& blade) {
     for (auto _ : state) {
-        const double seconds = ColdSeconds([&] {
-            Mesh left, right;
-            MeshCutter::MeshCut::CutMesh(source, blade, 1, left, right);
-            benchmark::DoNotOptimize(left.vertices().data());
-            benchmark::DoNotOptimize(right.vertices().data());
-        });
+        const double seconds =
+            Bench::ColdSeconds([] {},
+                               [&] {
+                                   Mesh left, right;
+                                   MeshCutter::MeshCut::CutMesh(source, blade, 1, left, right);
+                                   benchmark::DoNotOptimize(left.vertices().data());
+                                   benchmark::DoNotOptimize(right.vertices().data());
+                               });
         if (seconds < 0.0) {
             state.SkipWithError("the timed child failed");
             break;
