@@ -193,41 +193,21 @@ void MeshCut::SplitTriangles() {
     unsigned char* const side = _sideCache.data();
     MarkSides(_blade, positions.data(), vertexCount, side);
 
-    // What each piece will receive, counted from the sides: a whole triangle goes to its side, a split
-    // one gives one triangle to its lone corner's side and two to the other. The caps add at most about
-    // two triangles per split one. Reserved up front, so that new storage is mapped in one go rather
-    // than a page at a time as it is written (the first cut of a process), and never moved.
-    std::size_t leftTotal = 0;
-    std::size_t rightTotal = 0;
-    std::size_t splitTotal = 0;
-    std::size_t capListLeft = 0;  // the cap sub-mesh's own triangles, when the source has that sub-mesh
-    std::size_t capListRight = 0;
-    for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const std::vector<int>& list = mesh.GetTriangles(s);
-        // Triangles by their count of left corners, 0 to 3.
-        std::array<std::size_t, 4> byLeft{};
-        for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
-            ++byLeft[static_cast<std::size_t>(side[static_cast<std::size_t>(list[i])] +
-                                              side[static_cast<std::size_t>(list[i + 1])] +
-                                              side[static_cast<std::size_t>(list[i + 2])])];
+    // Storage kept from earlier cuts (the game's) mostly holds either piece whole: reserved so, as it
+    // is. New storage (the first cut of a process) is reserved for what each piece will receive, counted
+    // from the sides: a whole triangle goes to its side, a split one gives one triangle to its lone
+    // corner's side and two to the other, and the caps add at most about two per split one. Twice the
+    // source's size of new storage would mostly be fresh pages, and every page written costs a fault.
+    const int triangles = mesh.triangleCount();
+    if (_leftSide.HasRoomFor(triangles) && _rightSide.HasRoomFor(triangles)) {
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const int listTriangles = static_cast<int>(mesh.GetTriangles(s).size() / 3);
+            _leftSide.ReserveIndices(s, listTriangles);
+            _rightSide.ReserveIndices(s, listTriangles);
         }
-        const std::size_t left = byLeft[3] + byLeft[1] + 2 * byLeft[2];
-        const std::size_t right = byLeft[0] + byLeft[2] + 2 * byLeft[1];
-        _leftSide.ReserveIndices(s, static_cast<int>(left));
-        _rightSide.ReserveIndices(s, static_cast<int>(right));
-        leftTotal += left;
-        rightTotal += right;
-        splitTotal += byLeft[1] + byLeft[2];
-        if (s == _capMatSub) {
-            capListLeft = left;
-            capListRight = right;
-        }
+    } else {
+        ReserveCounted(side);
     }
-    const std::size_t capRoom = 2 * splitTotal + 16;
-    _leftSide.ReserveIndices(_capMatSub, static_cast<int>(capListLeft + capRoom));
-    _rightSide.ReserveIndices(_capMatSub, static_cast<int>(capListRight + capRoom));
-    _leftSide.Reserve(static_cast<int>(leftTotal + capRoom));
-    _rightSide.Reserve(static_cast<int>(rightTotal + capRoom));
 
     // A triangle's corners are gathered in locals; only a triangle to be split goes through the scratch
     // record (and its sides are taken again there). Unwelded meshes (every cut's output) mostly hold runs
@@ -315,6 +295,41 @@ void MeshCut::SplitTriangles() {
             }
         }
     }
+}
+
+void MeshCut::ReserveCounted(const unsigned char* side) {
+    const Mesh& mesh = *_victim_mesh;
+    std::size_t leftTotal = 0;
+    std::size_t rightTotal = 0;
+    std::size_t splitTotal = 0;
+    std::size_t capListLeft = 0;  // the cap sub-mesh's own triangles, when the source has that sub-mesh
+    std::size_t capListRight = 0;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const std::vector<int>& list = mesh.GetTriangles(s);
+        // Triangles by their count of left corners, 0 to 3.
+        std::array<std::size_t, 4> byLeft{};
+        for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+            ++byLeft[static_cast<std::size_t>(side[static_cast<std::size_t>(list[i])] +
+                                              side[static_cast<std::size_t>(list[i + 1])] +
+                                              side[static_cast<std::size_t>(list[i + 2])])];
+        }
+        const std::size_t left = byLeft[3] + byLeft[1] + 2 * byLeft[2];
+        const std::size_t right = byLeft[0] + byLeft[2] + 2 * byLeft[1];
+        _leftSide.ReserveIndices(s, static_cast<int>(left));
+        _rightSide.ReserveIndices(s, static_cast<int>(right));
+        leftTotal += left;
+        rightTotal += right;
+        splitTotal += byLeft[1] + byLeft[2];
+        if (s == _capMatSub) {
+            capListLeft = left;
+            capListRight = right;
+        }
+    }
+    const std::size_t capRoom = 2 * splitTotal + 16;
+    _leftSide.ReserveIndices(_capMatSub, static_cast<int>(capListLeft + capRoom));
+    _rightSide.ReserveIndices(_capMatSub, static_cast<int>(capListRight + capRoom));
+    _leftSide.Reserve(static_cast<int>(leftTotal + capRoom));
+    _rightSide.Reserve(static_cast<int>(rightTotal + capRoom));
 }
 
 void MeshCut::Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh) {

@@ -86,6 +86,9 @@ public:
 private:
     // Sorts and splits every triangle of _victim_mesh into the two builders by _blade.
     static void SplitTriangles();
+    // Reserves each builder for the triangles it will receive, counted from the vertices' sides (1 for
+    // left, per source vertex).
+    static void ReserveCounted(const unsigned char* side);
     // Precondition: the corners of `triangle` are not all on one side of _blade.
     static void Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh);
     // Swaps corners 0 and 2 when the triangle's winding disagrees with its mean corner normal.

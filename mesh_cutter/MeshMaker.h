@@ -52,6 +52,8 @@ public:
 
     // Room for `triangles` more triangles in the vertex lists without growing them. Optional.
     void Reserve(int triangles);
+    // Whether `triangles` more triangles fit in the vertex lists without growing them.
+    bool HasRoomFor(int triangles) const;
     // Room for `triangles` more triangles in the index list of sub-mesh `submesh` without growing it; the
     // sub-mesh is not created. Optional; a negative sub-mesh is ignored.
     void ReserveIndices(int submesh, int triangles);
@@ -111,6 +113,8 @@ private:
 
     public:
         std::size_t Size() const { return _count; }
+        // Entries that fit past Size() without growing.
+        std::size_t Room() const { return _items.capacity() - _count; }
         const T* Data() const { return _items.data(); }
         const T& operator[](std::size_t i) const { return _items[i]; }
         // Keeps the entries as storage.

@@ -13,13 +13,6 @@
 #include <tuple>
 #include <vector>
 
-#if defined(__unix__)
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#endif
-
 #include "engine/math/Plane.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/MeshPrimitives.h"
@@ -230,92 +223,6 @@ void CgalClipTorusRing(benchmark::State& state) {
 BENCHMARK(CgalClipTorusRing)->Unit(benchmark::kMillisecond);
 // Cold, as the tool runs: one cut in a fresh process (run it alone with --benchmark_filter).
 BENCHMARK(CgalClipTorusRing)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-#if defined(__unix__)
-namespace Bench {
-// As bench/mesh_cutter/ColdProcess.h (each benchmark program keeps its own copy).
-
-// Runs `prepare`, then `work`, in a forked child and returns the seconds `work` took there: the child
-// starts with the parent's memory but none of its own for what `work` allocates, as a tool's one call in
-// a fresh process does (data made in the parent before the fork is read as a loaded input is). Returns
-// -1 when the child failed.
-template <class Prepare, class Work>
-double ColdSeconds(Prepare prepare, Work work) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return -1.0;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const bool sent =
-            write(pipeEnds[1], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
-        _exit(sent ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    double seconds = -1.0;
-    if (child < 0 || read(pipeEnds[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds)) {
-        seconds = -1.0;
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child > 0 &&
-        (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
-        seconds = -1.0;
-    }
-    return seconds;
-}
-
-}  // namespace Bench
-
-// Cold, the same way for both: the first clip or cut in a forked child, the mesh made in the parent (CGAL's
-// copy of it made in the child, outside the timing, as the tool's loaded input is). Run them alone
-// (--benchmark_filter=Cold), so that no warm cut of this process has sized the cutter's working data first.
-void CgalClipTorusRingCold(benchmark::State& state) {
-    const SurfaceMesh& surface = ClosedSurface(-1);
-    const Kernel::Plane_3 plane(kThroughRing.normal.x, kThroughRing.normal.y, kThroughRing.normal.z,
-                                kThroughRing.distance);
-    for (auto _ : state) {
-        SurfaceMesh copy;
-        const double seconds =
-            Bench::ColdSeconds([&] { copy = surface; },
-                               [&] {
-                                   PMP::clip(copy, plane, PMP::parameters::clip_volume(true));
-                                   benchmark::DoNotOptimize(copy.number_of_faces());
-                               });
-        if (seconds < 0.0) {
-            state.SkipWithError("the timed child failed");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-BENCHMARK(CgalClipTorusRingCold)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-
-void CapCutTorusRingCold(benchmark::State& state) {
-    const Mesh& torus = Torus100k();
-    for (auto _ : state) {
-        const double seconds =
-            Bench::ColdSeconds([] {},
-                               [&] {
-                                   Mesh left, right;
-                                   MeshCutter::MeshCut::CutMesh(torus, kThroughRing, 1, left, right);
-                                   benchmark::DoNotOptimize(right.vertices().data());
-                               });
-        if (seconds < 0.0) {
-            state.SkipWithError("the timed child failed");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-BENCHMARK(CapCutTorusRingCold)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
-#endif
 
 void CapCutTorusRingAndVolume(benchmark::State& state) {
     const Mesh& torus = Torus100k();

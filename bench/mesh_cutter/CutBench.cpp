@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "bench/mesh_cutter/ColdProcess.h"
 #include "engine/math/Plane.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/MeshPrimitives.h"
@@ -81,25 +80,16 @@ const Plane kThroughRing(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
 // Through the middle, slightly tilted so that no vertex lies on the plane.
 const Plane kMiddle(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, 0.001f, 0.0f));
 
-#if defined(__unix__)
-// The first cut in a fresh process, as `lapidary-mesh cut` makes it: cold caches aside, every output page
-// and all working data are new. Registered first, so that no warm cut in this process has sized the
-// cutter's working data before the children copy it (or run alone with --benchmark_filter=Cold).
+// The first cut in a fresh process, as `lapidary-mesh cut` makes it: the pieces' storage and the cutter's
+// working data are all new. Each is meaningful only run alone, in a process of its own
+// (bench/cold-cut.sh runs them so, a number of times).
 void ColdCut(benchmark::State& state, const Mesh& source, const Plane& blade) {
+    Mesh left, right;  // freed after the timing
     for (auto _ : state) {
-        const double seconds =
-            Bench::ColdSeconds([] {},
-                               [&] {
-                                   Mesh left, right;
-                                   MeshCutter::MeshCut::CutMesh(source, blade, 1, left, right);
-                                   benchmark::DoNotOptimize(left.vertices().data());
-                                   benchmark::DoNotOptimize(right.vertices().data());
-                               });
-        if (seconds < 0.0) {
-            state.SkipWithError("the timed child failed");
-            break;
-        }
-        state.SetIterationTime(seconds);
+        MeshCutter::MeshCut::CutMesh(source, blade, 1, left, right);
+        benchmark::DoNotOptimize(left.vertices().data());
+        benchmark::DoNotOptimize(right.vertices().data());
+        benchmark::ClobberMemory();
     }
     state.counters["triangles"] = source.triangleCount();
 }
@@ -107,13 +97,12 @@ void ColdCut(benchmark::State& state, const Mesh& source, const Plane& blade) {
 void CapCutTorusRingCold(benchmark::State& state) {
     ColdCut(state, Torus100k(), kThroughRing);
 }
-BENCHMARK(CapCutTorusRingCold)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(CapCutTorusRingCold)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutSphereCold(benchmark::State& state) {
     ColdCut(state, UnweldedSphere(static_cast<int>(state.range(0))), kMiddle);
 }
-BENCHMARK(CapCutSphereCold)->Arg(100000)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
-#endif
+BENCHMARK(CapCutSphereCold)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutSphere(benchmark::State& state) {
     const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
