@@ -187,21 +187,27 @@ void MeshCut::SplitTriangles() {
     _leftSide.SetStreaming(stream);
     _rightSide.SetStreaming(stream);
 
-    // Either piece may receive every triangle; splits beyond that grow the lists.
-    const int triangles = mesh.triangleCount();
-    _leftSide.Reserve(triangles);
-    _rightSide.Reserve(triangles);
-    for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const int listTriangles = static_cast<int>(mesh.GetTriangles(s).size() / 3);
-        _leftSide.ReserveIndices(s, listTriangles);
-        _rightSide.ReserveIndices(s, listTriangles);
-    }
-
     // The side of every vertex, in one pass over the positions.
     const std::size_t vertexCount = positions.size();
     _sideCache.resize(vertexCount);
     unsigned char* const side = _sideCache.data();
     MarkSides(_blade, positions.data(), vertexCount, side);
+
+    // Storage kept from earlier cuts (the game's) mostly holds either piece whole: reserved so, as it
+    // is. New storage (the first cut of a process) is reserved for what each piece will receive, counted
+    // from the sides: a whole triangle goes to its side, a split one gives one triangle to its lone
+    // corner's side and two to the other, and the caps add at most about two per split one. Twice the
+    // source's size of new storage would mostly be fresh pages, and every page written costs a fault.
+    const int triangles = mesh.triangleCount();
+    if (_leftSide.HasRoomFor(triangles) && _rightSide.HasRoomFor(triangles)) {
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const int listTriangles = static_cast<int>(mesh.GetTriangles(s).size() / 3);
+            _leftSide.ReserveIndices(s, listTriangles);
+            _rightSide.ReserveIndices(s, listTriangles);
+        }
+    } else {
+        ReserveCounted(side);
+    }
 
     // A triangle's corners are gathered in locals; only a triangle to be split goes through the scratch
     // record (and its sides are taken again there). Unwelded meshes (every cut's output) mostly hold runs
@@ -289,6 +295,41 @@ void MeshCut::SplitTriangles() {
             }
         }
     }
+}
+
+void MeshCut::ReserveCounted(const unsigned char* side) {
+    const Mesh& mesh = *_victim_mesh;
+    std::size_t leftTotal = 0;
+    std::size_t rightTotal = 0;
+    std::size_t splitTotal = 0;
+    std::size_t capListLeft = 0;  // the cap sub-mesh's own triangles, when the source has that sub-mesh
+    std::size_t capListRight = 0;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const std::vector<int>& list = mesh.GetTriangles(s);
+        // Triangles by their count of left corners, 0 to 3.
+        std::array<std::size_t, 4> byLeft{};
+        for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+            ++byLeft[static_cast<std::size_t>(side[static_cast<std::size_t>(list[i])] +
+                                              side[static_cast<std::size_t>(list[i + 1])] +
+                                              side[static_cast<std::size_t>(list[i + 2])])];
+        }
+        const std::size_t left = byLeft[3] + byLeft[1] + 2 * byLeft[2];
+        const std::size_t right = byLeft[0] + byLeft[2] + 2 * byLeft[1];
+        _leftSide.ReserveIndices(s, static_cast<int>(left));
+        _rightSide.ReserveIndices(s, static_cast<int>(right));
+        leftTotal += left;
+        rightTotal += right;
+        splitTotal += byLeft[1] + byLeft[2];
+        if (s == _capMatSub) {
+            capListLeft = left;
+            capListRight = right;
+        }
+    }
+    const std::size_t capRoom = 2 * splitTotal + 16;
+    _leftSide.ReserveIndices(_capMatSub, static_cast<int>(capListLeft + capRoom));
+    _rightSide.ReserveIndices(_capMatSub, static_cast<int>(capListRight + capRoom));
+    _leftSide.Reserve(static_cast<int>(leftTotal + capRoom));
+    _rightSide.Reserve(static_cast<int>(rightTotal + capRoom));
 }
 
 void MeshCut::Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh) {
@@ -411,8 +452,9 @@ int MeshCut::Cap_the_Cut(int& openOutlines) {
         outlines += static_cast<int>(_capOutlines.size() - before);
     }
 
-    // A single convex outline (every cut of a convex mesh) is filled by the walk; so is every region
-    // bounded by a convex outline without holes. The rest is ear-clipped inside its bounds.
+    // A single convex outline (every cut of a convex mesh) is filled by the walk. Every region of a
+    // section with more outlines, convex or not, is ear-clipped inside its bounds and wound about the
+    // normal in double: far from the origin the walk's float winding checks misjudge thin cap triangles.
     if (_capOutlines.size() == 1) {
         _capTriangulator.Build(_newVerticesCache, _capOutlines, _blade.normal);
         if (_capTriangulator.Regions().empty() || _capTriangulator.IsConvex(0)) {
@@ -441,12 +483,7 @@ int MeshCut::Cap_the_Cut(int& openOutlines) {
                 ++next;
             }
             if (next < regions.size() && static_cast<std::size_t>(regions[next].outer) == o) {
-                const Engine::RegionTriangulator::Region& region = regions[next];
-                if (region.holes.empty() && _capTriangulator.IsConvex(region.outer)) {
-                    FillCap_Method1(_capOutlines[o]);
-                } else {
-                    FillRegion(region);
-                }
+                FillRegion(regions[next]);
             }
         }
     }

@@ -29,9 +29,9 @@ namespace MeshCutter {
 // points' source edges where rounding far from the origin parts two copies of one point, and chain ends
 // within a small distance of each other), nested into regions by containment, and each region is filled,
 // with texture coordinates projected from the plane, once into each piece (facing away from it) in the cap
-// sub-mesh. A region bounded by one convex outline, as every cut of a convex mesh is, is filled by a walk
-// round its corners; any other region (concave, with holes) is ear-clipped inside its bounds. An outline
-// that stays open is filled by the walk as if closed by a straight edge, and counted in CutInfo.
+// sub-mesh. A section of one convex outline, as every cut of a convex mesh is, is filled by a walk round
+// its corners; any other section (concave, with holes, several outlines) is ear-clipped inside its bounds. An
+// outline that stays open is filled by the walk as if closed by a straight edge, and counted in CutInfo.
 //
 // All working data is static and reused by every cut: not re-entrant, main thread only. A cut is linear in
 // the triangle count; per triangle it allocates nothing beyond the growth of the reused builders.
@@ -86,6 +86,9 @@ public:
 private:
     // Sorts and splits every triangle of _victim_mesh into the two builders by _blade.
     static void SplitTriangles();
+    // Reserves each builder for the triangles it will receive, counted from the vertices' sides (1 for
+    // left, per source vertex).
+    static void ReserveCounted(const unsigned char* side);
     // Precondition: the corners of `triangle` are not all on one side of _blade.
     static void Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh);
     // Swaps corners 0 and 2 when the triangle's winding disagrees with its mean corner normal.

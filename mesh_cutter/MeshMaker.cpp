@@ -57,6 +57,12 @@ void MeshMaker::Reserve(int triangles) {
     _tangents.Reserve(more);
 }
 
+bool MeshMaker::HasRoomFor(int triangles) const {
+    const std::size_t more = triangles > 0 ? static_cast<std::size_t>(triangles) * 3 : 0;
+    return _vertices.Room() >= more && _normals.Room() >= more && _uvs.Room() >= more &&
+           _uv2.Room() >= more && _tangents.Room() >= more;
+}
+
 void MeshMaker::ReserveIndices(int submesh, int triangles) {
     if (submesh < 0 || triangles <= 0) {
         return;

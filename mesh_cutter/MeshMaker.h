@@ -52,6 +52,8 @@ public:
 
     // Room for `triangles` more triangles in the vertex lists without growing them. Optional.
     void Reserve(int triangles);
+    // Whether `triangles` more triangles fit in the vertex lists without growing them.
+    bool HasRoomFor(int triangles) const;
     // Room for `triangles` more triangles in the index list of sub-mesh `submesh` without growing it; the
     // sub-mesh is not created. Optional; a negative sub-mesh is ignored.
     void ReserveIndices(int submesh, int triangles);
@@ -111,6 +113,8 @@ private:
 
     public:
         std::size_t Size() const { return _count; }
+        // Entries that fit past Size() without growing.
+        std::size_t Room() const { return _items.capacity() - _count; }
         const T* Data() const { return _items.data(); }
         const T& operator[](std::size_t i) const { return _items[i]; }
         // Keeps the entries as storage.
@@ -187,12 +191,15 @@ private:
         }
 
     private:
-        // Append3 past the leftovers; out of line, so that Append3 stays small.
+        // Append3 past the leftovers; out of line, so that Append3 stays small. New storage (a first
+        // use) has no leftovers: the vector is lengthened a block at a time within its capacity, the
+        // block's zeros overwritten while still cached, so that the appends that follow take the short
+        // way instead of coming here one by one.
         [[gnu::noinline]] void Grow3(const T& a, const T& b, const T& c) {
-            _items.resize(_count);
-            _items.push_back(a);
-            _items.push_back(b);
-            _items.push_back(c);
+            constexpr std::size_t kBlock = 2048;
+            const T copies[3] = {a, b, c};  // the entries may lie in the vector about to move
+            _items.resize(std::max(_count + 3, std::min(_items.capacity(), _count + kBlock)));
+            std::copy(copies, copies + 3, _items.data() + _count);
             _count += 3;
         }
 

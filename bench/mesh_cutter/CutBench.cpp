@@ -80,6 +80,30 @@ const Plane kThroughRing(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
 // Through the middle, slightly tilted so that no vertex lies on the plane.
 const Plane kMiddle(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, 0.001f, 0.0f));
 
+// The first cut in a fresh process, as `lapidary-mesh cut` makes it: the pieces' storage and the cutter's
+// working data are all new. Each is meaningful only run alone, in a process of its own
+// (bench/cold-cut.sh runs them so, a number of times).
+void ColdCut(benchmark::State& state, const Mesh& source, const Plane& blade) {
+    Mesh left, right;  // freed after the timing
+    for (auto _ : state) {
+        MeshCutter::MeshCut::CutMesh(source, blade, 1, left, right);
+        benchmark::DoNotOptimize(left.vertices().data());
+        benchmark::DoNotOptimize(right.vertices().data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["triangles"] = source.triangleCount();
+}
+
+void CapCutTorusRingCold(benchmark::State& state) {
+    ColdCut(state, Torus100k(), kThroughRing);
+}
+BENCHMARK(CapCutTorusRingCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void CapCutSphereCold(benchmark::State& state) {
+    ColdCut(state, UnweldedSphere(static_cast<int>(state.range(0))), kMiddle);
+}
+BENCHMARK(CapCutSphereCold)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void CapCutSphere(benchmark::State& state) {
     const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
     Mesh left, right;

@@ -270,7 +270,7 @@ TEST(MeshCutCapTest, RingCutAcrossItsHoleGivesTwoOutlines) {
         MeshCut::CutMesh(ring, Plane(Vector3(1, 0, 0), Vector3(0.01f, 0, 0)), 1, left, right);
     EXPECT_EQ(info.outlines, 2);
     EXPECT_EQ(info.segments, 2 * 2 * 12);  // per crossing: two triangles in each of the 12 tube quads
-    EXPECT_EQ(Triangles(left, 1).size(), 2u * 23u);
+    EXPECT_EQ(Triangles(left, 1).size(), 2u * 22u);  // ear-clipped: 24 corners, 22 triangles each
     EXPECT_TRUE(CutterTesting::IsClosed(left));
     EXPECT_TRUE(CutterTesting::IsClosed(right));
 }

@@ -39,11 +39,7 @@ TEST_P(MeshCutRegionTest, PiecesHaveTheirVolumesAndCapsStayInsideTheSection) {
         Mesh left, right;
         const MeshCut::CutInfo info = MeshCut::CutMesh(c.mesh, c.blade, kCap, left, right);
         EXPECT_EQ(info.openOutlines, 0);
-        // The walk (each convex disc of the torus cut across) keeps one copy of each crossing point; far
-        // out the two copies part by float rounding and leave slits whose share of a piece's volume
-        // depends on the point it is taken about, a few 1e-6 here. Ear-clipped caps hold 1e-6.
-        const bool walkedFar = c.name == "TorusAcross" && placement.offset.SqrMagnitude() > 0.0f;
-        const double tolerance = (walkedFar ? 5e-6 : 1e-6) * (c.left + c.right);
+        const double tolerance = 1e-6 * (c.left + c.right);
         EXPECT_NEAR(AnalyticShapes::Volume(left, c.About()), c.left, tolerance);
         EXPECT_NEAR(AnalyticShapes::Volume(right, c.About()), c.right, tolerance);
         if (placement.offset.SqrMagnitude() == 0.0f) {

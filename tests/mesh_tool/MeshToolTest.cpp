@@ -165,13 +165,6 @@ TEST_F(MeshToolTest, AnalyticSectionsGiveTheirVolumes) {
             point << q.x << "," << q.y << "," << q.z;
             normal << n.x << "," << n.y << "," << n.z;
             for (const std::string command : {"cut", "slice"}) {
-                // Far out, the capped cut's two copies of a crossing point differ by float rounding and
-                // leave slits of that width between cap and sides: the volume the tool takes about the
-                // piece's centre is then about 2e-6 heavy for the torus across its ring (taken about a
-                // point of the plane, as the library test does, it is within 1e-6).
-                if (command == "cut" && c.name == "TorusAcross" && offset.SqrMagnitude() > 0.0f) {
-                    continue;
-                }
                 const Result r = Run({command, input, "--point", point.str(), "--normal", normal.str()});
                 ASSERT_EQ(r.code, 0) << c.name << " " << command << ": " << r.err;
                 EXPECT_EQ(r.err.find("did not close"), std::string::npos) << c.name << " " << command;

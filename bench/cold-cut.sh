@@ -1,0 +1,34 @@
+#!/bin/sh
+# The cut as the tool makes it: one cut in a fresh process. Runs each cold benchmark alone, RUNS times in
+# processes of their own, and prints the fastest and the median wall time in milliseconds. The capped
+# cutter's runs come from lapidary_bench_mesh, CGAL's capped clip of the same torus (and the cutter again,
+# both followed by the kept piece's volume) from lapidary_bench_cgal when it is built (make bench-cgal).
+#   bench/cold-cut.sh [BUILD_DIR] [CGAL_BUILD_DIR] [RUNS]
+set -eu
+build=${1:-build}
+cgal=${2:-build-cgal}
+runs=${3:-15}
+
+# Runs one benchmark alone RUNS times; prints its name, the fastest and the median real time.
+cold() {
+    binary=$1
+    filter=$2
+    i=0
+    times=""
+    while [ "$i" -lt "$runs" ]; do
+        t=$("$binary" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null |
+            sed -n 's/^ *"real_time": \([0-9.e+-]*\),*$/\1/p' | head -n 1)
+        times="$times $t"
+        i=$((i + 1))
+    done
+    echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -g |
+        awk -v name="$filter" '{ t[NR] = $1 } END { printf "%-48s fastest %8.2f ms  median %8.2f ms  (%d runs)\n", name, t[1], t[int((NR + 1) / 2)], NR }'
+}
+
+mesh="$build/bench/lapidary_bench_mesh"
+cold "$mesh" '^CapCutTorusRingCold/iterations:1$'
+cold "$mesh" '^CapCutSphereCold/100000/iterations:1$'
+if [ -x "$cgal/bench/lapidary_bench_cgal" ]; then
+    cold "$cgal/bench/lapidary_bench_cgal" '^CgalClipTorusRing/iterations:1$'
+    cold "$cgal/bench/lapidary_bench_cgal" '^CapCutTorusRingAndVolume/iterations:1$'
+fi
