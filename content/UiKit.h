@@ -6,6 +6,7 @@
 #include "engine/math/Vector2.h"
 
 namespace Engine {
+class AudioSource;
 class Button;
 class GameObject;
 class Image;
@@ -53,15 +54,17 @@ public:
                                 Engine::Color color);
     static Engine::Text& Label(Engine::Transform& parent, const std::string& name, const std::string& text,
                                const UiPlace& place, Engine::Color color = kText);
-    // A button with a caption child named "Label".
+    // A button with a caption child named "Label"; it clicks when clicked.
     static Engine::Button& Button(Engine::Transform& parent, const std::string& name,
                                   const std::string& caption, const UiPlace& place);
     // Gives the button's object a scene loader for `scene`, called by every click after the listeners
     // already added.
     static Core::LoadScene& LoadOnClick(Engine::Button& button, const char* scene);
-    // A switch with a caption child named "Label".
+    // A switch with a caption child named "Label"; it clicks when switched.
     static Engine::Toggle& Toggle(Engine::Transform& parent, const std::string& name,
                                   const std::string& caption, const UiPlace& place);
+    // The click of a control: a one-shot on its object, muted by the sound setting.
+    static Engine::AudioSource& ClickSound(Engine::GameObject& control);
 
     static constexpr Engine::Color kText{0.95f, 0.95f, 0.97f, 1};
     static constexpr Engine::Color kMuted{0.7f, 0.72f, 0.78f, 1};

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
@@ -28,6 +29,7 @@ public:
     Engine::Ref<Engine::GameObject> unlocked;        ///< Shown once it is owned.
     Engine::Ref<Engine::Text> priceText;
     Engine::Ref<Engine::Button> buyButton;
+    Engine::Event<> onPurchased;  ///< After a paid purchase, once the entry is owned.
 
     // Shows `entry`: builds the preview, fills the labels, disables the buy button when the player
     // cannot afford it and shows the unlocked look when it is owned.
@@ -69,6 +71,9 @@ public:
         Purchased(paid);
         UpdateItem();
         SavedCatalogue().Save();
+        if (paid) {
+            onPurchased.Invoke();
+        }
     }
 
     const std::shared_ptr<Entry>& entry() const { return _entry; }
