@@ -38,6 +38,8 @@ public:
 
     // Called once per frame with the frame time, before the voices are updated.
     virtual void Advance(float /*seconds*/) {}
+    // Seconds of playback since the backend opened: where in its output a voice started now is heard.
+    virtual double Clock() const = 0;
 };
 
 }  // namespace Engine

@@ -81,7 +81,6 @@ void AudioSystem::Unregister(AudioSource& source) {
 }
 
 void AudioSystem::Update(float deltaSeconds) {
-    _clock += deltaSeconds;
     _backend->Advance(deltaSeconds);
     for (auto& [source, mirror] : _sources) {
         Sync(*source, mirror);
@@ -117,7 +116,11 @@ void AudioSystem::Sync(AudioSource& source, Mirror& mirror) {
             Apply(source, mirror, false);
             _backend->Play(mirror.voice, buffer);
             mirror.started = true;
-            Log::Debug(Log::Format("audio: {0} plays at {1} s", source.clip, _clock));
+            Log::Debug(Log::Format("audio: {0} plays at {1} s", source.clip, _backend->Clock()));
+        } else if (mirror.voice != 0) {
+            // Now naming no known clip: whatever it played before stops.
+            _backend->Stop(mirror.voice);
+            mirror.started = false;
         }
         return;
     }
@@ -127,7 +130,7 @@ void AudioSystem::Sync(AudioSource& source, Mirror& mirror) {
     if (!source.isPlaying() && stopped) {
         _backend->Stop(mirror.voice);
         mirror.started = false;
-        Log::Debug(Log::Format("audio: {0} stops at {1} s", source.clip, _clock));
+        Log::Debug(Log::Format("audio: {0} stops at {1} s", source.clip, _backend->Clock()));
     }
     Apply(source, mirror, false);
     if (mirror.started && !mirror.loop && !_backend->IsPlaying(mirror.voice)) {

@@ -45,7 +45,7 @@ public:
     void Unregister(AudioSource& source);
 
     // One frame: advances the backend by `deltaSeconds`, then brings every voice in line with its source.
-    // Each start and stop is logged at debug level with the seconds of frames updated so far.
+    // Each start and stop is logged at debug level with the backend's clock.
     void Update(float deltaSeconds);
 
     // The voice playing `source`, 0 when it has none yet.
@@ -75,7 +75,6 @@ private:
     std::map<AudioSource*, Mirror> _sources;
     std::vector<AudioBackend::Voice> _finishing;  ///< One-shots of destroyed sources, freed when they end.
     std::set<std::string, std::less<>> _missingReported;
-    double _clock = 0;  ///< Seconds of frames updated.
 };
 
 }  // namespace Engine

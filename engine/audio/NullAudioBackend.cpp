@@ -59,6 +59,7 @@ bool NullAudioBackend::IsPlaying(Voice voice) const {
 }
 
 void NullAudioBackend::Advance(float seconds) {
+    _clock += seconds;
     for (auto& [voice, state] : _voices) {
         if (!state.playing) {
             continue;

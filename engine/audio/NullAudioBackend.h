@@ -32,6 +32,8 @@ public:
     void SetMute(Voice voice, bool mute) override;
     bool IsPlaying(Voice voice) const override;
     void Advance(float seconds) override;
+    // The frame times advanced so far.
+    double Clock() const override { return _clock; }
 
     // Null when the voice does not exist (never made, or destroyed).
     const VoiceState* Find(Voice voice) const;
@@ -43,6 +45,7 @@ private:
     std::vector<float> _durations;  ///< Seconds, by buffer id - 1.
     std::map<Voice, VoiceState> _voices;
     Voice _nextVoice = 1;
+    double _clock = 0;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -19,6 +20,7 @@ struct OpenAlBackend::Device {
         bool mute = false;
     };
 
+    std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     std::vector<ALuint> buffers;
@@ -152,6 +154,10 @@ bool OpenAlBackend::IsPlaying(Voice voice) const {
     ALint state = AL_STOPPED;
     alGetSourcei(voice, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
+}
+
+double OpenAlBackend::Clock() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _device->opened).count();
 }
 
 void OpenAlBackend::ApplyGain(Voice voice) {

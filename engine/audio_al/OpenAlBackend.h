@@ -26,6 +26,8 @@ public:
     void SetVolume(Voice voice, float volume) override;
     void SetMute(Voice voice, bool mute) override;
     bool IsPlaying(Voice voice) const override;
+    // Real time since the device opened: the device plays in real time.
+    double Clock() const override;
 
 private:
     struct Device;

@@ -154,6 +154,15 @@ TEST_F(AudioSystemTest, AnUnknownClipPlaysSilentlyAndIsReportedOnce) {
     }
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "\"\""));
+
+    AudioSource& renamed = Source("hum", true);
+    renamed.loop = true;
+    Step();
+    ASSERT_TRUE(Voice(renamed)->playing);
+    renamed.clip = "theme";
+    renamed.Play();
+    Step();
+    EXPECT_FALSE(Voice(renamed)->playing) << "the old clip does not play on under the new name";
 }
 
 TEST_F(AudioSystemTest, ANewBackendTakesOverWithoutReplayingOldRequests) {
