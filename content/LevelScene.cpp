@@ -3,9 +3,11 @@
 #include "content/Catalogues.h"
 #include "content/Effects.h"
 #include "content/Scenes.h"
+#include "content/Sounds.h"
 #include "content/StartScene.h"
 #include "content/UiKit.h"
 #include "core/movement/RotateByFaces.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,10 +28,12 @@
 #include "game/action_chain/GetReward.h"
 #include "game/analytics_events/LevelFinish.h"
 #include "game/analytics_events/LevelStart.h"
+#include "game/common/MuteAudioIfPreferenceMuted.h"
 #include "game/common/ParticlesLoop.h"
 #include "game/controls/GemTouchRotate.h"
 #include "game/controls/KnifeTouchDrag.h"
 #include "game/controls/MainScreenGemRotation.h"
+#include "game/fx/GrindSound.h"
 #include "game/fx/SparksSpawnerPlayOnTrigger.h"
 #include "game/fx/Vibrate.h"
 #include "game/instantiating/InstantiateGemResult.h"
@@ -129,7 +133,16 @@ void BuildLevelScene(Engine::World& world) {
     Engine::GameObject& knifePlane = world.CreateObject("Knife Plane", &knife.transform());
     // Above the blade's upper face by more than the contact margin, so each cut reaches the stone it touches.
     knifePlane.transform().SetLocalPosition({0, 0.12f, 0});
-    // Feedback: sparks while the blade grinds the stone, a buzz at the end of each stroke.
+    // Feedback: sparks and the grinding sound while the blade cuts the stone, a buzz at the end of each
+    // stroke.
+    auto& grind = knife.AddComponent<Engine::AudioSource>();
+    grind.clip = Sounds::kGrind;
+    grind.loop = true;
+    grind.playOnAwake = false;
+    knife.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+    auto& grindSound = knife.AddComponent<Game::FX::GrindSound>();
+    grindSound.grindSource = &grind;
+    grindSound.collisionTag = "Gem";
     Engine::ParticleSystem& sparks = Effects::Sparks(world, knife.transform());
     auto& sparksPlayer = knife.AddComponent<Game::FX::SparksSpawnerPlayOnTrigger>();
     sparksPlayer.sparkParticleSystem = &sparks;
@@ -263,6 +276,10 @@ void BuildLevelScene(Engine::World& world) {
     // The confetti shower ends a while after it began; the pieces in the air finish their fall.
     auto& celebration = chain.AddComponent<Game::ActionChain::Delay>();
     celebration.delay = 2.5f;
+    auto& chime = chain.AddComponent<Engine::AudioSource>();
+    chime.clip = Sounds::kChime;
+    chime.playOnAwake = false;
+    chain.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
 
     auto& levelStart = chain.AddComponent<Game::AnalyticsEvents::LevelStart>();
     levelStart.acceptedOrders = orders;
@@ -285,6 +302,7 @@ void BuildLevelScene(Engine::World& world) {
     drag.onVictimTouch.AddListener(&cutter, &Game::MeshCutterV2::Crop);
     drag.onStopperTouch.AddListener(&faces, &Core::Movement::RotateByFaces::RotateNext);
     drag.onStopperTouch.AddListener(&vibrate, &Game::FX::Vibrate::DoVibrate);
+    accuracy.next.AddListener(&chime, &Engine::AudioSource::Play);
     accuracy.next.AddListener(&reward, &Game::ActionChain::GetReward::Begin);
     reward.next.AddListener(&prize, &Game::ActionChain::CalculatePrizePercentage::Begin);
     prize.next.AddListener(&fireworks, &Game::ActionChain::Fireworks::Begin);

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/common/MuteAudioIfPreferenceMuted.h"
 #include "ui/ToggleSoundEnabled.h"
 #include "ui/ToggleVibrationEnabled.h"
 
@@ -23,9 +24,11 @@ void BuildSettingsScene(Engine::World& world) {
 
     auto& sound = UiKit::Toggle(root, "Sound Toggle", "Sound", {{0.5f, 0.62f}, {700, 160}});
     auto& soundSetting = sound.gameObject().AddComponent<UI::ToggleSoundEnabled>();
-    sound.onValueChanged.AddListener(soundSetting, [&soundSetting](bool) { soundSetting.ToggleEnabled(); });
-    UiKit::Label(root, "Sound Note", "Takes effect from the next screen on.", {{0.5f, 0.555f}, {700, 50}},
-                 UiKit::kMuted);
+    // The setting reaches every sound at once, the music playing on from the start screen included.
+    sound.onValueChanged.AddListener(soundSetting, [&soundSetting](bool) {
+        soundSetting.ToggleEnabled();
+        Game::Common::MuteAudioIfPreferenceMuted::FollowSetting(soundSetting.world());
+    });
 
     auto& vibration = UiKit::Toggle(root, "Vibration Toggle", "Vibration", {{0.5f, 0.45f}, {700, 160}});
     auto& vibrationSetting = vibration.gameObject().AddComponent<UI::ToggleVibrationEnabled>();

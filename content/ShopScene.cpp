@@ -5,8 +5,10 @@
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/SlideAwayClip.h"
+#include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "core/scene/LoadScene.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Assets.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/common/MuteAudioIfPreferenceMuted.h"
 #include "ui/CashPanel.h"
 #include "ui/ShopGemMaterialItem.h"
 #include "ui/ShopGemMaterialsPanel.h"
@@ -99,12 +102,14 @@ std::shared_ptr<const Engine::Material> PreviewMaterial(const char* name, Engine
 }
 
 // A template of item views of type View (ShopGemMaterialItem or ShopGemShapeItem): the common parts
-// wired here, the entry-specific fields by `configure`. Buying refreshes the scene's cash display.
+// wired here, the entry-specific fields by `configure`. Buying refreshes the scene's cash display; a paid
+// purchase rings the coin.
 template <class View, class Configure>
 std::shared_ptr<const Engine::Prefab> ItemTemplate(const char* name, Engine::Ref<UI::CashPanel> cash,
+                                                   Engine::Ref<Engine::AudioSource> coin,
                                                    Configure configure) {
     return std::make_shared<Engine::Prefab>(
-        Engine::Prefab{name, [cash, configure](Engine::GameObject& item) {
+        Engine::Prefab{name, [cash, coin, configure](Engine::GameObject& item) {
                            const ItemParts parts = BuildItemView(item);
                            auto& view = item.AddComponent<View>();
                            view.gemPlaceholder = parts.gemPlaceholder;
@@ -113,6 +118,11 @@ std::shared_ptr<const Engine::Prefab> ItemTemplate(const char* name, Engine::Ref
                            view.priceText = parts.price;
                            view.buyButton = parts.buy;
                            configure(view, parts);
+                           view.onPurchased.AddListener(view, [coin] {
+                               if (coin) {
+                                   coin->Play();
+                               }
+                           });
                            parts.buy->onClick.AddListener(&view, &View::Buy);
                            parts.buy->onClick.AddListener(*parts.buy, [cash] {
                                if (cash) {
@@ -147,7 +157,13 @@ void BuildShopScene(Engine::World& world) {
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
     UiKit::Background(root);
-    const Engine::Ref<UI::CashPanel> cashRef(&UiKit::CashPanel(root));
+    UI::CashPanel& cash = UiKit::CashPanel(root);
+    const Engine::Ref<UI::CashPanel> cashRef(&cash);
+    auto& coin = cash.gameObject().AddComponent<Engine::AudioSource>();
+    coin.clip = Sounds::kCoin;
+    coin.playOnAwake = false;
+    cash.gameObject().AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+    const Engine::Ref<Engine::AudioSource> coinRef(&coin);
 
     // Both pages go away together when the shop is closed.
     Engine::RectTransform& pages = UiKit::Fill(root, "Shop Pages");
@@ -159,12 +175,13 @@ void BuildShopScene(Engine::World& world) {
     materials.panel = &materialsPage.transform().Find("Items")->gameObject();
     materials.animator = &animator;
     auto stone = Engine::Assets::Find<Engine::Prefab>(kMaterialPreviewStone);
-    materials.itemTemplate = ItemTemplate<UI::ShopGemMaterialItem>(
-        "Shop Gem Material Item", cashRef, [stone](UI::ShopGemMaterialItem& view, const ItemParts& parts) {
-            view.gemMaterials = Catalogues::GemMaterials();
-            view.stoneTemplate = stone;
-            view.materialName = parts.name;
-        });
+    materials.itemTemplate =
+        ItemTemplate<UI::ShopGemMaterialItem>("Shop Gem Material Item", cashRef, coinRef,
+                                              [stone](UI::ShopGemMaterialItem& view, const ItemParts& parts) {
+                                                  view.gemMaterials = Catalogues::GemMaterials();
+                                                  view.stoneTemplate = stone;
+                                                  view.materialName = parts.name;
+                                              });
 
     Engine::RectTransform& shapesPage = Page(pages.transform(), "Shapes Page");
     shapesPage.gameObject().SetActive(false);
@@ -174,13 +191,14 @@ void BuildShopScene(Engine::World& world) {
     shapes.animator = &animator;
     auto front = PreviewMaterial("Shop Shape Front", Engine::Color(0.85f, 0.9f, 1.0f, 0.85f));
     auto back = PreviewMaterial("Shop Shape Back", Engine::Color(0.6f, 0.65f, 0.8f, 0.85f));
-    shapes.itemTemplate = ItemTemplate<UI::ShopGemShapeItem>(
-        "Shop Gem Shape Item", cashRef, [front, back](UI::ShopGemShapeItem& view, const ItemParts& parts) {
-            view.gemShapes = Catalogues::GemShapes();
-            view.cutFrontMaterial = front;
-            view.cutBackMaterial = back;
-            view.shapeNameText = parts.name;
-        });
+    shapes.itemTemplate =
+        ItemTemplate<UI::ShopGemShapeItem>("Shop Gem Shape Item", cashRef, coinRef,
+                                           [front, back](UI::ShopGemShapeItem& view, const ItemParts& parts) {
+                                               view.gemShapes = Catalogues::GemShapes();
+                                               view.cutFrontMaterial = front;
+                                               view.cutBackMaterial = back;
+                                               view.shapeNameText = parts.name;
+                                           });
 
     // Tabs: one page at a time.
     Engine::GameObject& materialsObject = materialsPage.gameObject();

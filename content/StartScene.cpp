@@ -1,6 +1,7 @@
 #include "content/StartScene.h"
 
 #include "content/Scenes.h"
+#include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "core/common/PersistAcrossScenes.h"
 #include "engine/audio/AudioSource.h"
@@ -82,8 +83,10 @@ void BuildStartScene(Engine::World& world) {
     Engine::GameObject& music = world.CreateObject(kPersistentObject);
     music.AddComponent<Core::Common::PersistAcrossScenes>();
     auto& source = music.AddComponent<Engine::AudioSource>();
-    source.clip = "music";
+    source.clip = Sounds::kMusic;
     source.loop = true;
+    // Under the effects.
+    source.SetVolume(0.6f);
     music.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
     BuildInterstitial(world, music);
     BuildSaveNotice(world, music);

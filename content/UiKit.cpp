@@ -1,6 +1,8 @@
 #include "content/UiKit.h"
 
+#include "content/Sounds.h"
 #include "core/scene/LoadScene.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/common/MuteAudioIfPreferenceMuted.h"
 #include "ui/CashPanel.h"
 
 namespace Content {
@@ -93,7 +96,10 @@ Engine::Button& UiKit::Button(Engine::Transform& parent, const std::string& name
         Label(root, "Label", caption, {{0.5f, 0.5f}, place.size - Engine::Vector2(place.size.y * 0.5f, 0)});
     label.bold = true;
     label.fontSize = place.size.y * 0.36f;
-    return root.gameObject().AddComponent<Engine::Button>();
+    auto& button = root.gameObject().AddComponent<Engine::Button>();
+    Engine::AudioSource& click = ClickSound(root.gameObject());
+    button.onClick.AddListener(&click, &Engine::AudioSource::Play);
+    return button;
 }
 
 Core::LoadScene& UiKit::LoadOnClick(Engine::Button& button, const char* scene) {
@@ -131,7 +137,18 @@ Engine::Toggle& UiKit::Toggle(Engine::Transform& parent, const std::string& name
               {{0.5f, 0.5f}, {place.size.x - place.size.y * 2.2f, place.size.y}, {-place.size.y * 0.9f, 0}});
     label.alignment = Engine::TextAlignment::Left;
     label.fontSize = place.size.y * 0.34f;
-    return root.gameObject().AddComponent<Engine::Toggle>();
+    auto& toggle = root.gameObject().AddComponent<Engine::Toggle>();
+    Engine::AudioSource& click = ClickSound(root.gameObject());
+    toggle.onValueChanged.AddListener(click, [&click](bool) { click.Play(); });
+    return toggle;
+}
+
+Engine::AudioSource& UiKit::ClickSound(Engine::GameObject& control) {
+    auto& click = control.AddComponent<Engine::AudioSource>();
+    click.clip = Sounds::kClick;
+    click.playOnAwake = false;
+    control.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+    return click;
 }
 
 }  // namespace Content

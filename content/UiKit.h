@@ -6,6 +6,7 @@
 #include "engine/math/Vector2.h"
 
 namespace Engine {
+class AudioSource;
 class Button;
 class GameObject;
 class Image;
@@ -63,7 +64,7 @@ public:
                               Engine::Color color);
     static Engine::Text& Label(Engine::Transform& parent, const std::string& name, const std::string& text,
                                const UiPlace& place, Engine::Color color = kText);
-    // A pill-shaped button with a bold caption child named "Label", in `color`.
+    // A pill-shaped button with a bold caption child named "Label", in `color`; it clicks when clicked.
     static Engine::Button& Button(Engine::Transform& parent, const std::string& name,
                                   const std::string& caption, const UiPlace& place,
                                   Engine::Color color = kButton);
@@ -73,9 +74,11 @@ public:
     // The cash display at the top of a screen: a pill named "Cash Panel" with its CashPanel and the
     // label "Cash Amount".
     static UI::CashPanel& CashPanel(Engine::Transform& parent);
-    // A switch with a caption child named "Label".
+    // A switch with a caption child named "Label"; it clicks when switched.
     static Engine::Toggle& Toggle(Engine::Transform& parent, const std::string& name,
                                   const std::string& caption, const UiPlace& place);
+    // The click of a control: a one-shot on its object, muted by the sound setting.
+    static Engine::AudioSource& ClickSound(Engine::GameObject& control);
 
     static constexpr Engine::Color kText{0.97f, 0.96f, 1.0f, 1};
     static constexpr Engine::Color kMuted{0.72f, 0.7f, 0.86f, 1};

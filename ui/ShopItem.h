@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
@@ -30,6 +31,7 @@ public:
     Engine::Ref<Engine::GameObject> unlocked;        ///< Shown once it is owned.
     Engine::Ref<Engine::Text> priceText;
     Engine::Ref<Engine::Button> buyButton;
+    Engine::Event<> onPurchased;  ///< After a paid purchase, once the entry is owned.
 
     // Shows `entry`: builds the preview, fills the labels, disables the buy button when the player
     // cannot afford it and shows the unlocked look when it is owned.
@@ -73,6 +75,7 @@ public:
             try {
                 SavedCatalogue().SaveWith(std::span(&change, 1));
                 Purchased(true);
+                onPurchased.Invoke();
             } catch (const std::exception&) {
                 _entry->buyed = owned;
             }

@@ -3,14 +3,18 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/lapidary/Autoplay.h"
 #include "app/lapidary/SlicerLabAutoplay.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
+#include "content/Sounds.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio_al/OpenAlBackend.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/EngineContext.h"
@@ -27,13 +31,34 @@ constexpr int kExitSaveFailed = 1;
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
 constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
 
+// Holds the fixed-step frames to real time when sound plays: the clips sound as the game plays them.
+class FramePacer {
+public:
+    explicit FramePacer(bool realTime) : _realTime(realTime), _start(std::chrono::steady_clock::now()) {}
+    void AfterFrame() {
+        ++_frames;
+        if (_realTime) {
+            std::this_thread::sleep_until(
+                _start +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(_frames * Engine::Application::kHeadlessFrameTime)));
+        }
+    }
+
+private:
+    bool _realTime;
+    std::chrono::steady_clock::time_point _start;
+    std::int64_t _frames = 0;
+};
+
 // Runs frames with the bot acting before each, until it is done or `limit` frames have passed.
 template <class Bot>
-int RunBot(Engine::Application& app, Bot& bot, std::int64_t limit) {
+int RunBot(Engine::Application& app, Bot& bot, std::int64_t limit, FramePacer& pacer) {
     try {
         for (std::int64_t frame = 0; frame < limit && !bot.Done(); ++frame) {
             bot.BeforeFrame();
             app.Frame(Engine::Application::kHeadlessFrameTime);
+            pacer.AfterFrame();
         }
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
@@ -127,20 +152,36 @@ int main(int argc, char** argv) {
     Engine::Random::Shared().Seed(seed);
 
     Content::Catalogues::Register();
+    Content::Sounds::Register();
 
     if (!options->headless) {
         Engine::Log::Info("this build has no window yet: running headless");
     }
+    // Headless runs are silent unless asked; with a device the frames keep to real time.
+    bool realTime = false;
+    if (options->audio.value_or(options->headless ? "null" : "openal") == "openal") {
+        if (auto device = Engine::OpenAlBackend::Open()) {
+            Engine::AudioSystem::Current().SetBackend(std::move(device));
+            realTime = true;
+        } else {
+            Engine::Log::Info("no audio device could be opened: playing on without sound");
+        }
+    }
+    FramePacer pacer(realTime);
     app.world().LoadSceneNow(scene);
     if (options->autoplay) {
         // The slicer lab has its own script; everywhere else the bot plays orders.
         if (scene == Content::kSlicerLabScene) {
             SlicerLabAutoplay bot(app, std::cout);
-            return SaveResult(RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit)));
+            return SaveResult(RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit), pacer));
         }
         Autoplay bot(app, options->orders.value_or(1), std::cout);
-        return SaveResult(RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit)));
+        return SaveResult(RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit), pacer));
     }
-    app.RunHeadless(options->frames.value_or(kDefaultHeadlessFrames));
+    const std::int64_t frames = options->frames.value_or(kDefaultHeadlessFrames);
+    for (std::int64_t i = 0; i < frames && !app.QuitRequested(); ++i) {
+        app.Frame(Engine::Application::kHeadlessFrameTime);
+        pacer.AfterFrame();
+    }
     return SaveResult(0);
 }

@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
@@ -12,6 +13,7 @@ void Application::Frame(double deltaSeconds) {
     _script.Pump(Input::State());
     Input::State().NewFrame(static_cast<float>(deltaSeconds));
     _world.Frame(deltaSeconds);
+    AudioSystem::Current().Update(static_cast<float>(deltaSeconds));
 }
 
 void Application::RunHeadless(std::int64_t frames) {

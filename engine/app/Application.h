@@ -19,7 +19,8 @@ public:
     // Input played before each frame (tests, self-play); may stay empty.
     ScriptedInput& script() { return _script; }
 
-    // One frame: scripted input, input edges, then the world's frame.
+    // One frame: scripted input, input edges, the world's frame, then the sound mirrored to the audio
+    // backend.
     void Frame(double deltaSeconds);
     // `frames` headless frames at kHeadlessFrameTime.
     void RunHeadless(std::int64_t frames);

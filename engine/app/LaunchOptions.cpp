@@ -85,6 +85,15 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.scene = text;
+        } else if (arg == "--audio") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (text != "openal" && text != "null") {
+                error = "--audio needs openal or null, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.audio = text;
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
@@ -106,6 +115,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --scene NAME      start in scene NAME\n"
            "  --autoplay        a bot plays through the screens by touch (in SlicerLab: its tools)\n"
            "  --orders N        with --autoplay: stop after N scored orders (default 1)\n"
+           "  --audio openal|null  sound through OpenAL's default device, or none (default: none when\n"
+           "                    headless); a headless run with sound keeps to real time\n"
            "  --help            show this help\n";
 }
 

@@ -17,6 +17,9 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;   ///< --seed S: seed of the shared random generator.
     std::optional<std::string> dataDir;  ///< --data-dir DIR
     std::optional<std::string> scene;    ///< --scene NAME: first scene instead of the default.
+    // --audio openal|null: the sound device; unset, a headless run is silent and a windowed one opens
+    // OpenAL's default device.
+    std::optional<std::string> audio;
 
     // Parses argv[1..]; on failure returns nullopt and sets error to a one-line message.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -2,14 +2,29 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/math/Mathf.h"
 
 namespace Engine {
+
+AudioSource::~AudioSource() {
+    Leave();
+}
+
+void AudioSource::OnCreate() {
+    if (_system == nullptr) {
+        AudioSystem::Current().Register(*this);
+    }
+}
 
 void AudioSource::OnStart() {
     if (playOnAwake) {
         Play();
     }
+}
+
+void AudioSource::OnDestroy() {
+    Leave();
 }
 
 void AudioSource::Play() {
@@ -24,6 +39,12 @@ void AudioSource::Stop() {
 
 void AudioSource::SetVolume(float volume) {
     _volume = std::isnan(volume) ? 0.0f : Mathf::Clamp01(volume);
+}
+
+void AudioSource::Leave() {
+    if (_system != nullptr) {
+        _system->Unregister(*this);
+    }
 }
 
 }  // namespace Engine

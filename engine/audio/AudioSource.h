@@ -6,22 +6,29 @@
 
 namespace Engine {
 
-// A sound source on its object. Playback comes with the audio backend; until then it keeps its state and
-// counts what it was asked, so callers and tests can see it. A muted source keeps playing, silently.
+class AudioSystem;
+
+// A sound source on its object. The audio system mirrors it into the backend once per frame (play, stop,
+// loop, volume, mute) from its creation to its destruction. A muted source keeps playing, silently.
 class AudioSource : public Component {
 public:
-    std::string clip;         ///< Name of the authored sound; empty plays nothing audible.
-    bool loop = false;        ///< Starts over when the clip ends.
+    std::string clip;   ///< Name of a clip registered with the audio system; empty plays nothing audible.
+    bool loop = false;  ///< Starts over when the clip ends.
     bool playOnAwake = true;  ///< Plays when the component starts.
     bool mute = false;
 
+    ~AudioSource() override;
+
+    // Joins the current audio system.
+    void OnCreate() override;
     // Plays when first enabled, before its first frame, if playOnAwake.
     void OnStart() override;
+    void OnDestroy() override;
 
     // Starts the clip from its beginning, also when it is already playing.
     void Play();
     void Stop();
-    // Stays true until Stop: without a backend the length of a clip is unknown.
+    // True from Play until Stop or, for a one-shot of a known clip, until the audio system sees it end.
     bool isPlaying() const { return _playing; }
 
     float volume() const { return _volume; }
@@ -32,10 +39,17 @@ public:
     int StopRequests() const { return _stopRequests; }
 
 private:
+    friend class AudioSystem;
+
+    // The audio system saw the one-shot reach its end.
+    void PlaybackEnded() { _playing = false; }
+    void Leave();
+
     float _volume = 1;
     bool _playing = false;
     int _playRequests = 0;
     int _stopRequests = 0;
+    AudioSystem* _system = nullptr;  ///< Seen: the system it is registered with, null when none.
 };
 
 }  // namespace Engine

@@ -19,11 +19,12 @@ class Assets;
 class Layers;
 class DebugDraw;
 class UiState;
+class AudioSystem;
 class AnalyticsReporter;
 
 // The engine's process-wide state in one owned place. The static facades (Platform, Random, Log,
-// Input, Assets, Layers, Time, SceneManager, Physics, Screen, DebugDraw, AnalyticsReporter::Shared,
-// the canvas and event-system lookups) read the current context and nothing else.
+// Input, Assets, Layers, Time, SceneManager, Physics, Screen, DebugDraw, AudioSystem::Current,
+// AnalyticsReporter::Shared, the canvas and event-system lookups) read the current context and nothing else.
 //
 // Constructing a context makes it current until it is destroyed; contexts nest and are destroyed in
 // reverse order (a test's fixture holds one, so every test starts from a fresh engine). With none
@@ -103,6 +104,9 @@ public:
     // --- Render and ui layers -------------------------------------------------------------------------
     Slot<DebugDraw> debugDraw;
     Slot<UiState> ui;
+
+    // --- Audio layer ----------------------------------------------------------------------------------
+    Slot<AudioSystem> audio;
 
     // --- Analytics layer ------------------------------------------------------------------------------
     Slot<AnalyticsReporter> analytics;

@@ -1,6 +1,7 @@
 #include "engine/platform/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/platform/EngineContext.h"
@@ -9,9 +10,13 @@ namespace Engine {
 
 namespace {
 
+// Debug lines only with LAPIDARY_LOG=debug in the environment.
 class StderrSink final : public LogSink {
 public:
     void Write(LogLevel level, std::string_view message) override {
+        if (level == LogLevel::Debug && !_debug) {
+            return;
+        }
         // The whole line in one write, so it is not split by other output to stderr.
         std::string line;
         line.reserve(message.size() + 12);
@@ -22,6 +27,12 @@ public:
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
+
+private:
+    bool _debug = [] {
+        const char* level = std::getenv("LAPIDARY_LOG");
+        return level != nullptr && std::string_view(level) == "debug";
+    }();
 };
 
 StderrSink defaultSink;
@@ -30,6 +41,8 @@ StderrSink defaultSink;
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:

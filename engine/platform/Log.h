@@ -11,9 +11,11 @@
 namespace Engine {
 
 // Diagnostic log. Lines go to the current sink; the default sink writes "[level] message" to stderr,
-// because stdout carries the game's machine-readable output.
+// because stdout carries the game's machine-readable output; it drops debug lines unless the environment
+// has LAPIDARY_LOG=debug.
 class Log {
 public:
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }

@@ -4,9 +4,9 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
-// "info", "warning" or "error".
+// "debug", "info", "warning" or "error".
 std::string_view LogLevelName(LogLevel level);
 
 // Receives every line written through Log.

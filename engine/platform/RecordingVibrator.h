@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-// Counts vibrations instead of vibrating: for tests and for devices without a vibration backend.
+// Counts vibrations instead of vibrating, each logged at debug level: for tests and for devices without
+// a vibrator (the desktop).
 class RecordingVibrator final : public Vibrator {
 public:
     void Vibrate() override;

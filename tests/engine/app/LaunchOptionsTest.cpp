@@ -28,6 +28,7 @@ std::string Describe(const LaunchOptions& o) {
     Describe(out, "seed", o.seed);
     Describe(out, "dataDir", o.dataDir);
     Describe(out, "scene", o.scene);
+    Describe(out, "audio", o.audio);
     return out.str();
 }
 
@@ -59,6 +60,8 @@ std::vector<GoodCase> GoodCases() {
         {"SeedLargest", {"--seed", "18446744073709551615"}, Make([](auto& o) { o.seed = UINT64_MAX; })},
         {"DataDir", {"--data-dir", "/tmp/my saves"}, Make([](auto& o) { o.dataDir = "/tmp/my saves"; })},
         {"Scene", {"--scene", "Workshop"}, Make([](auto& o) { o.scene = "Workshop"; })},
+        {"AudioOpenAl", {"--audio", "openal"}, Make([](auto& o) { o.audio = "openal"; })},
+        {"AudioNull", {"--audio", "null"}, Make([](auto& o) { o.audio = "null"; })},
         {"LastRepeatWins",
          {"--frames", "5", "--frames", "9", "--scene", "A", "--scene", "B"},
          Make([](auto& o) {
@@ -117,6 +120,8 @@ std::vector<BadCase> BadCases() {
         {"SeedMissing", {"--headless", "--seed"}, {"--seed", "value"}},
         {"DataDirMissing", {"--data-dir"}, {"--data-dir", "value"}},
         {"SceneMissing", {"--scene"}, {"--scene", "value"}},
+        {"AudioMissing", {"--audio"}, {"--audio", "value"}},
+        {"AudioUnknownDevice", {"--audio", "alsa"}, {"--audio", "openal or null", "alsa"}},
         {"FramesNegative", {"--frames", "-1"}, {"--frames", "-1"}},
         {"FramesNotANumber", {"--frames", "many"}, {"--frames", "many"}},
         {"FramesEmpty", {"--frames", ""}, {"--frames"}},

@@ -76,6 +76,43 @@ TEST_F(MuteAudioIfPreferenceMutedTest, ASettingChangeReachesOnlySourcesCreatedAf
     EXPECT_TRUE(Music().mute) << "and stays muted";
 }
 
+TEST_F(MuteAudioIfPreferenceMutedTest, FollowSettingSilencesAndRestoresEverySourceThatFollowsIt) {
+    PlayerPreferences::SetSoundEnabled(false);
+    world.LoadSceneNow("Menu");
+    Frames(1);
+    ASSERT_TRUE(Music().mute) << "launched with sound off";
+
+    auto follower = [this](const char* name, bool authoredMute, bool active) -> Engine::AudioSource& {
+        Engine::GameObject& object = world.CreateObject(name);
+        auto& source = object.AddComponent<Engine::AudioSource>();
+        source.mute = authoredMute;
+        object.AddComponent<MuteAudioIfPreferenceMuted>();
+        object.SetActive(active);
+        return source;
+    };
+    PlayerPreferences::SetSoundEnabled(true);
+    Engine::AudioSource& authoredMute = follower("Authored Mute", true, true);
+    Engine::AudioSource& hidden = follower("Hidden", false, false);
+    Engine::AudioSource& unrelated = world.CreateObject("Unrelated").AddComponent<Engine::AudioSource>();
+
+    MuteAudioIfPreferenceMuted::FollowSetting(world);
+    EXPECT_FALSE(Music().mute) << "sound back on: the music that started muted is heard";
+    EXPECT_TRUE(authoredMute.mute) << "muted by its author, not by the setting";
+
+    PlayerPreferences::SetSoundEnabled(false);
+    MuteAudioIfPreferenceMuted::FollowSetting(world);
+    EXPECT_TRUE(Music().mute) << "at once, without waiting for a frame";
+    EXPECT_TRUE(Music().isPlaying()) << "muted, not stopped";
+    EXPECT_TRUE(hidden.mute) << "inactive objects follow too";
+    EXPECT_FALSE(unrelated.mute) << "a source without the component is left alone";
+
+    PlayerPreferences::SetSoundEnabled(true);
+    MuteAudioIfPreferenceMuted::FollowSetting(world);
+    EXPECT_FALSE(Music().mute);
+    EXPECT_FALSE(hidden.mute);
+    EXPECT_TRUE(authoredMute.mute);
+}
+
 TEST_F(MuteAudioIfPreferenceMutedTest, WithoutAnAudioSourceTheFailureIsLoggedForTheObject) {
     PlayerPreferences::SetSoundEnabled(false);
     Engine::GameObject& bare = world.CreateObject("Bare");

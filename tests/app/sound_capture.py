@@ -1,0 +1,172 @@
+"""One self-played order heard through OpenAL Soft's wave backend, with sound on and with "soundEnabled" 0.
+
+With sound on, the capture hisses while the knife cuts, well above the music alone, and every sound is
+clean (peaks below full scale, no offset); with sound off it is silent from start to end. The game logs
+each start and stop of a sound at debug level with its time, which places the sounds in the capture.
+
+usage: sound_capture.py LAPIDARY WORK_DIR EXPECTED_LINES
+"""
+import os
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wave_levels  # noqa: E402
+
+ARGS = ['--headless', '--audio', 'openal', '--autoplay', '--orders', '1', '--seed', '3']
+EVENT = re.compile(r'audio: (\w+) (plays|stops) at ([0-9.e+-]+) s')
+LENGTHS = {'click': 0.06, 'coin': 0.75, 'chime': 2.2}  # the one-shots, seconds
+
+
+def fail(message):
+    print('FAIL: ' + message)
+    sys.exit(1)
+
+
+def start(lapidary, folder, data):
+    os.makedirs(folder, exist_ok=True)
+    conf = os.path.join(folder, 'alsoft.conf')
+    capture = os.path.join(folder, 'capture.wav')
+    with open(conf, 'w') as f:
+        f.write(f'[general]\ndrivers=wave\n[wave]\nfile={capture}\n')
+    env = dict(os.environ, ALSOFT_CONF=conf, ALSOFT_DRIVERS='wave', LAPIDARY_LOG='debug')
+    process = subprocess.Popen([lapidary] + ARGS + ['--data-dir', data], env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+    return process, capture
+
+
+def finish(name, process):
+    out, err = process.communicate(timeout=600)
+    if process.returncode != 0:
+        fail(f'{name}: lapidary exited with {process.returncode}\n{out}\n{err}')
+    if 'no audio device' in err:
+        fail(f'{name}: OpenAL opened no device under the wave backend\n{err}')
+    return out, err
+
+
+def events(log):
+    return [(m.group(1), m.group(2), float(m.group(3))) for m in map(EVENT.search, log.splitlines()) if m]
+
+
+def intervals(found, clip):
+    """(start, end) of every play of `clip`, in the game's audio time."""
+    spans = []
+    begun = None
+    for name, kind, time in found:
+        if name != clip:
+            continue
+        if kind == 'plays':
+            if clip in LENGTHS:
+                spans.append((time, time + LENGTHS[clip]))
+            else:
+                begun = time
+        elif begun is not None:
+            spans.append((begun, time))
+            begun = None
+    if begun is not None:
+        spans.append((begun, float('inf')))
+    return spans
+
+
+def levels(capture, spans, offset):
+    samples = []
+    for a, b in spans:
+        samples.extend(capture.window(a + offset, b + offset))
+    return wave_levels.rms(samples), wave_levels.peak(samples)
+
+
+def main():
+    lapidary, work, expected = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    on_data = os.path.join(work, 'on', 'data')
+    off_data = os.path.join(work, 'off', 'data')
+
+    # Sound off: a first launch stores the defaults, then the setting is switched off in the store.
+    subprocess.run([lapidary, '--headless', '--frames', '1', '--data-dir', off_data], check=True,
+                   capture_output=True)
+    with sqlite3.connect(os.path.join(off_data, 'prefs.sqlite')) as db:
+        if db.execute("UPDATE prefs SET value = 0 WHERE key = 'soundEnabled'").rowcount != 1:
+            fail('the first launch stored no soundEnabled')
+
+    # Both orders play in real time, side by side.
+    on, on_wav = start(lapidary, os.path.join(work, 'on'), on_data)
+    off, off_wav = start(lapidary, os.path.join(work, 'off'), off_data)
+    on_out, on_err = finish('sound on', on)
+    off_out, _ = finish('sound off', off)
+
+    with open(expected) as f:
+        first_line = f.readline()
+    if on_out != first_line:
+        fail(f'with sound the seeded order printed\n{on_out}instead of\n{first_line}')
+    if '"order"' not in off_out:
+        fail(f'sound off: no order was scored\n{off_out}')
+
+    # Sound off: silence, all through a capture as long as the order.
+    silent = wave_levels.read(off_wav)
+    print(f'sound off: {silent.duration():.1f} s captured, peak {wave_levels.peak(silent.samples):.3g}')
+    if silent.duration() < 10:
+        fail('sound off: the capture is shorter than an order')
+    if wave_levels.peak(silent.samples) != 0:
+        fail('sound off: the capture is not silent')
+
+    # Sound on.
+    capture = wave_levels.read(on_wav)
+    found = events(on_err)
+    music = intervals(found, 'music')
+    grinds = [(a + 0.05, b) for a, b in intervals(found, 'grind') if b - a > 0.15]
+    if not music or not grinds:
+        fail(f'sound on: the log shows no music or no grinding\n{on_err}')
+    first = capture.first_sound()
+    if first is None:
+        fail('sound on: the capture is silent')
+    # The music starts the capture's sound: it places the game's audio time in the capture.
+    offset = first - music[0][0]
+
+    # The music alone: away from every other sound by a second.
+    others = [span for clip in ('grind', 'click', 'coin', 'chime') for span in intervals(found, clip)]
+    music_only = []
+    t = music[0][0] + 1
+    while t + 0.5 < min(capture.duration() - offset, music[0][1]):
+        if all(t + 0.5 < a - 1 or t > b + 1 for a, b in others):
+            music_only.append((t, t + 0.5))
+        t += 0.5
+    report = {'music alone': levels(capture, music_only, offset)}
+    for clip in ('grind', 'click', 'coin', 'chime'):
+        spans = grinds if clip == 'grind' else intervals(found, clip)
+        if spans:
+            report[clip + ' (over the music)'] = levels(capture, spans, offset)
+    for name, (r, p) in report.items():
+        print(f'sound on: {name}: RMS {r:.4f}, peak {p:.4f}')
+
+    channels = [capture.samples[c::capture.channels] for c in range(capture.channels)]
+    whole_peak = wave_levels.peak(capture.samples)
+    offsets = [wave_levels.mean(c) for c in channels]
+    print(f'sound on: {capture.duration():.1f} s at {capture.rate} Hz, {capture.channels} channels, '
+          f'peak {whole_peak:.4f}, mean per channel ' + ', '.join(f'{m:.2e}' for m in offsets))
+    if whole_peak >= 1.0:
+        fail('sound on: the mix clips')
+    if any(abs(m) > 1e-3 for m in offsets):
+        fail('sound on: the mix carries an offset')
+
+    music_rms = report['music alone'][0]
+    if not music_only or music_rms < 0.005:
+        fail('sound on: the music is missing')
+    # The grinding is a hiss over the music's tones: the sample-to-sample steps tell it apart.
+    music_hiss = max(wave_levels.hiss(capture.window(a + offset, b + offset), capture.channels)
+                     for a, b in music_only)
+    quiet = []
+    for a, b in grinds:
+        h = wave_levels.hiss(capture.window(a + offset, b + offset), capture.channels)
+        if h < 3 * music_hiss:
+            quiet.append(f'{a:.2f}-{b:.2f} s: {h:.4f}')
+    if quiet:
+        fail(f'sound on: the knife cuts without grinding (hiss of the music alone {music_hiss:.4f}): ' +
+             '; '.join(quiet))
+    print(f'sound on: {len(grinds)} strokes, each grinding (hiss {music_hiss:.4f} for the music alone)')
+
+
+if __name__ == '__main__':
+    main()
