@@ -1,10 +1,12 @@
 // lapidary: the game executable.
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/lapidary/Autoplay.h"
+#include "app/lapidary/Presenter.h"
 #include "app/lapidary/SlicerLabAutoplay.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -25,11 +27,13 @@ constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
 
 // Runs frames with the bot acting before each, until it is done or `limit` frames have passed.
 template <class Bot>
-int RunBot(Engine::Application& app, Bot& bot, std::int64_t limit) {
+int RunBot(Presenter& presenter, Bot& bot, std::int64_t limit) {
     try {
         for (std::int64_t frame = 0; frame < limit && !bot.Done(); ++frame) {
             bot.BeforeFrame();
-            app.Frame(Engine::Application::kHeadlessFrameTime);
+            if (!presenter.Frame()) {
+                return 0;  // the window was closed
+            }
         }
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
@@ -87,19 +91,25 @@ int main(int argc, char** argv) {
 
     Content::Catalogues::Register();
 
-    if (!options->headless) {
-        Engine::Log::Info("this build has no window yet: running headless");
-    }
+    Presenter presenter(app, *options);
     app.world().LoadSceneNow(scene);
     if (options->autoplay) {
         // The slicer lab has its own script; everywhere else the bot plays orders.
         if (scene == Content::kSlicerLabScene) {
             SlicerLabAutoplay bot(app, std::cout);
-            return RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit));
+            return RunBot(presenter, bot, options->frames.value_or(kAutoplayFrameLimit));
         }
         Autoplay bot(app, options->orders.value_or(1), std::cout);
-        return RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit));
+        return RunBot(presenter, bot, options->frames.value_or(kAutoplayFrameLimit));
     }
-    app.RunHeadless(options->frames.value_or(kDefaultHeadlessFrames));
+    // Headless and offscreen runs stop after a number of frames; a window runs until it is closed unless
+    // a number is given.
+    const std::int64_t frames = options->frames.value_or(
+        presenter.HasWindow() ? std::numeric_limits<std::int64_t>::max() : kDefaultHeadlessFrames);
+    for (std::int64_t i = 0; i < frames && !app.QuitRequested(); ++i) {
+        if (!presenter.Frame()) {
+            break;
+        }
+    }
     return 0;
 }

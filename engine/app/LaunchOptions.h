@@ -17,6 +17,11 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;   ///< --seed S: seed of the shared random generator.
     std::optional<std::string> dataDir;  ///< --data-dir DIR
     std::optional<std::string> scene;    ///< --scene NAME: first scene instead of the default.
+    bool offscreen = false;              ///< --offscreen: draw without a window (EGL, no display).
+    int windowWidth = 540;               ///< --window WxH, pixels
+    int windowHeight = 960;
+    std::optional<std::string> screenshotDir;     ///< --screenshot-dir DIR
+    std::optional<std::int64_t> screenshotEvery;  ///< --screenshot-every N: also every N-th frame
 
     // Parses argv[1..]; on failure returns nullopt and sets error to a one-line message.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);

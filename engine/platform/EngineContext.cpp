@@ -33,6 +33,7 @@ void EngineContext::DestroyState() {
     // Its owner may have destroyed the sink already: the teardown logs to stderr.
     logSink = nullptr;
     analytics.Reset();
+    render.Reset();
     ui.Reset();
     debugDraw.Reset();
     layers.Reset();

@@ -17,6 +17,7 @@ class Assets;
 class Layers;
 class DebugDraw;
 class UiState;
+class RenderSystem;
 class AnalyticsReporter;
 
 // The engine's process-wide state in one owned place. The static facades (Platform, Random, Log,
@@ -91,6 +92,9 @@ public:
     // --- Render and ui layers -------------------------------------------------------------------------
     Slot<DebugDraw> debugDraw;
     Slot<UiState> ui;
+
+    // --- Presentation: the renderer and its backend (engine/render; the GL backend joins it) -------
+    Slot<RenderSystem> render;
 
     // --- Analytics layer ------------------------------------------------------------------------------
     Slot<AnalyticsReporter> analytics;
