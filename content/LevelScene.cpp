@@ -83,7 +83,7 @@ std::shared_ptr<const Engine::Material> KnifeMaterial() {
 }
 
 std::shared_ptr<const Engine::Material> GreenZoneMaterial() {
-    return SceneMaterial("Green Zone", Engine::Color(0.2f, 0.95f, 0.4f, 0.22f), Engine::Shading::Unlit, true);
+    return SceneMaterial("Green Zone", Engine::Color(0.3f, 1.0f, 0.5f, 0.3f), Engine::Shading::Unlit, true);
 }
 
 // True until the player has finished a level: no completed order saved yet.

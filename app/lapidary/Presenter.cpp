@@ -44,7 +44,10 @@ std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object) {
 }  // namespace
 
 Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& options)
-    : _app(app), _fixedScreen(options.headless || options.autoplay), _fixedTime(true) {
+    : _app(app),
+      _fixedScreen(options.headless || options.autoplay),
+      _fixedTime(true),
+      _botPlays(options.autoplay) {
     Engine::RenderSystem& render = Engine::RenderSystem::Current();
     render.previewRect = PreviewRect;
     if (options.headless) {
@@ -108,7 +111,9 @@ bool Presenter::Frame() {
         }
     }
     if (_window != nullptr) {
-        _window->PollEvents(Engine::Input::State(), Engine::Screen::width(), Engine::Screen::height());
+        // A bot is the only finger while it plays.
+        _window->PollEvents(_botPlays ? nullptr : &Engine::Input::State(), Engine::Screen::width(),
+                            Engine::Screen::height());
     }
     if (!_fixedScreen) {
         Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height());

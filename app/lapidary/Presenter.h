@@ -42,6 +42,7 @@ private:
     Engine::Application& _app;
     bool _fixedScreen = true;
     bool _fixedTime = true;
+    bool _botPlays = false;
     Engine::GlRenderer* _renderer = nullptr;  ///< seen: owned by the render system
     Engine::GlfwWindow* _window = nullptr;    ///< seen: owned by the renderer
     std::optional<std::filesystem::path> _screenshotDir;

@@ -499,6 +499,10 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     DropDeadMeshes();
 }
 
+void GlRenderer::Finish() const {
+    glFinish();
+}
+
 void GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     width = _surface->FramebufferWidth();
     height = _surface->FramebufferHeight();

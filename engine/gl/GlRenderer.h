@@ -31,6 +31,10 @@ public:
     // The finished frame as RGBA rows from the top (the surface's size).
     void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
+    // Uploads the mesh unless its current revision is on the GPU already (Draw does this for every item).
+    void UploadIfStale(const std::shared_ptr<const Mesh>& mesh) { Upload(mesh); }
+    // Waits until the GPU has finished every command given so far.
+    void Finish() const;
     // Uploads of mesh data so far (a stone is uploaded again after each cut, not every frame).
     std::int64_t MeshUploads() const { return _meshUploads; }
     int DrawCallsLastFrame() const { return _drawCalls; }

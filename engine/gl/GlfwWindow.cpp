@@ -57,8 +57,11 @@ void GlfwWindow::Present() {
     glfwSwapBuffers(_window);
 }
 
-void GlfwWindow::PollEvents(InputState& input, int screenWidth, int screenHeight) {
+void GlfwWindow::PollEvents(InputState* input, int screenWidth, int screenHeight) {
     glfwPollEvents();
+    if (input == nullptr) {
+        return;
+    }
     int windowWidth = 0;
     int windowHeight = 0;
     glfwGetWindowSize(_window, &windowWidth, &windowHeight);
@@ -71,10 +74,10 @@ void GlfwWindow::PollEvents(InputState& input, int screenWidth, int screenHeight
     // Window coordinates run from the top left; the screen's from the bottom left.
     const Vector2 position(static_cast<float>(x / windowWidth * screenWidth),
                            static_cast<float>((1.0 - y / windowHeight) * screenHeight));
-    input.PushMousePosition(position);
+    input->PushMousePosition(position);
     const bool down = glfwGetMouseButton(_window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
     if (down != _buttonDown) {
-        input.PushMouseButton(0, down);
+        input->PushMouseButton(0, down);
         _buttonDown = down;
     }
 }

@@ -25,8 +25,9 @@ public:
     unsigned OutputFramebuffer() const override { return 0; }
     void Present() override;
 
-    // Reads the window's events into `input`, with positions scaled to the given screen size.
-    void PollEvents(InputState& input, int screenWidth, int screenHeight);
+    // Reads the window's events; the mouse goes into `input` (when given), with positions scaled to the
+    // given screen size.
+    void PollEvents(InputState* input, int screenWidth, int screenHeight);
     // Closed by the user, or Esc pressed.
     bool ShouldClose() const;
     // Seconds since the window opened.
