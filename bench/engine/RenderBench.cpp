@@ -58,8 +58,9 @@ void BuildLevel(Engine::World& world) {
     stone.GetComponent<Engine::MeshRenderer>()->materials = {material->rawMaterial};
     for (int i = 0; i < 20; ++i) {
         stone.transform().SetRotation(Engine::Quaternion::Euler(37.0f * i, 61.0f * i, 13.0f * i));
-        const auto pieces = MeshCutter::MeshCut::Cut(stone, Engine::Vector3(0, 0.1f, 0), Engine::Vector3(0, -1, 0),
-                                                     material->cutFrontMaterial, material->cutBackMaterial);
+        const auto pieces =
+            MeshCutter::MeshCut::Cut(stone, Engine::Vector3(0, 0.1f, 0), Engine::Vector3(0, -1, 0),
+                                     material->cutFrontMaterial, material->cutBackMaterial);
         world.Destroy(*pieces[1]);
         world.Frame(0.02);
     }
@@ -71,8 +72,8 @@ void BuildLevel(Engine::World& world) {
     auto band = std::make_shared<Engine::Material>();
     band->shading = Engine::Shading::Unlit;
     band->transparent = true;
-    Drawn(world, "Knife", {0, -0.8f, 0}, std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box({2.2f, 0.06f, 1})),
-          {steel});
+    Drawn(world, "Knife", {0, -0.8f, 0},
+          std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box({2.2f, 0.06f, 1})), {steel});
     Drawn(world, "Green Zone", {0, 0.29f, 0},
           std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box({2.6f, 0.1f, 1.6f})), {band});
     world.Frame(0.02);
@@ -96,6 +97,20 @@ void BM_LevelFrameExtractAndSubmit(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->DrawCallsLastFrame();
 }
 BENCHMARK(BM_LevelFrameExtractAndSubmit)->Unit(benchmark::kMillisecond);
+
+// The extraction alone: the renderer's own CPU share of the frame, without the GL driver's (on llvmpipe
+// the driver rasterises on the CPU, partly on the calling thread).
+void BM_LevelFrameExtract(benchmark::State& state) {
+    Engine::World world;
+    BuildLevel(world);
+    Engine::RenderFrame frame;
+    for (auto _ : state) {
+        Engine::SceneExtractor::Extract(world, kWidth, kHeight, frame);
+        benchmark::DoNotOptimize(frame.cameras.data());
+    }
+    state.counters["draw_calls"] = frame.DrawCalls();
+}
+BENCHMARK(BM_LevelFrameExtract)->Unit(benchmark::kMicrosecond);
 
 // A 2k-triangle stone after a cut: its one upload (vertices and indices) as the renderer makes it.
 void BM_ReuploadCutStone(benchmark::State& state) {
