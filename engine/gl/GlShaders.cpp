@@ -105,8 +105,8 @@ void main() {
         float diffuse = max(dot(N, L1), 0.0) * 0.6 + 0.35;
         vec3 body = albedo * diffuse + albedo * environment(refract(-V, N, 0.6)) * 0.45;
         float sparkle = pow(max(dot(R, L1), 0.0), 180.0) * 12.0 + pow(max(dot(R, L2), 0.0), 120.0) * 5.0;
-        float mirror = mix(0.18, 1.0, fresnel);
-        colour = body * (1.0 - mirror * 0.5) + reflected * mirror * mix(vec3(1.0), albedo, 0.35) + vec3(sparkle);
+        float mirror = mix(0.08, 0.9, fresnel);
+        colour = body * (1.0 - mirror * 0.5) + reflected * mirror * mix(vec3(1.0), albedo, 0.6) + vec3(sparkle);
         alpha = mix(uColor.a, 1.0, fresnel);
     } else if (uShading == 2) {
         // Polished metal: the studio tinted by the metal, white towards grazing angles.
