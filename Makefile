@@ -5,6 +5,7 @@
 #             shifts the game on purpose
 # make stress - the game killed 1,000 times at random moments while playing; its books must balance
 # make soak   - 1,000 orders in one run: memory and time per order of the first and last 100
+# make screenshots - regenerate the README's screenshots (docs/) from a seeded self-play drawn offscreen
 # make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
 
 BUILD_DIR ?= build
@@ -18,11 +19,12 @@ ASAN_CC    ?= clang-14
 ASAN_CXX   ?= clang++-14
 EXPECTED_PLAY ?= tests/app/data/autoplay-seed3.jsonl
 RUN_ARGS  ?=
+RUN_SHOTS ?= $(BUILD_DIR)/run-screenshots
 
 STRESS_KILLS ?= 1000
 SOAK_ORDERS  ?= 1000
 
-.PHONY: all deps configure configure-asan build run test test-native test-asan update-expected-play stress soak bench bench-cgal \
+.PHONY: all deps configure configure-asan build run test test-native test-asan update-expected-play stress soak screenshots bench bench-cgal \
         format clean
 
 all: build
@@ -46,8 +48,21 @@ configure-asan: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# With a display: the window at the Start scene. Without one: one order self-played offscreen, its
+# screenshots in RUN_SHOTS.
 run: build
-	./$(BUILD_DIR)/app/lapidary $(RUN_ARGS)
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+		./$(BUILD_DIR)/app/lapidary $(RUN_ARGS); \
+	else \
+		echo "No display: self-playing one order offscreen; screenshots go to $(RUN_SHOTS)"; \
+		rm -rf $(RUN_SHOTS) $(BUILD_DIR)/run-data; \
+		./$(BUILD_DIR)/app/lapidary --offscreen --autoplay --orders 1 --data-dir $(BUILD_DIR)/run-data \
+			--screenshot-dir $(RUN_SHOTS) --screenshot-every 600 $(RUN_ARGS) && \
+		echo "Screenshots of every screen: $(RUN_SHOTS)" && ls $(RUN_SHOTS); \
+	fi
+
+screenshots: build
+	./scripts/readme-screenshots.sh ./$(BUILD_DIR)/app/lapidary docs
 
 test-native: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

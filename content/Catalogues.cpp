@@ -20,11 +20,15 @@ using Engine::Color;
 using namespace Models::Items;
 
 std::shared_ptr<const Engine::Material> MakeMaterial(const std::string& name, Color color,
-                                                     bool transparent = false) {
+                                                     Engine::Shading shading = Engine::Shading::LitStone,
+                                                     bool transparent = false,
+                                                     Engine::CullMode cull = Engine::CullMode::Back) {
     auto material = std::make_shared<Engine::Material>();
     material->name = name;
     material->color = color;
     material->transparent = transparent;
+    material->shading = shading;
+    material->cull = cull;
     Engine::Assets::Register<Engine::Material>(name, material);
     return material;
 }
@@ -129,11 +133,16 @@ void Catalogues::Register() {
     for (const auto& entry : kGemMaterials) {
         auto m = std::make_shared<GemMaterial>();
         m->name = entry.name;
-        m->rawMaterial = MakeMaterial(std::string(entry.name) + " Raw", Scaled(entry.color, 0.55f));
+        // The raw stone is matte and two-sided, so a cut never opens a view through it. The cut faces
+        // are a gem: its back faces drawn solid first, the front faces blended over them.
+        m->rawMaterial = MakeMaterial(std::string(entry.name) + " Raw", Scaled(entry.color, 0.55f),
+                                      Engine::Shading::LitStone, false, Engine::CullMode::Off);
         m->cutFrontMaterial =
-            MakeMaterial(std::string(entry.name) + " Cut Front", Scaled(entry.color, 1.0f, 0.85f), true);
+            MakeMaterial(std::string(entry.name) + " Cut Front", Scaled(entry.color, 1.0f, 0.85f),
+                         Engine::Shading::FacetedGem, true);
         m->cutBackMaterial =
-            MakeMaterial(std::string(entry.name) + " Cut Back", Scaled(entry.color, 0.7f, 0.85f), true);
+            MakeMaterial(std::string(entry.name) + " Cut Back", Scaled(entry.color, 0.7f, 0.85f),
+                         Engine::Shading::FacetedGem, false, Engine::CullMode::Front);
         m->cost = entry.cost;
         m->buyed = entry.owned;
         gemMaterials.push_back(m);
@@ -152,7 +161,8 @@ void Catalogues::Register() {
     for (const auto& entry : kJewelryMaterials) {
         auto m = std::make_shared<JewelryMaterial>();
         m->name = entry.name;
-        m->jewelryMaterial = MakeMaterial(std::string("Jewelry ") + entry.name, entry.color);
+        m->jewelryMaterial =
+            MakeMaterial(std::string("Jewelry ") + entry.name, entry.color, Engine::Shading::Metal);
         m->cost = entry.cost;
         m->buyed = true;
         jewelryMaterials.push_back(m);
@@ -176,7 +186,7 @@ void Catalogues::Register() {
         r->buyed = true;
         rawStones.push_back(r);
     }
-    MakeMaterial(kGemProjection, Color(1, 1, 1, 0.25f), true);
+    MakeMaterial(kGemProjection, Color(1, 1, 1, 0.25f), Engine::Shading::SeeThrough, true);
     MakeCatalogue<Models::AcceptedOrdersModel>("AcceptedOrders", {});
     MakeCatalogue<Models::GemMaterialsModel>("GemMaterials", std::move(gemMaterials));
     MakeCatalogue<Models::GemShapesModel>("GemShapes", std::move(gemShapes));

@@ -8,11 +8,15 @@
 #include "content/UiKit.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/mesh/MeshPrimitives.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -65,6 +69,28 @@ Engine::GameObject& Box(Engine::World& world, const char* name, Engine::Vector3 
     box.size = size;
     box.isTrigger = trigger;
     return object;
+}
+
+std::shared_ptr<const Engine::Material> SceneMaterial(const char* name, Engine::Color color,
+                                                      Engine::Shading shading, bool transparent) {
+    if (auto existing = Engine::Assets::Find<Engine::Material>(name)) {
+        return existing;
+    }
+    auto material = std::make_shared<Engine::Material>();
+    material->name = name;
+    material->color = color;
+    material->shading = shading;
+    material->transparent = transparent;
+    Engine::Assets::Register<Engine::Material>(name, material);
+    return material;
+}
+
+std::shared_ptr<const Engine::Material> KnifeMaterial() {
+    return SceneMaterial("Knife Steel", Engine::Color(0.78f, 0.8f, 0.84f, 1), Engine::Shading::Metal, false);
+}
+
+std::shared_ptr<const Engine::Material> GreenZoneMaterial() {
+    return SceneMaterial("Green Zone", Engine::Color(0.3f, 1.0f, 0.5f, 0.3f), Engine::Shading::Unlit, true);
 }
 
 // True until the player has finished a level: no completed order saved yet.
@@ -130,6 +156,12 @@ void BuildLevelScene(Engine::World& world) {
     drag.velocityLimit = 4;
     drag.moveSpeed = 0.25f;
     drag.rollbackSpeed = 3;
+    // The steel blade the player sees, a little tilted towards the camera so its face catches the light.
+    Engine::GameObject& blade = world.CreateObject("Knife Blade", &knife.transform());
+    blade.transform().SetLocalRotation(Engine::Quaternion::Euler(-12, 0, 0));
+    blade.AddComponent<Engine::MeshFilter>().sharedMesh =
+        std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box(Engine::Vector3(2.2f, 0.06f, 1.0f)));
+    blade.AddComponent<Engine::MeshRenderer>().materials = {KnifeMaterial()};
     Engine::GameObject& knifePlane = world.CreateObject("Knife Plane", &knife.transform());
     // Above the blade's upper face by more than the contact margin, so each cut reaches the stone it touches.
     knifePlane.transform().SetLocalPosition({0, 0.12f, 0});
@@ -155,7 +187,13 @@ void BuildLevelScene(Engine::World& world) {
     cutter.sliceThreshold = 0;
 
     Box(world, "Top Stopper", {0, kStoneHeight + 1.2f, 0}, {3, 0.1f, 3}, "Stopper", false);
-    Box(world, "Green Zone", {0, kStoneHeight - kGreenZoneDepth + 0.05f, 0}, {3, 0.1f, 3}, "Stopper", true);
+    Engine::GameObject& greenZone = Box(world, "Green Zone", {0, kStoneHeight - kGreenZoneDepth + 0.05f, 0},
+                                        {3, 0.1f, 3}, "Stopper", true);
+    // Where letting go ends a stroke: a translucent green band across the stone.
+    Engine::GameObject& band = world.CreateObject("Green Zone Band", &greenZone.transform());
+    band.AddComponent<Engine::MeshFilter>().sharedMesh =
+        std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box(Engine::Vector3(2.6f, 0.1f, 1.6f)));
+    band.AddComponent<Engine::MeshRenderer>().materials = {GreenZoneMaterial()};
 
     // Presentation.
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");

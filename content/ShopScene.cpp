@@ -89,14 +89,17 @@ ItemParts BuildItemView(Engine::GameObject& root) {
     return parts;
 }
 
-std::shared_ptr<const Engine::Material> PreviewMaterial(const char* name, Engine::Color color) {
+std::shared_ptr<const Engine::Material> PreviewMaterial(const char* name, Engine::Color color, bool back) {
     if (auto existing = Engine::Assets::Find<Engine::Material>(name)) {
         return existing;
     }
     auto material = std::make_shared<Engine::Material>();
     material->name = name;
     material->color = color;
-    material->transparent = true;
+    // As a cut gem: the back faces solid first, the front faces blended over them.
+    material->transparent = !back;
+    material->shading = Engine::Shading::FacetedGem;
+    material->cull = back ? Engine::CullMode::Front : Engine::CullMode::Back;
     Engine::Assets::Register<Engine::Material>(name, material);
     return material;
 }
@@ -189,8 +192,8 @@ void BuildShopScene(Engine::World& world) {
     shapes.gemShapes = Catalogues::GemShapes();
     shapes.panel = &shapesPage.transform().Find("Items")->gameObject();
     shapes.animator = &animator;
-    auto front = PreviewMaterial("Shop Shape Front", Engine::Color(0.85f, 0.9f, 1.0f, 0.85f));
-    auto back = PreviewMaterial("Shop Shape Back", Engine::Color(0.6f, 0.65f, 0.8f, 0.85f));
+    auto front = PreviewMaterial("Shop Shape Front", Engine::Color(0.85f, 0.9f, 1.0f, 0.85f), false);
+    auto back = PreviewMaterial("Shop Shape Back", Engine::Color(0.6f, 0.65f, 0.8f, 0.85f), true);
     shapes.itemTemplate =
         ItemTemplate<UI::ShopGemShapeItem>("Shop Gem Shape Item", cashRef, coinRef,
                                            [front, back](UI::ShopGemShapeItem& view, const ItemParts& parts) {

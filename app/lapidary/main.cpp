@@ -1,12 +1,14 @@
 // lapidary: the game executable.
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/lapidary/Autoplay.h"
+#include "app/lapidary/Presenter.h"
 #include "app/lapidary/SlicerLabAutoplay.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -53,11 +55,13 @@ private:
 
 // Runs frames with the bot acting before each, until it is done or `limit` frames have passed.
 template <class Bot>
-int RunBot(Engine::Application& app, Bot& bot, std::int64_t limit, FramePacer& pacer) {
+int RunBot(Presenter& presenter, Bot& bot, std::int64_t limit, FramePacer& pacer) {
     try {
         for (std::int64_t frame = 0; frame < limit && !bot.Done(); ++frame) {
             bot.BeforeFrame();
-            app.Frame(Engine::Application::kHeadlessFrameTime);
+            if (!presenter.Frame()) {
+                return 0;  // the window was closed
+            }
             pacer.AfterFrame();
         }
     } catch (const std::exception& e) {
@@ -154,15 +158,14 @@ int main(int argc, char** argv) {
     Content::Catalogues::Register();
     Content::Sounds::Register();
 
-    if (!options->headless) {
-        Engine::Log::Info("this build has no window yet: running headless");
-    }
-    // Headless runs are silent unless asked; with a device the frames keep to real time.
+    Presenter presenter(app, *options);
+    // Headless runs are silent unless asked. A windowed run keeps to real time through the window; a
+    // run without one keeps to it only with a sound device, so sounds play as the game makes them.
     bool realTime = false;
     if (options->audio.value_or(options->headless ? "null" : "openal") == "openal") {
         if (auto device = Engine::OpenAlBackend::Open()) {
             Engine::AudioSystem::Current().SetBackend(std::move(device));
-            realTime = true;
+            realTime = !presenter.HasWindow();
         } else {
             Engine::Log::Info("no audio device could be opened: playing on without sound");
         }
@@ -173,14 +176,19 @@ int main(int argc, char** argv) {
         // The slicer lab has its own script; everywhere else the bot plays orders.
         if (scene == Content::kSlicerLabScene) {
             SlicerLabAutoplay bot(app, std::cout);
-            return SaveResult(RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit), pacer));
+            return SaveResult(RunBot(presenter, bot, options->frames.value_or(kAutoplayFrameLimit), pacer));
         }
         Autoplay bot(app, options->orders.value_or(1), std::cout);
-        return SaveResult(RunBot(app, bot, options->frames.value_or(kAutoplayFrameLimit), pacer));
+        return SaveResult(RunBot(presenter, bot, options->frames.value_or(kAutoplayFrameLimit), pacer));
     }
-    const std::int64_t frames = options->frames.value_or(kDefaultHeadlessFrames);
+    // Headless and offscreen runs stop after a number of frames; a window runs until it is closed unless
+    // a number is given.
+    const std::int64_t frames = options->frames.value_or(
+        presenter.HasWindow() ? std::numeric_limits<std::int64_t>::max() : kDefaultHeadlessFrames);
     for (std::int64_t i = 0; i < frames && !app.QuitRequested(); ++i) {
-        app.Frame(Engine::Application::kHeadlessFrameTime);
+        if (!presenter.Frame()) {
+            break;
+        }
         pacer.AfterFrame();
     }
     return SaveResult(0);

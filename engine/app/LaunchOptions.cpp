@@ -39,6 +39,41 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             options.help = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--offscreen") {
+            options.offscreen = true;
+        } else if (arg == "--window") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            const auto x = text.find('x');
+            int w = 0;
+            int h = 0;
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) ||
+                !ParseNumber(text.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384) {
+                error = "--window needs a size WxH, 16 to 16384 pixels each, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.windowWidth = w;
+            options.windowHeight = h;
+        } else if (arg == "--screenshot-dir") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (text.empty()) {
+                error = "--screenshot-dir needs a directory";
+                return std::nullopt;
+            }
+            options.screenshotDir = text;
+        } else if (arg == "--screenshot-every") {
+            std::int64_t n = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(text, n) || n < 1) {
+                error = "--screenshot-every needs a whole number of frames, 1 or more, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.screenshotEvery = n;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--orders") {
@@ -107,7 +142,11 @@ std::string LaunchOptions::Usage(const std::string& program) {
            " [options]\n"
            "\n"
            "Options:\n"
-           "  --headless        run without a window at a fixed frame time of 1/60 s\n"
+           "  --headless        run without a window or drawing, at a fixed frame time of 1/60 s\n"
+           "  --window WxH      the window's size in pixels (default 540x960)\n"
+           "  --offscreen       draw at the window's size without a window (no display needed)\n"
+           "  --screenshot-dir DIR  write a PNG of the first drawn frame of every scene entered\n"
+           "  --screenshot-every N  with --screenshot-dir: also every N-th frame\n"
            "  --frames N        stop after N frames (headless default: 600)\n"
            "  --seed S          seed of the random generator (default: from the clock)\n"
            "  --data-dir DIR    where saves and preferences live (default: $LAPIDARY_DATA_DIR,\n"

@@ -20,6 +20,11 @@ struct LaunchOptions {
     // --audio openal|null: the sound device; unset, a headless run is silent and a windowed one opens
     // OpenAL's default device.
     std::optional<std::string> audio;
+    bool offscreen = false;              ///< --offscreen: draw without a window (EGL, no display).
+    int windowWidth = 540;               ///< --window WxH, pixels
+    int windowHeight = 960;
+    std::optional<std::string> screenshotDir;     ///< --screenshot-dir DIR
+    std::optional<std::int64_t> screenshotEvery;  ///< --screenshot-every N: also every N-th frame
 
     // Parses argv[1..]; on failure returns nullopt and sets error to a one-line message.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);

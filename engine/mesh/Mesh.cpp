@@ -14,6 +14,7 @@
 namespace Engine {
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    ++_revision;
     if (static_cast<long long>(vertices.size()) <= _maxIndex) {
         throw std::invalid_argument("Mesh::SetVertices: " + std::to_string(vertices.size()) +
                                     " vertices, but the triangles use vertex " + std::to_string(_maxIndex));
@@ -39,11 +40,13 @@ void Mesh::CheckAttributeSize(std::size_t size, const char* what) const {
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
+    ++_revision;
     CheckAttributeSize(normals.size(), "normals");
     _normals = std::move(normals);
 }
 
 void Mesh::SetUVs(int channel, std::vector<Vector2> uvs) {
+    ++_revision;
     if (channel != 0 && channel != 1) {
         throw std::invalid_argument("Mesh::SetUVs: channel must be 0 or 1");
     }
@@ -52,6 +55,7 @@ void Mesh::SetUVs(int channel, std::vector<Vector2> uvs) {
 }
 
 void Mesh::SetTangents(std::vector<Vector4> tangents) {
+    ++_revision;
     CheckAttributeSize(tangents.size(), "tangents");
     _tangents = std::move(tangents);
 }
@@ -99,6 +103,7 @@ void ScanIndices(const int* entries, std::size_t count, int& high, unsigned int&
 void Mesh::Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Vector2>&& uv,
                   std::vector<Vector2>&& uv2, std::vector<Vector4>&& tangents,
                   std::vector<std::vector<int>>&& subMeshes, const Bounds* bounds) {
+    ++_revision;
     const std::size_t count = vertices.size();
     const auto checkSize = [count](std::size_t size, const char* what) {
         if (size != 0 && size != count) {
@@ -147,6 +152,7 @@ void Mesh::Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normal
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    ++_revision;
     _subMeshes.resize(static_cast<std::size_t>(std::max(count, 0)));
     _maxIndex = -1;
     for (const auto& list : _subMeshes) {
@@ -164,6 +170,7 @@ const std::vector<int>& Mesh::GetTriangles(int subMesh) const {
 }
 
 void Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateBounds) {
+    ++_revision;
     if (subMesh < 0) {
         throw std::invalid_argument("Mesh::SetTriangles: negative sub-mesh");
     }
@@ -207,6 +214,7 @@ int Mesh::triangleCount() const {
 }
 
 void Mesh::RecalculateBounds() {
+    ++_revision;
     if (_vertices.empty()) {
         _bounds = Bounds(Vector3::Zero, Vector3::Zero);
         return;
@@ -221,6 +229,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ++_revision;
     std::vector<Vector3> sums(_vertices.size(), Vector3::Zero);
     for (const auto& list : _subMeshes) {
         for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
@@ -242,6 +251,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateTangents() {
+    ++_revision;
     if (_normals.size() != _vertices.size() || _uv.size() != _vertices.size()) {
         return;
     }
@@ -284,6 +294,7 @@ void Mesh::RecalculateTangents() {
 }
 
 void Mesh::Optimize() {
+    ++_revision;
     const std::size_t vertexCountU = _vertices.size();
     if (vertexCountU == 0) {
         return;
@@ -331,6 +342,7 @@ void Mesh::Optimize() {
 }
 
 void Mesh::Clear() {
+    ++_revision;
     _vertices.clear();
     _normals.clear();
     _uv.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -74,6 +75,10 @@ public:
 
     void Clear();
 
+    // Changes with every call of a mutator above (never goes back), so a renderer can tell that its
+    // uploaded copy is stale. A copy starts at the source's revision.
+    std::uint64_t revision() const { return _revision; }
+
 private:
     void CheckAttributeSize(std::size_t size, const char* what) const;
 
@@ -85,6 +90,7 @@ private:
     std::vector<std::vector<int>> _subMeshes;
     int _maxIndex = -1;  ///< Largest index in any sub-mesh.
     Bounds _bounds;
+    std::uint64_t _revision = 0;
 };
 
 }  // namespace Engine

@@ -34,6 +34,7 @@ void EngineContext::DestroyState() {
     logSink = nullptr;
     analytics.Reset();
     audio.Reset();
+    render.Reset();
     ui.Reset();
     debugDraw.Reset();
     layers.Reset();

@@ -20,6 +20,7 @@ class Layers;
 class DebugDraw;
 class UiState;
 class AudioSystem;
+class RenderSystem;
 class AnalyticsReporter;
 
 // The engine's process-wide state in one owned place. The static facades (Platform, Random, Log,
@@ -104,6 +105,9 @@ public:
     // --- Render and ui layers -------------------------------------------------------------------------
     Slot<DebugDraw> debugDraw;
     Slot<UiState> ui;
+
+    // --- Presentation: the renderer and its backend (engine/render; the GL backend joins it) -------
+    Slot<RenderSystem> render;
 
     // --- Audio layer ----------------------------------------------------------------------------------
     Slot<AudioSystem> audio;

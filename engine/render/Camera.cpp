@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -26,6 +27,11 @@ Camera* Camera::main() {
 
 float Camera::aspect() const {
     return pixelHeight != 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f;
+}
+
+void Camera::FitTo(int framebufferWidth, int framebufferHeight) {
+    pixelWidth = std::max(1, Mathf::RoundToInt(rect.width * static_cast<float>(framebufferWidth)));
+    pixelHeight = std::max(1, Mathf::RoundToInt(rect.height * static_cast<float>(framebufferHeight)));
 }
 
 Matrix4x4 Camera::projectionMatrix() const {

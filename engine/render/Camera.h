@@ -3,6 +3,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
@@ -11,15 +12,37 @@ namespace Engine {
 // A perspective camera at its object's position, looking along the object's forward (+Z) with the
 // object's up. Screen coordinates are pixels with the origin at the bottom left and y up; the object's
 // scale is ignored.
+//
+// Cameras draw in order of depth, lowest first, each into its viewport (`rect`, a fraction of the
+// framebuffer), and see the objects whose layer is in the culling mask. Objects on the "UI" layer are
+// left out by default: the renderer draws them inside their own rects, above the user interface.
+// pixelWidth and pixelHeight are the camera's share of the screen: the application sets them from the
+// window each frame, so that screen points, touches and the drawn image share one pixel space.
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;  ///< Vertical, degrees.
+    enum class ClearFlags {
+        Gradient,    ///< a vertical gradient from backgroundColor (top) to backgroundColorBottom
+        SolidColor,  ///< backgroundColor
+        DepthOnly,   ///< keeps the colour of the cameras drawn before
+        Nothing,
+    };
+    static constexpr unsigned kUiLayerBit = 1u << 5;
+
+    float fieldOfView = 60.0f;     ///< Vertical, degrees.
     float nearClipPlane = 0.3f;    ///< Metres.
     float farClipPlane = 1000.0f;  ///< Metres.
     int pixelWidth = 1080;         ///< Pixels.
     int pixelHeight = 1920;        ///< Pixels.
     // What the view is cleared to before the scene is drawn.
     Color backgroundColor = Color(0.19f, 0.3f, 0.47f, 1.0f);
+    Color backgroundColorBottom = Color(0.05f, 0.08f, 0.16f, 1.0f);
+    ClearFlags clearFlags = ClearFlags::Gradient;
+    unsigned cullingMask = ~kUiLayerBit;  ///< bit i: objects on layer i are drawn
+    float depth = 0;                      ///< drawing order among cameras, lowest first
+    Rect rect = Rect(0, 0, 1, 1);         ///< viewport, as fractions of the framebuffer
+
+    // Sets the pixel size from the framebuffer's and the viewport fractions (at least one pixel each).
+    void FitTo(int framebufferWidth, int framebufferHeight);
 
     // The first active, enabled camera on an object tagged "MainCamera" in the current world, or nullptr.
     static Camera* main();

@@ -182,6 +182,14 @@ void World::FlushCreates() {
     std::erase(_pendingCreate, nullptr);
 }
 
+bool World::StartsPending() const {
+    const auto waiting = [](const Component* c) {
+        return c != nullptr && !c->_destroyPending && c->isActiveAndEnabled();
+    };
+    return std::any_of(_pendingCreate.begin(), _pendingCreate.end(), waiting) ||
+           std::any_of(_pendingStart.begin(), _pendingStart.end(), waiting);
+}
+
 void World::RunStarts() {
     FlushCreates();
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {

@@ -79,6 +79,9 @@ public:
     // --- Loop ----------------------------------------------------------------------------------------
     void Frame(double deltaSeconds);
     bool InFrame() const { return _inFrame; }
+    // True while an active, enabled component waits for its OnStart (for example in the frame a scene
+    // was loaded, which starts at the next frame): a drawing of the world now would show it unready.
+    bool StartsPending() const;
     Clock& GetClock() { return _clock; }
     const Clock& GetClock() const { return _clock; }
     Scheduler& Routines() { return _scheduler; }

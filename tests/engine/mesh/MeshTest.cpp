@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -143,3 +144,39 @@ TEST(MeshTest, RecalculatedNormalsAndTangentsOfABox) {
 }
 
 }  // namespace
+
+// A renderer re-uploads a mesh when its revision changes: every mutator must change it.
+TEST(MeshTest, EveryMutatorChangesTheRevision) {
+    using Engine::Mesh;
+    using Engine::Vector2;
+    using Engine::Vector3;
+    const std::pair<const char*, std::function<void(Mesh&)>> mutators[] = {
+        {"SetVertices", [](Mesh& m) { m.SetVertices(std::vector<Vector3>(m.vertices())); }},
+        {"SetNormals", [](Mesh& m) { m.SetNormals(std::vector<Vector3>(m.normals())); }},
+        {"SetUVs", [](Mesh& m) { m.SetUVs(0, std::vector<Vector2>(m.uv())); }},
+        {"SetTangents", [](Mesh& m) { m.SetTangents({}); }},
+        {"SetSubMeshCount", [](Mesh& m) { m.SetSubMeshCount(2); }},
+        {"SetTriangles",
+         [](Mesh& m) {
+             m.SetTriangles({0, 1, 2}, 0);
+         }},
+        {"Assign",
+         [](Mesh& m) {
+             m.Assign(std::vector<Vector3>(3), {}, {}, {}, {}, {{0, 1, 2}});
+         }},
+        {"RecalculateBounds", [](Mesh& m) { m.RecalculateBounds(); }},
+        {"RecalculateNormals", [](Mesh& m) { m.RecalculateNormals(); }},
+        {"RecalculateTangents", [](Mesh& m) { m.RecalculateTangents(); }},
+        {"Optimize", [](Mesh& m) { m.Optimize(); }},
+        {"Clear", [](Mesh& m) { m.Clear(); }},
+    };
+    for (const auto& [name, mutate] : mutators) {
+        SCOPED_TRACE(name);
+        Mesh mesh = Engine::MeshPrimitives::Box();
+        const std::uint64_t before = mesh.revision();
+        const Mesh copy = mesh;
+        EXPECT_EQ(copy.revision(), before);
+        mutate(mesh);
+        EXPECT_GT(mesh.revision(), before);
+    }
+}

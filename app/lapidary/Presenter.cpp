@@ -1,0 +1,156 @@
+#include "app/lapidary/Presenter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "engine/gl/EglOffscreenSurface.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/GlfwWindow.h"
+#include "engine/gl/PngWriter.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
+namespace {
+constexpr double kLongestFrame = 0.1;  ///< Seconds: a stalled window does not fast-forward the game.
+
+constexpr float kFreePreviewSize = 0.4f;  ///< Of the screen's width.
+
+// The rect of the nearest object with a RectTransform at or above `object`, in screen pixels; for a
+// preview placed in the world (the order card's), a square around where the main camera sees it.
+std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object) {
+    for (const Engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (const auto* rect = t->gameObject().GetComponent<Engine::RectTransform>()) {
+            return rect->ScreenRect();
+        }
+    }
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    const Engine::Vector3 at = camera->WorldToScreenPoint(object.transform().position());
+    if (at.z <= 0) {
+        return std::nullopt;
+    }
+    const float size = kFreePreviewSize * static_cast<float>(Engine::Screen::width());
+    return Engine::Rect(at.x - size * 0.5f, at.y - size * 0.5f, size, size);
+}
+}  // namespace
+
+Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& options)
+    : _app(app),
+      _fixedScreen(options.headless || options.autoplay),
+      _fixedTime(true),
+      _botPlays(options.autoplay) {
+    Engine::RenderSystem& render = Engine::RenderSystem::Current();
+    render.previewRect = PreviewRect;
+    if (options.headless) {
+        return;
+    }
+    std::unique_ptr<Engine::GlSurface> surface;
+    std::string error;
+    if (!options.offscreen) {
+        auto window = Engine::GlfwWindow::Open(options.windowWidth, options.windowHeight, "Lapidary", error);
+        if (window) {
+            _window = window.get();
+            surface = std::move(window);
+            // A bot plays at the fixed frame time, so that a window does not change its game.
+            _fixedTime = options.autoplay;
+        } else {
+            std::cerr << "lapidary: " << error << ": drawing offscreen instead\n";
+        }
+    }
+    if (!surface) {
+        surface = Engine::EglOffscreenSurface::Create(options.windowWidth, options.windowHeight, error);
+    }
+    if (!surface) {
+        std::cerr << "lapidary: cannot draw (" << error << "): running without drawing\n";
+        return;
+    }
+    auto renderer = std::make_unique<Engine::GlRenderer>(std::move(surface));
+    _renderer = renderer.get();
+    render.SetBackend(std::move(renderer));
+    if (options.screenshotDir) {
+        _screenshotDir = *options.screenshotDir;
+        std::filesystem::create_directories(*_screenshotDir);
+        _screenshotEvery = options.screenshotEvery;
+    }
+    if (_window != nullptr) {
+        _lastTime = _window->Time();
+    }
+}
+
+Presenter::~Presenter() {
+    // The GL objects go with the context, before the engine's state.
+    Engine::RenderSystem::Current().SetBackend(nullptr);
+}
+
+bool Presenter::Frame() {
+    double delta = Engine::Application::kHeadlessFrameTime;
+    if (_window != nullptr) {
+        if (_window->ShouldClose()) {
+            return false;
+        }
+        const double now = _window->Time();
+        if (!_fixedTime) {
+            delta = std::clamp(now - _lastTime, 0.0, kLongestFrame);
+        }
+        _lastTime = now;
+    }
+    if (!_fixedScreen && _renderer != nullptr) {
+        const int w = _renderer->surface().FramebufferWidth();
+        const int h = _renderer->surface().FramebufferHeight();
+        if (w > 0 && h > 0 && (w != Engine::Screen::width() || h != Engine::Screen::height())) {
+            Engine::Screen::SetResolution(w, h);
+        }
+    }
+    if (_window != nullptr) {
+        // A bot is the only finger while it plays.
+        _window->PollEvents(_botPlays ? nullptr : &Engine::Input::State(), Engine::Screen::width(),
+                            Engine::Screen::height());
+    }
+    if (!_fixedScreen) {
+        Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height());
+    }
+    _app.Frame(delta);
+    ++_frames;
+    const std::string& scene = _app.world().ActiveSceneName();
+    if (scene != _lastScene) {
+        _lastScene = scene;
+        _sceneShot = false;
+    }
+    const bool shotDue =
+        _screenshotDir.has_value() && (!_sceneShot || (_screenshotEvery && _frames % *_screenshotEvery == 0));
+    // Offscreen, only the frames kept as screenshots are worth drawing.
+    const bool draw = _renderer != nullptr && (_window != nullptr || shotDue);
+    const bool drawn = Engine::RenderSystem::Current().Render(_app.world(), Engine::Screen::width(),
+                                                              Engine::Screen::height(), draw);
+    if (drawn) {
+        if (shotDue) {
+            Screenshot();
+            _sceneShot = true;
+        }
+        _renderer->Present();
+    }
+    return true;
+}
+
+void Presenter::Screenshot() {
+    const std::string& scene = _app.world().ActiveSceneName();
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    _renderer->ReadPixels(pixels, width, height);
+    char name[64];
+    std::snprintf(name, sizeof name, "%05lld-", static_cast<long long>(_frames));
+    const std::filesystem::path path = *_screenshotDir / (name + scene + ".png");
+    if (!Engine::PngWriter::Write(path, pixels, width, height)) {
+        Engine::Log::Error("cannot write the screenshot " + path.string());
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/app/LaunchOptions.h"
+
+namespace Engine {
+class GlRenderer;
+class GlfwWindow;
+}  // namespace Engine
+
+// Shows the game: opens the window (or the offscreen surface, or nothing when headless), runs one frame
+// of the application per call, draws it and writes the screenshots asked for.
+//
+// The screen's pixel space: headless, and whenever a bot plays, the default portrait screen (so the same
+// seed plays the same game with or without a window), drawn scaled to the window; otherwise the window's
+// framebuffer, which the cameras follow.
+class Presenter {
+public:
+    // Opens what the options ask for; without a display falls back to offscreen, saying so in one line.
+    Presenter(Engine::Application& app, const Engine::LaunchOptions& options);
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // One frame: window events, the application's frame, drawing, screenshots. False once the window
+    // was closed (nothing of the frame ran then).
+    bool Frame();
+    std::int64_t FramesRun() const { return _frames; }
+    bool HasWindow() const { return _window != nullptr; }
+    // Where screenshots go, when asked for.
+    const std::optional<std::filesystem::path>& ScreenshotDir() const { return _screenshotDir; }
+
+private:
+    void Screenshot();
+
+    Engine::Application& _app;
+    bool _fixedScreen = true;
+    bool _fixedTime = true;
+    bool _botPlays = false;
+    Engine::GlRenderer* _renderer = nullptr;  ///< seen: owned by the render system
+    Engine::GlfwWindow* _window = nullptr;    ///< seen: owned by the renderer
+    std::optional<std::filesystem::path> _screenshotDir;
+    std::optional<std::int64_t> _screenshotEvery;
+    std::string _lastScene;
+    bool _sceneShot = false;
+    std::int64_t _frames = 0;
+    double _lastTime = 0;
+};

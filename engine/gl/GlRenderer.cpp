@@ -1,0 +1,522 @@
+#include "engine/gl/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "engine/gl/GlShaders.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace Engine {
+
+// --- [SECTION] Programs ------------------------------------------------------------------------------
+
+namespace {
+constexpr int kWantedSamples = 4;
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_FALSE) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_FALSE) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw std::runtime_error(std::string("shader program does not link: ") + log);
+    }
+    return program;
+}
+
+int ShadingIndex(Shading shading) {
+    switch (shading) {
+        case Shading::LitStone:
+            return 0;
+        case Shading::FacetedGem:
+            return 1;
+        case Shading::Metal:
+            return 2;
+        case Shading::Unlit:
+            return 3;
+        case Shading::SeeThrough:
+            return 4;
+    }
+    return 0;
+}
+
+// The upper 3x3 of the inverse transpose, column-major.
+void NormalMatrix(const Matrix4x4& model, float out[9]) {
+    const Matrix4x4 n = model.Inverse().Transpose();
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            out[c * 3 + r] = n.m[c * 4 + r];
+        }
+    }
+}
+}  // namespace
+
+struct GlRenderer::Programs {
+    GLuint mesh = 0;
+    GLint meshModel = -1, meshViewProjection = -1, meshNormal = -1, meshColor = -1, meshEye = -1,
+          meshShading = -1, meshSmooth = -1;
+    GLuint background = 0;
+    GLint backgroundTop = -1, backgroundBottom = -1;
+    GLuint particle = 0;
+    GLint particleViewProjection = -1;
+    GLuint line = 0;
+    GLint lineViewProjection = -1;
+
+    Programs() {
+        mesh = Link(GlShaders::MeshVertex(), GlShaders::MeshFragment());
+        meshModel = glGetUniformLocation(mesh, "uModel");
+        meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
+        meshNormal = glGetUniformLocation(mesh, "uNormalMatrix");
+        meshColor = glGetUniformLocation(mesh, "uColor");
+        meshEye = glGetUniformLocation(mesh, "uEye");
+        meshShading = glGetUniformLocation(mesh, "uShading");
+        meshSmooth = glGetUniformLocation(mesh, "uSmooth");
+        background = Link(GlShaders::BackgroundVertex(), GlShaders::BackgroundFragment());
+        backgroundTop = glGetUniformLocation(background, "uTop");
+        backgroundBottom = glGetUniformLocation(background, "uBottom");
+        particle = Link(GlShaders::ParticleVertex(), GlShaders::ParticleFragment());
+        particleViewProjection = glGetUniformLocation(particle, "uViewProjection");
+        line = Link(GlShaders::LineVertex(), GlShaders::LineFragment());
+        lineViewProjection = glGetUniformLocation(line, "uViewProjection");
+    }
+    ~Programs() {
+        glDeleteProgram(mesh);
+        glDeleteProgram(background);
+        glDeleteProgram(particle);
+        glDeleteProgram(line);
+    }
+    Programs(const Programs&) = delete;
+    Programs& operator=(const Programs&) = delete;
+};
+
+// --- [SECTION] Mesh cache ----------------------------------------------------------------------------
+
+struct GlRenderer::GpuMesh {
+    std::weak_ptr<const Mesh> owner;
+    std::uint64_t revision = 0;
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+    bool smooth = false;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> subMeshes;  ///< first index, count
+
+    GpuMesh() {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vertices);
+        glGenBuffers(1, &indices);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glBindVertexArray(0);
+    }
+    ~GpuMesh() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vertices);
+        glDeleteBuffers(1, &indices);
+    }
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+};
+
+namespace {
+bool SameOwner(const std::weak_ptr<const Mesh>& a, const std::shared_ptr<const Mesh>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+}  // namespace
+
+const GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    std::unique_ptr<GpuMesh>& slot = _meshes[mesh.get()];
+    if (slot && SameOwner(slot->owner, mesh) && slot->revision == mesh->revision()) {
+        return *slot;
+    }
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+    }
+    GpuMesh& gpu = *slot;
+    gpu.owner = mesh;
+    gpu.revision = mesh->revision();
+    const auto& positions = mesh->vertices();
+    const auto& normals = mesh->normals();
+    gpu.smooth = !normals.empty();
+    _scratch.resize(positions.size() * 6);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        float* v = &_scratch[i * 6];
+        v[0] = positions[i].x;
+        v[1] = positions[i].y;
+        v[2] = positions[i].z;
+        const Vector3 n = gpu.smooth ? normals[i] : Vector3::Zero;
+        v[3] = n.x;
+        v[4] = n.y;
+        v[5] = n.z;
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(static_cast<std::size_t>(mesh->triangleCount()) * 3);
+    gpu.subMeshes.clear();
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+        const auto& list = mesh->GetTriangles(s);
+        gpu.subMeshes.emplace_back(static_cast<std::uint32_t>(indices.size()),
+                                   static_cast<std::uint32_t>(list.size()));
+        for (int index : list) {
+            indices.push_back(static_cast<std::uint32_t>(index));
+        }
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_scratch.size() * sizeof(float)), _scratch.data(),
+                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+    ++_meshUploads;
+    return gpu;
+}
+
+void GlRenderer::DropDeadMeshes() {
+    std::erase_if(_meshes, [](const auto& entry) { return entry.second->owner.expired(); });
+}
+
+// --- [SECTION] Targets -------------------------------------------------------------------------------
+
+struct GlRenderer::Target {
+    int width = 0;
+    int height = 0;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    GLuint resolveFramebuffer = 0;  ///< when the surface's size differs
+    GLuint resolveColour = 0;
+
+    ~Target() {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &depth);
+        if (resolveFramebuffer != 0) {
+            glDeleteFramebuffers(1, &resolveFramebuffer);
+            glDeleteRenderbuffers(1, &resolveColour);
+        }
+    }
+};
+
+void GlRenderer::EnsureTargets(int width, int height) {
+    if (_target && _target->width == width && _target->height == height) {
+        return;
+    }
+    _target.reset();
+    auto target = std::make_unique<Target>();
+    target->width = width;
+    target->height = height;
+    glGenRenderbuffers(1, &target->colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, target->colour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &target->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target->depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &target->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target->colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target->depth);
+    if (width != _surface->FramebufferWidth() || height != _surface->FramebufferHeight()) {
+        glGenRenderbuffers(1, &target->resolveColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, target->resolveColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &target->resolveFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->resolveFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  target->resolveColour);
+    }
+    _target = std::move(target);
+}
+
+// --- [SECTION] Frame ---------------------------------------------------------------------------------
+
+GlRenderer::GlRenderer(std::unique_ptr<GlSurface> surface) : _surface(std::move(surface)) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = std::min(kWantedSamples, static_cast<int>(maxSamples));
+    _programs = std::make_unique<Programs>();
+    glGenVertexArrays(1, &_dynamicVao);
+    glGenBuffers(1, &_dynamicBuffer);
+    glGenVertexArrays(1, &_emptyVao);
+    Log::Info(Log::Format("renderer: {0} ({1}), {2}x multisampling",
+                          reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                          reinterpret_cast<const char*>(glGetString(GL_VERSION)), _samples));
+}
+
+GlRenderer::~GlRenderer() {
+    _meshes.clear();
+    _target.reset();
+    _programs.reset();
+    glDeleteVertexArrays(1, &_dynamicVao);
+    glDeleteBuffers(1, &_dynamicBuffer);
+    glDeleteVertexArrays(1, &_emptyVao);
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
+                           const Vector3& eye) {
+    const Programs& p = *_programs;
+    glUseProgram(p.mesh);
+    glUniformMatrix4fv(p.meshViewProjection, 1, GL_FALSE, viewProjection.m);
+    glUniform3f(p.meshEye, eye.x, eye.y, eye.z);
+    for (const DrawItem& item : items) {
+        const Material& material = *item.material;
+        const GpuMesh& gpu = Upload(item.mesh);
+        const auto [first, count] = gpu.subMeshes[static_cast<std::size_t>(item.subMesh)];
+        if (count == 0) {
+            continue;
+        }
+        const bool blended = material.Blended();
+        const bool ghost = material.shading == Shading::SeeThrough;
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        if (material.depthTest && !ghost) {
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(!blended && material.depthWrite ? GL_TRUE : GL_FALSE);
+        if (material.cull == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(material.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
+        float normal[9];
+        NormalMatrix(item.model, normal);
+        glUniformMatrix4fv(p.meshModel, 1, GL_FALSE, item.model.m);
+        glUniformMatrix3fv(p.meshNormal, 1, GL_FALSE, normal);
+        glUniform4f(p.meshColor, material.color.r, material.color.g, material.color.b, material.color.a);
+        glUniform1i(p.meshShading, ShadingIndex(material.shading));
+        glUniform1i(p.meshSmooth, gpu.smooth ? 1 : 0);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+        ++_drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawParticles(const CameraView& view, const Matrix4x4& viewProjection) {
+    if (view.particles.empty()) {
+        return;
+    }
+    // The camera's right and up in world space: the view matrix's first two rows.
+    const Vector3 right(view.view.m[0], view.view.m[4], view.view.m[8]);
+    const Vector3 up(view.view.m[1], view.view.m[5], view.view.m[9]);
+    static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    _scratch.clear();
+    for (const Billboard& b : view.particles) {
+        const float half = b.size * 0.5f;
+        for (const auto& c : kCorners) {
+            const Vector3 p = b.position + right * (c[0] * half) + up * (c[1] * half);
+            _scratch.insert(_scratch.end(),
+                            {p.x, p.y, p.z, b.color.r, b.color.g, b.color.b, b.color.a, c[0], c[1]});
+        }
+    }
+    glUseProgram(_programs->particle);
+    glUniformMatrix4fv(_programs->particleViewProjection, 1, GL_FALSE, viewProjection.m);
+    glBindVertexArray(_dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _dynamicBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_scratch.size() * sizeof(float)), _scratch.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(7 * sizeof(float)));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(view.particles.size() * 6));
+    glDepthMask(GL_TRUE);
+    glDisableVertexAttribArray(2);
+    glBindVertexArray(0);
+    ++_drawCalls;
+}
+
+void GlRenderer::DrawLines(const CameraView& view, const Matrix4x4& viewProjection) {
+    if (view.lines.empty()) {
+        return;
+    }
+    _scratch.clear();
+    for (const DebugDraw::Line& l : view.lines) {
+        for (const Vector3& p : {l.from, l.to}) {
+            _scratch.insert(_scratch.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+        }
+    }
+    glUseProgram(_programs->line);
+    glUniformMatrix4fv(_programs->lineViewProjection, 1, GL_FALSE, viewProjection.m);
+    glBindVertexArray(_dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _dynamicBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_scratch.size() * sizeof(float)), _scratch.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = 7 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(view.lines.size() * 2));
+    glBindVertexArray(0);
+    ++_drawCalls;
+}
+
+void GlRenderer::Draw(const RenderFrame& frame) {
+    if (frame.width <= 0 || frame.height <= 0) {
+        return;
+    }
+    ++_frames;
+    _drawCalls = 0;
+    EnsureTargets(frame.width, frame.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _target->framebuffer);
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The game's meshes wind counter-clockwise seen from outside in left-handed axes, which the view
+    // matrix's mirror turns clockwise.
+    glFrontFace(GL_CW);
+
+    for (const CameraView& view : frame.cameras) {
+        glViewport(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+        switch (view.clearFlags) {
+            case Camera::ClearFlags::Gradient:
+                glDisable(GL_DEPTH_TEST);
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                glUseProgram(_programs->background);
+                glUniform3f(_programs->backgroundTop, view.backgroundTop.r, view.backgroundTop.g,
+                            view.backgroundTop.b);
+                glUniform3f(_programs->backgroundBottom, view.backgroundBottom.r, view.backgroundBottom.g,
+                            view.backgroundBottom.b);
+                glBindVertexArray(_emptyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++_drawCalls;
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::ClearFlags::SolidColor:
+                glClearColor(view.backgroundTop.r, view.backgroundTop.g, view.backgroundTop.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::ClearFlags::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::ClearFlags::Nothing:
+                break;
+        }
+        const Matrix4x4 viewProjection = view.projection * view.view;
+        DrawItems(view.items, viewProjection, view.position);
+        DrawParticles(view, viewProjection);
+        DrawLines(view, viewProjection);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    if (frame.world != nullptr) {
+        UiRenderer::Build(*frame.world, _uiList);
+        _uiPass.Draw(_uiList, frame.width, frame.height);
+    }
+
+    for (const PreviewView& preview : frame.previews) {
+        const int x = static_cast<int>(preview.rect.x);
+        const int y = static_cast<int>(preview.rect.y);
+        const int w = std::max(1, static_cast<int>(preview.rect.width));
+        const int h = std::max(1, static_cast<int>(preview.rect.height));
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawItems(preview.items, preview.projection * preview.view, preview.position);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+
+    // Resolve the samples, then scale into the surface when the sizes differ.
+    const int outW = _surface->FramebufferWidth();
+    const int outH = _surface->FramebufferHeight();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _target->framebuffer);
+    if (_target->resolveFramebuffer == 0) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _surface->OutputFramebuffer());
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->resolveFramebuffer);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _target->resolveFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _surface->OutputFramebuffer());
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _surface->OutputFramebuffer());
+    DropDeadMeshes();
+}
+
+void GlRenderer::Finish() const {
+    glFinish();
+}
+
+void GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    width = _surface->FramebufferWidth();
+    height = _surface->FramebufferHeight();
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _surface->OutputFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
+            row, rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    }
+}
+
+}  // namespace Engine
