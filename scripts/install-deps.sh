@@ -16,6 +16,8 @@ packages=(
     libmeshoptimizer-dev
     libtinyobjloader-dev
     libbullet-dev
+    clang-14
+    libclang-rt-14-dev
     "$@"
 )
 

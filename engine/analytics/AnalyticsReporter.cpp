@@ -18,7 +18,7 @@ using Json = nlohmann::ordered_json;
 std::string ToLine(std::string_view name, const AnalyticsParameters& params, std::int64_t time) {
     Json paramsJson = Json::object();
     for (const auto& [key, value] : params) {
-        std::visit([&](const auto& held) { paramsJson[key] = held; }, value);
+        std::visit([&paramsJson, &key = key](const auto& held) { paramsJson[key] = held; }, value);
     }
     Json event = Json::object();
     event["event"] = std::string(name);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -71,6 +72,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path
             nullptr, nullptr, nullptr) != SQLITE_OK) {
         Fail("open");
     }
+    CheckSchema();
     _select = Prepare("SELECT type, value FROM prefs WHERE key = ?1");
     _upsert = Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
@@ -78,6 +80,46 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+void SqlitePreferenceStore::CheckSchema() const {
+    // A table of another layout would read stale or foreign rows: its key must be the primary key (so a
+    // write replaces the row), and no trigger may change what a write does.
+    std::string columns;
+    {
+        const Statement info = Prepare("PRAGMA table_info(prefs)");
+        int result = SQLITE_ROW;
+        while ((result = sqlite3_step(info.get())) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
+            columns +=
+                std::string(name ? name : "") + (sqlite3_column_int(info.get(), 5) == 1 ? "*" : "") + ",";
+        }
+        if (result != SQLITE_DONE) {
+            Fail("open");
+        }
+    }
+    // A damaged index reads stale rows and lets writes add duplicates without any error, so the whole
+    // file (a handful of rows) is checked once.
+    {
+        const Statement check = Prepare("PRAGMA integrity_check(1)");
+        if (sqlite3_step(check.get()) != SQLITE_ROW) {
+            Fail("open");
+        }
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (verdict == nullptr || std::string_view(verdict) != "ok") {
+            throw std::runtime_error("Cannot open preferences file '" + _path.string() +
+                                     "': it is damaged (" + (verdict ? verdict : "") + ")");
+        }
+    }
+    const Statement triggers = Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'");
+    if (sqlite3_step(triggers.get()) != SQLITE_ROW) {
+        Fail("open");
+    }
+    if (columns != "key*,type,value," || sqlite3_column_int(triggers.get(), 0) != 0) {
+        throw std::runtime_error("Cannot open preferences file '" + _path.string() +
+                                 "': its table prefs is not laid out as (key primary key, type, value) "
+                                 "without triggers");
+    }
+}
 
 SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql) const {
     sqlite3_stmt* statement = nullptr;

@@ -18,7 +18,8 @@ namespace Engine {
 // reads included (e.g. on a damaged file).
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
-    // Opens the file, creating it and the table when missing. The directory must exist.
+    // Opens the file, creating it and the table when missing. The directory must exist. Throws when the
+    // file holds a prefs table of another layout (say without its primary key, which would read stale rows).
     explicit SqlitePreferenceStore(std::filesystem::path path);
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -51,6 +52,8 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     Statement Prepare(const char* sql) const;
+    // Throws std::runtime_error unless the prefs table has the layout this store writes.
+    void CheckSchema() const;
     // Runs a statement that returns no rows, with the key bound as ?1 and extra bindings done by bind.
     template <typename Bind>
     void Change(sqlite3_stmt* statement, std::string_view key, const char* action, Bind bind);
