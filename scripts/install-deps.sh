@@ -14,7 +14,6 @@ packages=(
     nlohmann-json3-dev
     libsqlite3-dev
     libmeshoptimizer-dev
-    libtinyobjloader-dev
     libbullet-dev
     clang-14
     libclang-rt-14-dev

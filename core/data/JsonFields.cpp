@@ -92,7 +92,12 @@ void JsonFields::Read(const Json& in, std::string_view key, float& out) {
         if (!v->is_number()) {
             WrongType(key, "a number");
         }
-        out = static_cast<float>(v->get<double>());
+        const double value = v->get<double>();
+        // Beyond the float range it would read as infinity, which JSON cannot hold when written again.
+        if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+            WrongType(key, "a number within the float range");
+        }
+        out = static_cast<float>(value);
     }
 }
 
