@@ -4,7 +4,8 @@
 #   run-fuzz.sh BUILD_DIR seconds S   each target for S seconds after its corpus (make test)
 # New inputs go to BUILD_DIR/fuzz-corpus/<target> (the seeds in tests/fuzz/corpus are never written);
 # a finding is saved as BUILD_DIR/fuzz-findings/<target>-crash-... and fails the run. Targets run
-# FUZZ_JOBS at a time (default 2). Prints each target's time and execution count.
+# FUZZ_JOBS at a time (default 2), in the order of FUZZ_TARGETS when given (say the slowest first),
+# else every target with seeds. Prints each target's time and execution count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,7 @@ mode=$2
 amount=$3
 jobs=${FUZZ_JOBS:-2}
 seeds=tests/fuzz/corpus
-targets=$(ls "$seeds")
+targets=${FUZZ_TARGETS:-$(ls "$seeds")}
 
 case "$mode" in
 runs) limit=(-runs="$amount") ;;

@@ -87,6 +87,9 @@ private:
 };
 
 ObjFile::Contents Parser::Parse() {
+    if (_text.starts_with("\xEF\xBB\xBF")) {
+        _text.remove_prefix(3);  // a UTF-8 byte order mark
+    }
     std::size_t start = 0;
     while (start <= _text.size()) {
         ++_line;

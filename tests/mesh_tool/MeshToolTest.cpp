@@ -218,7 +218,7 @@ TEST_F(MeshToolTest, ReadsFacesOfAnyCornerCountRelativeIndicesAndOtherStatements
     constexpr int kCorners = 1000;
     std::ostringstream obj;
     obj.precision(9);
-    obj << "mtllib gem.mtl\no prism\ns 1\n";
+    obj << "\xEF\xBB\xBFmtllib gem.mtl\r\no prism\ns 1\n";
     for (int z = 0; z < 2; ++z) {
         for (int i = 0; i < kCorners; ++i) {
             const double a = 2 * std::numbers::pi * i / kCorners;
