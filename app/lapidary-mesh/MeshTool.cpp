@@ -106,7 +106,7 @@ Options Parse(const std::vector<std::string>& args) {
         if (!o.point || !o.normal) {
             throw UsageError(o.command + " needs --point X,Y,Z and --normal X,Y,Z");
         }
-        if (std::hypot(std::hypot(o.normal->x, o.normal->y), o.normal->z) == 0.0) {
+        if (std::hypot(double{o.normal->x}, double{o.normal->y}, double{o.normal->z}) == 0.0) {
             throw UsageError("--normal must not be zero");
         }
     }
