@@ -6,11 +6,15 @@
 # make stress - the game killed 1,000 times at random moments while playing; its books must balance
 # make soak   - 1,000 orders in one run: memory and time per order of the first and last 100
 # make screenshots - regenerate the README's screenshots (docs/) from a seeded self-play drawn offscreen
+# make fuzz - every libFuzzer target (clang, ASan + UBSan) for FUZZ_RUNS executions (10 million)
 # make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
 
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 CGAL_DIR  ?= build-cgal
+FUZZ_DIR  ?= build-fuzz
+FUZZ_RUNS ?= 10000000
+FUZZ_SECONDS ?= 10
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 # The native build uses GCC, the sanitizer build clang, so every test runs under both compilers.
 NATIVE_CC  ?= gcc
@@ -24,7 +28,7 @@ RUN_SHOTS ?= $(BUILD_DIR)/run-screenshots
 STRESS_KILLS ?= 1000
 SOAK_ORDERS  ?= 1000
 
-.PHONY: all deps configure configure-asan build run test test-native test-asan update-expected-play stress soak screenshots bench bench-cgal \
+.PHONY: all deps configure configure-asan build run test test-native test-asan update-expected-play stress soak screenshots test-fuzz fuzz fuzz-build bench bench-cgal \
         format clean
 
 all: build
@@ -72,7 +76,21 @@ test-asan: configure-asan
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-native test-asan
+$(FUZZ_DIR)/CMakeCache.txt:
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAPIDARY_FUZZ=ON \
+		-DLAPIDARY_BUILD_TESTS=OFF -DLAPIDARY_BUILD_BENCH=OFF
+
+fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) --target lapidary_fuzz -j $(JOBS)
+
+# Each target over its seed corpus, then FUZZ_SECONDS of fuzzing.
+test-fuzz: fuzz-build
+	FUZZ_JOBS=$(JOBS) ./scripts/run-fuzz.sh $(FUZZ_DIR) seconds $(FUZZ_SECONDS)
+
+fuzz: fuzz-build
+	FUZZ_JOBS=$(JOBS) ./scripts/run-fuzz.sh $(FUZZ_DIR) runs $(FUZZ_RUNS)
+
+test: test-native test-asan test-fuzz
 
 update-expected-play: build
 	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \
@@ -98,4 +116,4 @@ format:
 	find engine core models management analytics ui game dev_tools content mesh_cutter mesh_slicer app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CGAL_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CGAL_DIR) $(FUZZ_DIR)

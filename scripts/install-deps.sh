@@ -16,7 +16,6 @@ packages=(
     nlohmann-json3-dev
     libsqlite3-dev
     libmeshoptimizer-dev
-    libtinyobjloader-dev
     libbullet-dev
     libgles-dev
     libegl-dev

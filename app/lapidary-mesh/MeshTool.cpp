@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/lapidary-mesh/ObjFile.h"
+#include "app/lapidary-mesh/UnitBox.h"
 #include "core/meshes/MeshVolume.h"
 #include "engine/math/Plane.h"
 #include "engine/platform/NativeFileSystem.h"
@@ -104,19 +106,32 @@ Options Parse(const std::vector<std::string>& args) {
         if (!o.point || !o.normal) {
             throw UsageError(o.command + " needs --point X,Y,Z and --normal X,Y,Z");
         }
-        if (o.normal->SqrMagnitude() <= 1e-10f) {
+        if (o.normal->x == 0.0f && o.normal->y == 0.0f && o.normal->z == 0.0f) {
             throw UsageError("--normal must not be zero");
         }
     }
     return o;
 }
 
-Json PieceJson(const Engine::Mesh& mesh) {
+// A number for the output; JSON has no infinity or NaN (the library would print null).
+double Finite(double value, const char* what) {
+    if (!std::isfinite(value)) {
+        throw std::runtime_error(std::string(what) + " is beyond the range of a number");
+    }
+    return value;
+}
+
+// The volume of a mesh in the unit box, in the input's units.
+double Volume(const Engine::Mesh& unitMesh, const UnitBox& box) {
+    return Finite(box.VolumeFromUnit(Core::Meshes::MeshVolume::VolumeOfMesh(unitMesh)), "the volume");
+}
+
+Json PieceJson(const Engine::Mesh& unitMesh, const UnitBox& box) {
     Json piece;
-    piece["triangles"] = mesh.triangleCount();
-    piece["vertices"] = mesh.vertexCount();
-    piece["submeshes"] = mesh.subMeshCount();
-    piece["volume"] = Core::Meshes::MeshVolume::VolumeOfMesh(mesh);
+    piece["triangles"] = unitMesh.triangleCount();
+    piece["vertices"] = unitMesh.vertexCount();
+    piece["submeshes"] = unitMesh.subMeshCount();
+    piece["volume"] = Volume(unitMesh, box);
     return piece;
 }
 
@@ -166,10 +181,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             rightFile = Destination(*o.right);
         }
         ObjFile::Contents input = ObjFile::Read(o.input);
+        // The libraries work in the unit box whatever the input's size and place; the pieces and their
+        // volumes are mapped back.
+        const UnitBox box(input.mesh);
+        box.ToUnit(input.mesh);
         Json result;
         if (o.command == "volume") {
             result["triangles"] = input.mesh.triangleCount();
-            result["volume"] = Core::Meshes::MeshVolume::VolumeOfMesh(input.mesh);
+            result["volume"] = Volume(input.mesh, box);
             out << result.dump() << "\n";
             return 0;
         }
@@ -183,14 +202,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             // The blade's normal points into the left piece.
             const int capSubMesh = input.mesh.subMeshCount();
             const auto info = MeshCutter::MeshCut::CutMesh(
-                input.mesh, Engine::Plane(*o.normal * -1.0f, *o.point), capSubMesh, left, right);
+                input.mesh, box.PlaneToUnit(*o.point, *o.normal * -1.0f), capSubMesh, left, right);
             segments = info.segments;
             openOutlines = info.openOutlines;
             names.resize(static_cast<std::size_t>(capSubMesh));
             names.push_back("cap");
         } else {
             auto source = std::make_shared<const Engine::Mesh>(std::move(input.mesh));
-            const Engine::Plane plane(*o.normal * -1.0f, *o.point);
+            const Engine::Plane plane = box.PlaneToUnit(*o.point, *o.normal * -1.0f);
             auto pieces = o.command == "slice" ? MeshSlicer::Cutter::CutMesh(source, plane, o.fill)
                                                : MeshSlicer::Cutter::CropMesh(source, plane, o.fill);
             if (!pieces) {
@@ -211,12 +230,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                    "edge, so the volumes may be off\n";
         }
 
-        result["left"] = PieceJson(left);
+        result["left"] = PieceJson(left, box);
         if (o.command != "crop") {
-            result["right"] = PieceJson(right);
+            result["right"] = PieceJson(right, box);
         }
         result["segments"] = segments;
         result["cutMs"] = cutMs;
+        box.FromUnit(left);
+        box.FromUnit(right);
         if (leftFile) {
             Engine::NativeFileSystem(leftFile->first).Write(leftFile->second, ObjFile::Write(left, names));
         }

@@ -1,169 +1,380 @@
 #include "app/lapidary-mesh/ObjFile.h"
 
-#include <tiny_obj_loader.h>
-
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 namespace MeshTool {
 
 namespace {
-// The loader only knows usemtl names that a material library defines. Every name the file uses is
-// defined here, so sub-meshes follow usemtl whether or not the .mtl file exists.
-class NamesOnlyMaterials : public tinyobj::MaterialReader {
-public:
-    explicit NamesOnlyMaterials(std::vector<std::string> names) : _names(std::move(names)) {}
-    bool operator()(const std::string&, std::vector<tinyobj::material_t>* materials,
-                    std::map<std::string, int>* matMap, std::string*, std::string*) override {
-        for (const std::string& name : _names) {
-            if (matMap->count(name) == 0) {
-                tinyobj::material_t m{};  // value-initialised: its texture options hold enums
-                m.name = name;
-                (*matMap)[name] = static_cast<int>(materials->size());
-                materials->push_back(m);
-            }
-        }
-        return true;
-    }
+// Statements that hold no geometry the tool uses: free-form curves and surfaces, lines, points,
+// smoothing groups, material libraries and display attributes.
+constexpr std::string_view kIgnoredStatements[] = {
+    "vp",    "l",        "p",        "s",    "mtllib",     "cstype",    "deg",   "bmat",  "step",   "curv",
+    "curv2", "surf",     "parm",     "trim", "hole",       "scrv",      "sp",    "end",   "con",    "mg",
+    "bevel", "c_interp", "d_interp", "lod",  "shadow_obj", "trace_obj", "ctech", "stech", "maplib", "usemap"};
 
-private:
-    std::vector<std::string> _names;
+constexpr long kHugeExponent = 1L << 40;
+
+struct Double3 {
+    double x = 0, y = 0, z = 0;
 };
 
-std::vector<std::string> UsedMaterialNames(const std::string& text) {
-    std::vector<std::string> names;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string keyword, name;
-        if (words >> keyword && keyword == "usemtl" && words >> name) {
-            names.push_back(name);
+Double3 Sub(const Double3& a, const Double3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Double3 Cross(const Double3& a, const Double3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(const Double3& a, const Double3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// A corner's indices, 0-based once resolved; -1 where the corner has none.
+struct Corner {
+    std::int64_t position = -1, uv = -1, normal = -1;
+};
+
+struct Face {
+    std::size_t firstCorner = 0;
+    std::size_t cornerCount = 0;
+    std::size_t line = 0;
+    std::size_t subMesh = 0;
+};
+
+class Parser {
+public:
+    Parser(const std::string& path, std::string_view text) : _path(path), _text(text) {}
+
+    ObjFile::Contents Parse();
+
+private:
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw std::runtime_error(_path + ":" + std::to_string(_line) + ": " + message);
+    }
+    void ParseLine(std::string_view line);
+    double Number(std::string_view token, const char* what) const;
+    std::int64_t Index(std::string_view token, std::int64_t defined, const char* what) const;
+    void ParseFace(const std::vector<std::string_view>& tokens);
+    void CheckRanges() const;
+    ObjFile::Contents Build() const;
+
+    const std::string& _path;
+    std::string_view _text;
+    std::size_t _line = 0;
+
+    std::vector<Double3> _positions, _normals;
+    std::vector<Engine::Vector2> _uvs;
+    std::vector<Corner> _corners;
+    std::vector<Face> _faces;
+
+    std::size_t _shape = 0;
+    bool _shapeHasFaces = false;
+    int _material = -1;
+    std::map<std::string, int, std::less<>> _materialIds;
+    std::vector<std::string> _materialNames;
+    std::map<std::pair<std::size_t, int>, std::size_t> _subMeshOf;  // (shape, material) -> sub-mesh
+    std::vector<std::string> _subMeshNames;
+};
+
+ObjFile::Contents Parser::Parse() {
+    if (_text.starts_with("\xEF\xBB\xBF")) {
+        _text.remove_prefix(3);  // a UTF-8 byte order mark
+    }
+    std::size_t start = 0;
+    while (start <= _text.size()) {
+        ++_line;
+        std::size_t end = _text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = _text.size();
+        }
+        ParseLine(_text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (_faces.empty()) {
+        throw std::runtime_error(_path + ": holds no triangle");
+    }
+    CheckRanges();
+    return Build();
+}
+
+void Parser::ParseLine(std::string_view line) {
+    std::vector<std::string_view> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            break;
+        }
+        const std::size_t begin = i;
+        while (i < line.size()) {
+            const auto d = static_cast<unsigned char>(line[i]);
+            if (d == ' ' || d == '\t' || d == '\r' || d == '\v' || d == '\f') {
+                break;
+            }
+            if (d < 0x20 || d == 0x7f) {
+                Fail("not a text OBJ file (control byte " + std::to_string(d) + ")");
+            }
+            ++i;
+        }
+        tokens.push_back(line.substr(begin, i - begin));
+    }
+    if (tokens.empty()) {
+        return;
+    }
+    const std::string_view keyword = tokens[0];
+    if (keyword == "v") {
+        if (tokens.size() < 4 || tokens.size() > 8) {
+            Fail("a vertex needs three coordinates");
+        }
+        for (std::size_t k = 4; k < tokens.size(); ++k) {
+            Number(tokens[k], "vertex attribute");  // w or a colour: checked, not used
+        }
+        _positions.push_back({Number(tokens[1], "coordinate"), Number(tokens[2], "coordinate"),
+                              Number(tokens[3], "coordinate")});
+    } else if (keyword == "vn") {
+        if (tokens.size() != 4) {
+            Fail("a normal needs three coordinates");
+        }
+        _normals.push_back({Number(tokens[1], "normal coordinate"), Number(tokens[2], "normal coordinate"),
+                            Number(tokens[3], "normal coordinate")});
+    } else if (keyword == "vt") {
+        if (tokens.size() < 2 || tokens.size() > 4) {
+            Fail("a texture coordinate needs one to three numbers");
+        }
+        const double u = Number(tokens[1], "texture coordinate");
+        const double v = tokens.size() > 2 ? Number(tokens[2], "texture coordinate") : 0.0;
+        if (tokens.size() > 3) {
+            Number(tokens[3], "texture coordinate");
+        }
+        _uvs.emplace_back(static_cast<float>(u), static_cast<float>(v));
+    } else if (keyword == "f") {
+        ParseFace(tokens);
+    } else if (keyword == "g" || keyword == "o") {
+        if (_shapeHasFaces) {
+            ++_shape;
+            _shapeHasFaces = false;
+        }
+    } else if (keyword == "usemtl") {
+        if (tokens.size() < 2) {
+            _material = -1;
+            return;
+        }
+        auto found = _materialIds.find(tokens[1]);
+        if (found == _materialIds.end()) {
+            found =
+                _materialIds.emplace(std::string(tokens[1]), static_cast<int>(_materialNames.size())).first;
+            _materialNames.emplace_back(tokens[1]);
+        }
+        _material = found->second;
+    } else {
+        for (const std::string_view ignored : kIgnoredStatements) {
+            if (keyword == ignored) {
+                return;
+            }
+        }
+        const std::size_t shown = std::min<std::size_t>(keyword.size(), 32);
+        Fail("unknown statement \"" + std::string(keyword.substr(0, shown)) + "\"");
+    }
+}
+
+// A decimal number that fits a float (values below the float range read as zero).
+double Parser::Number(std::string_view token, const char* what) const {
+    std::string_view digits = token;
+    if (!digits.empty() && digits[0] == '+') {
+        digits.remove_prefix(1);
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: the decimal magnitude tells which.
+        const std::size_t e = std::min(digits.find_first_of("eE"), digits.size());
+        long exponent = 0;
+        if (e + 1 < digits.size()) {
+            const char* first = digits.data() + e + 1 + (digits[e + 1] == '+');
+            const auto parsed = std::from_chars(first, digits.data() + digits.size(), exponent);
+            if (parsed.ec == std::errc::result_out_of_range) {
+                exponent = *first == '-' ? -kHugeExponent : kHugeExponent;
+            }
+        }
+        const std::string_view mantissa = digits.substr(0, e);
+        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const std::size_t firstDigit = std::min(mantissa.find_first_of("123456789"), mantissa.size());
+        const long magnitude = firstDigit < point ? static_cast<long>(point - firstDigit) + exponent
+                                                  : exponent - static_cast<long>(firstDigit - point - 1);
+        const bool large = magnitude > 0;
+        if (large) {
+            Fail(std::string(what) + " " + std::string(token.substr(0, 32)) + " is beyond the float range");
+        }
+        return 0.0;
+    }
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
+        Fail(std::string(what) + " \"" + std::string(token.substr(0, 32)) + "\" is not a number");
+    }
+    if (!std::isfinite(value)) {
+        Fail(std::string(what) + " " + std::string(token.substr(0, 32)) + " is not finite");
+    }
+    if (std::fabs(value) > std::numeric_limits<float>::max()) {
+        Fail(std::string(what) + " " + std::string(token.substr(0, 32)) + " is beyond the float range");
+    }
+    return static_cast<double>(static_cast<float>(value));
+}
+
+std::int64_t Parser::Index(std::string_view token, std::int64_t defined, const char* what) const {
+    std::int64_t index = 0;
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), index);
+    if (ec == std::errc::result_out_of_range) {
+        Fail(std::string(what) + " index " + std::string(token.substr(0, 32)) + " is out of range");
+    }
+    if (ec != std::errc() || end != token.data() + token.size() || token.empty()) {
+        Fail(std::string(what) + " index \"" + std::string(token.substr(0, 32)) + "\" is not a number");
+    }
+    if (index == 0) {
+        Fail(std::string(what) + " index 0 is out of range (indices start at 1)");
+    }
+    if (index < 0) {
+        // Relative to the elements defined so far.
+        if (index < -defined) {
+            Fail(std::string(what) + " index " + std::to_string(index) + " is out of range");
+        }
+        return defined + index;
+    }
+    return index - 1;  // checked once the whole file is read
+}
+
+void Parser::ParseFace(const std::vector<std::string_view>& tokens) {
+    if (tokens.size() < 4) {
+        Fail("a face needs at least three corners");
+    }
+    Face face;
+    face.firstCorner = _corners.size();
+    face.cornerCount = tokens.size() - 1;
+    face.line = _line;
+    for (std::size_t k = 1; k < tokens.size(); ++k) {
+        const std::string_view corner = tokens[k];
+        const std::size_t slash = corner.find('/');
+        Corner c;
+        c.position = Index(corner.substr(0, slash), static_cast<std::int64_t>(_positions.size()), "vertex");
+        if (slash != std::string_view::npos) {
+            const std::string_view rest = corner.substr(slash + 1);
+            const std::size_t second = rest.find('/');
+            const std::string_view uv = rest.substr(0, second);
+            if (!uv.empty()) {
+                c.uv = Index(uv, static_cast<std::int64_t>(_uvs.size()), "texture coordinate");
+            }
+            if (second != std::string_view::npos) {
+                c.normal =
+                    Index(rest.substr(second + 1), static_cast<std::int64_t>(_normals.size()), "normal");
+            }
+        }
+        _corners.push_back(c);
+    }
+    const auto key = std::make_pair(_shape, _material);
+    auto found = _subMeshOf.find(key);
+    if (found == _subMeshOf.end()) {
+        found = _subMeshOf.emplace(key, _subMeshNames.size()).first;
+        _subMeshNames.push_back(_material >= 0 ? _materialNames[static_cast<std::size_t>(_material)] : "");
+    }
+    face.subMesh = found->second;
+    _shapeHasFaces = true;
+    _faces.push_back(face);
+}
+
+void Parser::CheckRanges() const {
+    for (const Face& face : _faces) {
+        for (std::size_t k = 0; k < face.cornerCount; ++k) {
+            const Corner& c = _corners[face.firstCorner + k];
+            const char* what = c.position >= static_cast<std::int64_t>(_positions.size()) ? "vertex"
+                               : c.uv >= static_cast<std::int64_t>(_uvs.size())         ? "texture coordinate"
+                               : c.normal >= static_cast<std::int64_t>(_normals.size()) ? "normal"
+                                                                                        : nullptr;
+            if (what) {
+                throw std::runtime_error(_path + ":" + std::to_string(face.line) + ": face uses a " + what +
+                                         " index out of range");
+            }
         }
     }
-    return names;
+    if (_corners.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw std::runtime_error(_path + ": too many face corners");
+    }
 }
 
-std::string FormatFloat(float value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return ec == std::errc() ? std::string(buffer, end) : "0";
-}
-}  // namespace
-
-ObjFile::Contents ObjFile::Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("cannot open " + path);
-    }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad()) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    // A material library line up front, so the loader asks us for the usemtl names.
-    std::istringstream stream("mtllib lapidary-names.mtl\n" + buffer.str());
-    NamesOnlyMaterials materialsReader(UsedMaterialNames(buffer.str()));
-
-    tinyobj::attrib_t attrib;
-    std::vector<tinyobj::shape_t> shapes;
-    std::vector<tinyobj::material_t> materials;
-    std::string warn, err;
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialsReader, false)) {
-        throw std::runtime_error(path + ": not a readable OBJ file" + (err.empty() ? "" : ": " + err));
-    }
-    const std::size_t positionCount = attrib.vertices.size() / 3;
-    const std::size_t normalCount = attrib.normals.size() / 3;
-    const std::size_t uvCount = attrib.texcoords.size() / 2;
-
-    Contents out;
+ObjFile::Contents Parser::Build() const {
+    ObjFile::Contents out;
+    out.subMeshNames = _subMeshNames;
     std::vector<Engine::Vector3> positions, normals;
     std::vector<Engine::Vector2> uvs;
-    std::vector<std::vector<int>> lists;
-    std::map<std::pair<std::size_t, int>, std::size_t> subMeshOf;  // (shape, material) -> sub-mesh
-    std::map<std::tuple<int, int, int>, int> welded;               // corners with a normal share vertices
-
-    for (std::size_t s = 0; s < shapes.size(); ++s) {
-        const tinyobj::mesh_t& m = shapes[s].mesh;
-        std::size_t offset = 0;
-        for (std::size_t f = 0; f < m.num_face_vertices.size(); ++f) {
-            const std::size_t corners = m.num_face_vertices[f];
-            if (offset + corners > m.indices.size()) {
-                throw std::runtime_error(path + ": face " + std::to_string(f + 1) + " is incomplete");
+    std::vector<std::vector<int>> lists(_subMeshNames.size());
+    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int> welded;  // corners with a normal
+    auto toFloat = [](const Double3& d) {
+        return Engine::Vector3(static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z));
+    };
+    std::vector<int> faceVertices;
+    for (const Face& face : _faces) {
+        const Corner* corners = &_corners[face.firstCorner];
+        auto position = [&](std::size_t k) {
+            return _positions[static_cast<std::size_t>(corners[k].position)];
+        };
+        // The flat normal and the fan's winding, in double so that tiny and huge faces keep them.
+        const Double3 origin = position(0);
+        Double3 sum;
+        std::vector<Double3> fan;
+        fan.reserve(face.cornerCount - 2);
+        for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
+            fan.push_back(Cross(Sub(position(k), origin), Sub(position(k + 1), origin)));
+            sum = {sum.x + fan.back().x, sum.y + fan.back().y, sum.z + fan.back().z};
+        }
+        const double length = std::sqrt(Dot(sum, sum));
+        for (const Double3& triangle : fan) {
+            // A fan triangle turning against the face overlaps the others: the polygon is not convex.
+            if (Dot(triangle, sum) < -1e-9 * std::sqrt(Dot(triangle, triangle)) * length) {
+                throw std::runtime_error(_path + ":" + std::to_string(face.line) +
+                                         ": face cannot be fanned from its first corner (not convex)");
             }
-            const int material = f < m.material_ids.size() ? m.material_ids[f] : -1;
-            const auto key = std::make_pair(s, material);
-            auto found = subMeshOf.find(key);
-            if (found == subMeshOf.end()) {
-                found = subMeshOf.emplace(key, lists.size()).first;
-                lists.emplace_back();
-                out.subMeshNames.push_back(material >= 0 &&
-                                                   static_cast<std::size_t>(material) < materials.size()
-                                               ? materials[static_cast<std::size_t>(material)].name
-                                               : std::string());
+        }
+        const Engine::Vector3 flat = length > 0 && std::isfinite(length)
+                                         ? toFloat({sum.x / length, sum.y / length, sum.z / length})
+                                         : Engine::Vector3(0, 0, 0);
+        bool hasAllNormals = true;
+        for (std::size_t k = 0; k < face.cornerCount; ++k) {
+            hasAllNormals = hasAllNormals && corners[k].normal >= 0;
+        }
+        faceVertices.clear();
+        for (std::size_t k = 0; k < face.cornerCount; ++k) {
+            const Corner& c = corners[k];
+            const auto triple = std::make_tuple(c.position, c.normal, c.uv);
+            auto shared = hasAllNormals ? welded.find(triple) : welded.end();
+            if (shared != welded.end()) {
+                faceVertices.push_back(shared->second);
+                continue;
             }
-            std::vector<int> faceVertices;
-            std::vector<Engine::Vector3> facePositions;
-            bool hasAllNormals = true;
-            for (std::size_t k = 0; k < corners; ++k) {
-                const tinyobj::index_t& idx = m.indices[offset + k];
-                if (idx.vertex_index < 0 || static_cast<std::size_t>(idx.vertex_index) >= positionCount ||
-                    idx.normal_index >= static_cast<int>(normalCount) ||
-                    idx.texcoord_index >= static_cast<int>(uvCount)) {
-                    throw std::runtime_error(path + ": face " + std::to_string(f + 1) +
-                                             " uses an index out of range");
-                }
-                const auto v = static_cast<std::size_t>(idx.vertex_index);
-                facePositions.emplace_back(attrib.vertices[3 * v], attrib.vertices[3 * v + 1],
-                                           attrib.vertices[3 * v + 2]);
-                hasAllNormals = hasAllNormals && idx.normal_index >= 0;
+            const int vertex = static_cast<int>(positions.size());
+            positions.push_back(toFloat(position(k)));
+            normals.push_back(c.normal >= 0 ? toFloat(_normals[static_cast<std::size_t>(c.normal)]) : flat);
+            uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
+            if (hasAllNormals) {
+                welded.emplace(triple, vertex);
             }
-            Engine::Vector3 flat(0, 0, 0);
-            for (std::size_t k = 1; k + 1 < corners; ++k) {
-                flat += Engine::Vector3::Cross(facePositions[k] - facePositions[0],
-                                               facePositions[k + 1] - facePositions[0]);
-            }
-            flat = flat.Normalized();
-            for (std::size_t k = 0; k < corners; ++k) {
-                const tinyobj::index_t& idx = m.indices[offset + k];
-                const auto triple = std::make_tuple(idx.vertex_index, idx.normal_index, idx.texcoord_index);
-                auto shared = hasAllNormals ? welded.find(triple) : welded.end();
-                if (shared != welded.end()) {
-                    faceVertices.push_back(shared->second);
-                    continue;
-                }
-                const int vertex = static_cast<int>(positions.size());
-                positions.push_back(facePositions[k]);
-                if (idx.normal_index >= 0) {
-                    const auto n = static_cast<std::size_t>(idx.normal_index);
-                    normals.emplace_back(attrib.normals[3 * n], attrib.normals[3 * n + 1],
-                                         attrib.normals[3 * n + 2]);
-                } else {
-                    normals.push_back(flat);
-                }
-                if (idx.texcoord_index >= 0) {
-                    const auto t = static_cast<std::size_t>(idx.texcoord_index);
-                    uvs.emplace_back(attrib.texcoords[2 * t], attrib.texcoords[2 * t + 1]);
-                } else {
-                    uvs.emplace_back(0.0f, 0.0f);
-                }
-                if (hasAllNormals) {
-                    welded.emplace(triple, vertex);
-                }
-                faceVertices.push_back(vertex);
-            }
-            for (std::size_t k = 1; k + 1 < corners; ++k) {
-                lists[found->second].insert(lists[found->second].end(),
-                                            {faceVertices[0], faceVertices[k], faceVertices[k + 1]});
-            }
-            offset += corners;
+            faceVertices.push_back(vertex);
+        }
+        std::vector<int>& list = lists[face.subMesh];
+        for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
+            list.insert(list.end(), {faceVertices[0], faceVertices[k], faceVertices[k + 1]});
         }
     }
-    out.mesh.name = path;
     out.mesh.SetVertices(std::move(positions));
     out.mesh.SetNormals(std::move(normals));
     out.mesh.SetUVs(0, uvs);
@@ -173,6 +384,36 @@ ObjFile::Contents ObjFile::Read(const std::string& path) {
     }
     out.mesh.RecalculateBounds();
     return out;
+}
+
+std::string FormatFloat(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+}  // namespace
+
+ObjFile::Contents ObjFile::Parse(const std::string& name, std::string_view text) {
+    ObjFile::Contents out = Parser(name, text).Parse();
+    out.mesh.name = name;
+    return out;
+}
+
+ObjFile::Contents ObjFile::Read(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw std::runtime_error(path + ": is a directory, not an OBJ file");
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    if (file.bad()) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return Parse(path, buffer.str());
 }
 
 std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::string>& names) {

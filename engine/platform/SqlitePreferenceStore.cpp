@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/PreferenceValue.h"
@@ -105,6 +106,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path
         "open");
     CheckTable("prefs", prefsColumns, "prefs (key TEXT PRIMARY KEY, type INTEGER, value)");
     CheckTable("pending_files", pendingColumns, "pending_files (name TEXT PRIMARY KEY, contents BLOB)");
+    CheckIntegrity();
     _select = Prepare("SELECT type, value FROM prefs WHERE key = ?1");
     _upsert = Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
@@ -157,6 +159,31 @@ void SqlitePreferenceStore::CheckTable(const char* table, const char* const (&co
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+void SqlitePreferenceStore::CheckIntegrity() const {
+    // A damaged index reads stale rows and lets writes add duplicates without any error, so the whole
+    // file (a handful of rows) is checked once.
+    {
+        const Statement check = Prepare("PRAGMA integrity_check(1)");
+        if (sqlite3_step(check.get()) != SQLITE_ROW) {
+            Fail("open");
+        }
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (verdict == nullptr || std::string_view(verdict) != "ok") {
+            throw std::runtime_error("Cannot open preferences file '" + _path.string() +
+                                     "': it is damaged (" + (verdict ? verdict : "") + ")");
+        }
+    }
+    // A trigger could change what a write does.
+    const Statement triggers = Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'");
+    if (sqlite3_step(triggers.get()) != SQLITE_ROW) {
+        Fail("open");
+    }
+    if (sqlite3_column_int(triggers.get(), 0) != 0) {
+        throw std::runtime_error("Cannot open preferences file '" + _path.string() +
+                                 "': it holds triggers; move the file away to start with fresh settings");
+    }
+}
 
 SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql) const {
     sqlite3_stmt* statement = nullptr;

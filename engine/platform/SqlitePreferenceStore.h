@@ -60,6 +60,8 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     Statement Prepare(const char* sql) const;
+    // Throws std::runtime_error, naming the file, when it is damaged or holds triggers.
+    void CheckIntegrity() const;
     // Runs a statement that returns no rows, with the key bound as ?1 and extra bindings done by bind.
     template <typename Bind>
     void Change(sqlite3_stmt* statement, std::string_view key, const char* action, Bind bind);

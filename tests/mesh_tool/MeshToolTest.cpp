@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -183,6 +185,175 @@ TEST_F(MeshToolTest, AnalyticSectionsGiveTheirVolumes) {
             }
         }
     }
+}
+
+// An axis-aligned box from `low` to `high` as six quads without normals (outward winding).
+std::string BoxObj(const double low[3], const double high[3]) {
+    std::ostringstream obj;
+    obj.precision(17);
+    for (int i = 0; i < 8; ++i) {
+        obj << "v " << (i & 1 ? high[0] : low[0]) << " " << (i & 2 ? high[1] : low[1]) << " "
+            << (i & 4 ? high[2] : low[2]) << "\n";
+    }
+    obj << "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+    return obj.str();
+}
+
+TEST_F(MeshToolTest, BadInputNamesTheFileAndLine) {
+    std::string binary = "v 0 0 0\n";
+    for (int i = 0; i < 64; ++i) {
+        binary += static_cast<char>((i * 37) & 0xff);
+    }
+    const char* const triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    struct Case {
+        std::string text;
+        std::string message;  // after "<file>:"
+    };
+    const std::vector<Case> cases = {
+        {binary, "2: not a text OBJ file"},
+        {"", " holds no triangle"},
+        {"# nothing\nv 0 0 0\nv 1 0 0\nv 0 1 0\n", " holds no triangle"},
+        {"\x7f"
+         "ELF\x02\x01\x01",
+         "1: not a text OBJ file"},
+        {"solid cube\nfacet normal 0 0 1\n", "1: unknown statement \"solid\""},
+        {std::string("v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n"), "2: coordinate nan is not finite"},
+        {std::string("v 0 0 0\nv 1 0 0\nv 0 -inf 0\nf 1 2 3\n"), "3: coordinate -inf is not finite"},
+        {std::string("v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n"),
+         "2: coordinate 1e39 is beyond the float range"},
+        {std::string("v 0 0 0\nv 1 0 0\nv 0 1e400 0\nf 1 2 3\n"),
+         "3: coordinate 1e400 is beyond the float range"},
+        {std::string("v 0 0 0\nv 1 0 0\nv 0 1 zero\nf 1 2 3\n"), "3: coordinate \"zero\" is not a number"},
+        {std::string("v 0 0\n"), "1: a vertex needs three coordinates"},
+        {std::string(triangle) + "f 1 2 18446744073709551617\n",
+         "4: vertex index 18446744073709551617 is out of range"},
+        {std::string(triangle) + "f 1 2 -4\n", "4: vertex index -4 is out of range"},
+        {std::string(triangle) + "f 1 2 0\n", "4: vertex index 0 is out of range"},
+        {std::string(triangle) + "f 1 2 4\n", "4: face uses a vertex index out of range"},
+        {std::string(triangle) + "vn 0 0 1\nf 1//1 2//2 3//1\n", "5: face uses a normal index out of range"},
+        {std::string(triangle) + "f 1/1 2/1 3/1\n", "4: face uses a texture coordinate index out of range"},
+        {std::string(triangle) + "f 1 2\n", "4: a face needs at least three corners"},
+        // A notched square fanned from its first corner would overlap itself.
+        {"v 0 0 0\nv 2 0 0\nv 2 2 0\nv 1 0.5 0\nv 0 2 0\n\nf 1 2 3 4 5\n",
+         "7: face cannot be fanned from its first corner"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string file = File("bad" + std::to_string(i) + ".obj", cases[i].text);
+        const Result r = Run({"volume", file});
+        EXPECT_EQ(r.code, 2) << "case " << i;
+        EXPECT_EQ(r.out, "") << "case " << i;
+        EXPECT_THAT(r.err, ::testing::HasSubstr(file + ":" + cases[i].message)) << "case " << i;
+    }
+    const Result directory = Run({"volume", dir.string()});
+    EXPECT_EQ(directory.code, 2);
+    EXPECT_THAT(directory.err, ::testing::HasSubstr(dir.string() + ": is a directory"));
+}
+
+TEST_F(MeshToolTest, ReadsFacesOfAnyCornerCountRelativeIndicesAndOtherStatements) {
+    // A prism over a regular 1000-gon of radius 1 and height 1: volume 500 sin(2 pi / 1000).
+    constexpr int kCorners = 1000;
+    std::ostringstream obj;
+    obj.precision(9);
+    obj << "\xEF\xBB\xBFmtllib gem.mtl\r\no prism\ns 1\n";
+    for (int z = 0; z < 2; ++z) {
+        for (int i = 0; i < kCorners; ++i) {
+            const double a = 2 * std::numbers::pi * i / kCorners;
+            obj << "v " << std::cos(a) << " " << std::sin(a) << " " << z << "\n";
+        }
+    }
+    obj << "f";
+    for (int i = kCorners; i >= 1; --i) {
+        obj << " " << i;
+    }
+    obj << "\nf";
+    for (int i = 1; i <= kCorners; ++i) {
+        obj << " " << -(kCorners - i + 1);  // relative: the top ring is the last kCorners vertices
+    }
+    obj << "\n";
+    for (int i = 1; i <= kCorners; ++i) {
+        const int j = i % kCorners + 1;
+        obj << "f " << i << " " << j << " " << j + kCorners << " " << i + kCorners << "\n";
+    }
+    const Result r = Run({"volume", File("prism.obj", obj.str())});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.json()["triangles"], 2 * (kCorners - 2) + 2 * kCorners);
+    EXPECT_NEAR(r.json()["volume"].get<double>(), 500 * std::sin(2 * std::numbers::pi / kCorners), 1e-5);
+}
+
+TEST_F(MeshToolTest, FlatNormalsOfTinyFacesAreUnitLength) {
+    for (const double size : {1e-3, 1e-6, 1e-20}) {
+        const double low[3] = {0, 0, 0};
+        const double high[3] = {size, size, size};
+        const auto contents = MeshTool::ObjFile::Read(File("tiny.obj", BoxObj(low, high)));
+        for (const Engine::Vector3& n : contents.mesh.normals()) {
+            EXPECT_NEAR(n.Magnitude(), 1.0f, 1e-6f) << size;
+        }
+        // Quad 1 3 4 2 lies at z = 0, wound to face -z.
+        EXPECT_TRUE(contents.mesh.normals()[0].ExactlyEquals(Engine::Vector3(0, 0, -1))) << size;
+    }
+}
+
+// Every command on boxes far from the origin, tiny and huge: the pieces' volumes are the analytic ones,
+// and the written pieces measure the same.
+TEST_F(MeshToolTest, BoxesOfAnySizeAndPlaceCutToTheirAnalyticVolumes) {
+    struct Case {
+        const char* name;
+        double low[3];
+        double high[3];
+        double cutX;  // the plane x = cutX, normal +x
+    };
+    const std::vector<Case> cases = {
+        {"far", {150, 150, 150}, {151, 152, 153}, 150.25},
+        {"far on one axis", {-0.5, -0.5, 149.5}, {0.5, 0.5, 150.5}, 0.1},
+        {"millimetre", {0, 0, 0}, {1e-3, 1e-3, 1e-3}, 0.5e-3},
+        {"micrometre", {0, 0, 0}, {1e-6, 1e-6, 1e-6}, 0.25e-6},
+        {"huge", {-1e20, -1e20, -1e20}, {1e20, 1e20, 1e20}, 0.5e20},
+        {"near the float limit", {-3e38, -1e38, -1e38}, {3e38, 1e38, 1e38}, 0.0},
+    };
+    for (const Case& c : cases) {
+        const std::string file = File("box.obj", BoxObj(c.low, c.high));
+        const double dy = c.high[1] - c.low[1], dz = c.high[2] - c.low[2];
+        const double whole = (c.high[0] - c.low[0]) * dy * dz;
+        const double leftVolume = (c.cutX - c.low[0]) * dy * dz;  // the left piece is below the plane
+        const Result volume = Run({"volume", file});
+        ASSERT_EQ(volume.code, 0) << c.name << volume.err;
+        EXPECT_NEAR(volume.json()["volume"].get<double>(), whole, whole * 1e-5) << c.name;
+        std::ostringstream point;
+        point.precision(17);
+        point << c.cutX << "," << (c.low[1] + c.high[1]) / 2 << "," << (c.low[2] + c.high[2]) / 2;
+        for (const char* command : {"cut", "slice"}) {
+            const std::string left = (dir / "l.obj").string();
+            const Result r = Run({command, file, "--point", point.str(), "--normal", "1,0,0", "--left", left,
+                                  "--right", (dir / "r.obj").string()});
+            ASSERT_EQ(r.code, 0) << c.name << " " << command << r.err;
+            const auto j = r.json();
+            ASSERT_TRUE(j["left"]["volume"].is_number()) << c.name << " " << command << r.out;
+            ASSERT_TRUE(j["right"]["volume"].is_number()) << c.name << " " << command << r.out;
+            EXPECT_NEAR(j["left"]["volume"].get<double>(), leftVolume, whole * 1e-5)
+                << c.name << " " << command;
+            EXPECT_NEAR(j["right"]["volume"].get<double>(), whole - leftVolume, whole * 1e-5)
+                << c.name << " " << command;
+            const Result again = Run({"volume", left});
+            ASSERT_EQ(again.code, 0) << c.name << " " << command << again.err;
+            EXPECT_NEAR(again.json()["volume"].get<double>(), leftVolume, whole * 1e-5)
+                << c.name << " " << command;
+        }
+    }
+}
+
+TEST_F(MeshToolTest, NormalOfAnyFiniteLengthCuts) {
+    const std::string cube = File("cube.obj", kQuadCube);
+    for (const char* normal : {"3e38,3e38,3e38", "1e-30,1e-30,1e-30"}) {
+        const Result r = Run({"cut", cube, "--point", "0,0,0", "--normal", normal});
+        ASSERT_EQ(r.code, 0) << normal << r.err;
+        EXPECT_NEAR(r.json()["left"]["volume"].get<double>(), 0.5, 1e-5) << normal;
+        EXPECT_NEAR(r.json()["right"]["volume"].get<double>(), 0.5, 1e-5) << normal;
+    }
+    // A plane far outside the mesh leaves it whole on one side.
+    const Result far = Run({"cut", cube, "--point", "0,1e30,0", "--normal", "0,1,0"});
+    ASSERT_EQ(far.code, 0) << far.err;
+    EXPECT_NEAR(far.json()["left"]["volume"].get<double>(), 1.0, 1e-6);
+    EXPECT_EQ(far.json()["right"]["triangles"], 0);
 }
 
 }  // namespace

@@ -398,6 +398,26 @@ TEST_F(CatalogueTest, NestedRecordErrorsNameTheRecord) {
     }
 }
 
+// Found by fuzzing: a float beyond the float range read as infinity, which is saved as null, and the
+// game then refused its own file.
+TEST_F(CatalogueTest, FloatsBeyondTheFloatRangeAreRefused) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    for (const char* accuracy : {"1e39", "-3.5e38"}) {
+        const std::string text = std::string(R"({"list":[{"name":"o","accuracy":)") + accuracy + "}]}";
+        files.Write("AcceptedOrders.json", text);
+        try {
+            orders->Load();
+            ADD_FAILURE() << "no error for " << accuracy;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("list entry 0: member \"accuracy\" must be a finite "
+                                                       "single-precision number"));
+        }
+    }
+    files.Write("AcceptedOrders.json", R"({"list":[{"name":"o","accuracy":3.4e38}]})");
+    orders->Load();
+    EXPECT_EQ(orders->Get(0)->accuracy, 3.4e38f);
+}
+
 TEST_F(CatalogueTest, FailedSaveThrowsAndKeepsThePreviousFile) {
     materials->Save();
     const std::string before = FileText("GemMaterials.json");

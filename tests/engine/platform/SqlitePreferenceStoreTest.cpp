@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -281,6 +282,51 @@ TEST_F(SqlitePreferenceStoreTest, OpeningInsideMissingDirectoryThrowsNamingTheFi
 TEST_F(SqlitePreferenceStoreTest, DamagedFileThrowsOnOpen) {
     Damage();
     ExpectFailure([&] { Open(); }, "not a database");
+}
+
+// Found by fuzzing: without its primary key a write adds a row and reads keep returning the first one.
+TEST_F(SqlitePreferenceStoreTest, TableOfAnotherLayoutThrowsOnOpen) {
+    struct Case {
+        const char* sql;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"CREATE TABLE prefs (key TEXT, type INTEGER, value);"
+                  "INSERT INTO prefs VALUES ('cash', 1, 1.0), ('cash', 1, 2.0)",
+                  "table prefs is laid out as (key, type, value), expected"},
+             Case{"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, extra)",
+                  "table prefs is laid out as (key, type, value, extra), expected"},
+             Case{"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                  "CREATE TRIGGER keep AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END",
+                  "it holds triggers"},
+         }) {
+        std::filesystem::remove(path);
+        Execute(c.sql);
+        ExpectFailure([&] { Open(); }, c.message);
+    }
+    std::filesystem::remove(path);
+    Open()->SetInt("coins", 3);
+    EXPECT_EQ(Open()->GetInt("coins"), 3);  // the table this store creates passes its own check
+}
+
+// Found by fuzzing: an index that disagrees with its table raises no error on reads and writes, but
+// lookups miss the row and a write then adds a second one.
+TEST_F(SqlitePreferenceStoreTest, DamagedIndexThrowsOnOpen) {
+    Execute(
+        "PRAGMA page_size = 512;"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+        "INSERT INTO prefs VALUES ('cash', 1, 915.5)");
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t inIndex = bytes.rfind("cash");  // the index's page comes after the table's
+    ASSERT_NE(inIndex, std::string::npos);
+    ASSERT_LT(bytes.find("cash"), inIndex);
+    bytes[inIndex + 3] = 'k';
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    ExpectFailure([&] { Open(); }, "damaged");
 }
 
 TEST_F(SqlitePreferenceStoreTest, FileDamagedWhileOpenThrowsOnRead) {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a fuzz build over its seed corpus, then fuzzes it.
+#   run-fuzz.sh BUILD_DIR runs N      each target for N executions (make fuzz)
+#   run-fuzz.sh BUILD_DIR seconds S   each target for S seconds after its corpus (make test)
+# New inputs go to BUILD_DIR/fuzz-corpus/<target> (the seeds in tests/fuzz/corpus are never written);
+# a finding is saved as BUILD_DIR/fuzz-findings/<target>-crash-... and fails the run. Targets run
+# FUZZ_JOBS at a time (default 2), in the order of FUZZ_TARGETS when given (say the slowest first),
+# else every target with seeds. Prints each target's time and execution count.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=$1
+mode=$2
+amount=$3
+jobs=${FUZZ_JOBS:-2}
+seeds=tests/fuzz/corpus
+targets=${FUZZ_TARGETS:-$(ls "$seeds")}
+
+case "$mode" in
+runs) limit=(-runs="$amount") ;;
+seconds) limit=(-max_total_time="$amount") ;;
+*) echo "run-fuzz.sh: mode must be runs or seconds" >&2; exit 2 ;;
+esac
+
+mkdir -p "$build/fuzz-findings" "$build/fuzz-logs"
+run_one() {
+    local target=$1
+    local corpus="$build/fuzz-corpus/$target"
+    mkdir -p "$corpus"
+    local start end status=0
+    start=$(date +%s)
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$build/tests/fuzz/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$target-" "$corpus" "$seeds/$target" \
+        >"$build/fuzz-logs/$target.log" 2>&1 || status=$?
+    end=$(date +%s)
+    local runs
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-logs/$target.log" | grep -o '[0-9]*$' || echo "?")
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL $target after $((end - start)) s: see $build/fuzz-logs/$target.log"
+        tail -n 40 "$build/fuzz-logs/$target.log"
+        return 1
+    fi
+    echo "ok   $target: $runs executions in $((end - start)) s"
+}
+failed=0
+for target in $targets; do
+    if [ ! -x "$build/tests/fuzz/$target" ]; then
+        echo "run-fuzz.sh: $build/tests/fuzz/$target is not built" >&2
+        exit 2
+    fi
+done
+# A simple pool: at most $jobs targets at once.
+for target in $targets; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || failed=1
+    done
+    run_one "$target" &
+done
+while [ "$(jobs -rp | wc -l)" -gt 0 ]; do
+    wait -n || failed=1
+done
+exit $failed
