@@ -206,17 +206,44 @@ public:
 
 private:
     // The file as this catalogue last read or wrote it: its stamp, its records as read from it (held by
-    // no list; unset after a write until the text is read back) and its text.
+    // no list; unset while the text has to be read to know them) and its text.
     struct ReadFileState {
         Engine::FileStamp stamp;
         std::optional<List> records;
         std::string text;
     };
 
+    // WriteJson's object as `dump()` writes it, written straight from the records.
     std::string Text() const {
-        Json out;
-        WriteJson(out);
-        return out.dump();
+        std::string out;
+        out.reserve(_textCapacity);
+        out += useForSaveResourcesOnly ? R"({"useForSaveResourcesOnly":true,"list":[)"
+                                       : R"({"useForSaveResourcesOnly":false,"list":[)";
+        for (std::size_t i = 0; i < _list->size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            (*_list)[i]->WriteText(out);
+        }
+        out += "]}";
+        // Room for the next save of a catalogue that grows by an entry or so.
+        _textCapacity = out.size() + out.size() / 16 + 1024;
+        return out;
+    }
+
+    // The records reading Text() back gives, each a new object: nullopt when the text would not read
+    // back (a value a field's rule refuses).
+    std::optional<List> ReadBack() const {
+        List records;
+        records.reserve(_list->size());
+        for (const Entry& entry : *_list) {
+            auto record = std::make_shared<T>();
+            if (!JsonFields::ReadBackFields(*entry, *record, T::FileFields())) {
+                return std::nullopt;
+            }
+            records.push_back(std::move(record));
+        }
+        return records;
     }
 
     static std::shared_ptr<List> Copy(const List& records) {
@@ -256,8 +283,8 @@ private:
         try {
             if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
                 // Not the list itself: what is written can read back otherwise (unset records, non-finite
-                // floats), so the next Load reads the text.
-                _read = ReadFileState{*stamp, std::nullopt, std::move(text)};
+                // floats). The records as the text reads back, or, when it would not, the text is read.
+                _read = ReadFileState{*stamp, ReadBack(), std::move(text)};
             }
         } catch (const std::exception&) {
             // Only a shortcut: the next Load reads the file.
@@ -303,6 +330,7 @@ private:
     std::string _assetName;
     std::shared_ptr<List> _list;
     mutable std::optional<ReadFileState> _read;
+    mutable std::size_t _textCapacity = 1024;
 };
 
 }  // namespace Core::Data
