@@ -1,7 +1,9 @@
 #include "core/data/JsonFields.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -232,7 +234,16 @@ void JsonFields::WriteText(std::string& out, std::string_view key,
     AssetReferenceText(out, value.get(), "template");
 }
 
+bool JsonFields::SameText(float a, float b) {
+    // Every non-finite value is written as 0; every finite one by its own shortest form.
+    return (!std::isfinite(a) && !std::isfinite(b)) ||
+           std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
 bool JsonFields::ReadBack(float from, float& to, FieldRule) {
+    if (!std::isfinite(from)) {
+        return false;  // written as the integer 0: a record holding 0 would be written otherwise
+    }
     const std::optional<float> value = AsFloat(FloatValue(from).get<double>());
     to = value.value_or(0.0f);
     return value.has_value();

@@ -62,12 +62,33 @@ public:
     }
 
     // Sets `to` (a fresh record) to what reading the text of `from` back gives. False when that text
-    // would not read back (a value its field's rule refuses); `to` is then incomplete.
+    // would not read back (a value its field's rule refuses) or `to` would be written otherwise; `to` is
+    // then incomplete.
     template <class R, class... F>
     static bool ReadBackFields(const R& from, R& to, const std::tuple<F...>& fields) {
         return std::apply(
             [&](const auto&... f) { return (ReadBack(from.*f.member, to.*f.member, f.rule) && ...); },
             fields);
+    }
+
+    // Whether `a` and `b` are written as the same text (assets compared as the objects they are).
+    template <class R, class... F>
+    static bool SameTextFields(const R& a, const R& b, const std::tuple<F...>& fields) {
+        return std::apply([&](const auto&... f) { return (SameText(a.*f.member, b.*f.member) && ...); },
+                          fields);
+    }
+    template <class T>
+    static bool SameText(const T& a, const T& b) {
+        return a == b;
+    }
+    static bool SameText(float a, float b);
+    template <NestedRecord R>
+    static bool SameText(const std::shared_ptr<R>& a, const std::shared_ptr<R>& b) {
+        if (a == b) {
+            return true;
+        }
+        const R defaults;
+        return SameTextFields(a ? *a : defaults, b ? *b : defaults, R::FileFields());
     }
 
     // No two fields share a key: an object written member by member must not repeat one.
@@ -133,7 +154,7 @@ public:
     static void FloatText(std::string& out, float value);
 
     // `to` set to the value reading back the member Write gives for `from`; false when the read would
-    // refuse it.
+    // refuse it, or when `to` would not be written as the same text again (a non-finite float).
     template <class T>
     static bool ReadBack(const T& from, T& to, FieldRule rule) {
         if constexpr (std::is_same_v<T, int>) {
