@@ -77,7 +77,9 @@ public:
         Engine::FileChange change{FileName(), Text()};
         if (pending) {
             // Newer than the file but older than this save: replace them too, so they cannot come back.
-            Remember(store.Commit({}, std::span(&change, 1), files));
+            const bool written = store.Commit({}, std::span(&change, 1), files);
+            std::string().swap(change.contents);
+            Remember(written);
             return;
         }
         try {
@@ -87,6 +89,8 @@ public:
             Engine::Platform::Saves().NoteFailure(error);
             throw;
         }
+        // Not held while the records are copied: a long-played catalogue's text is as large as they are.
+        std::string().swap(change.contents);
         Remember(true);
     }
 
@@ -103,6 +107,7 @@ public:
         }
         Engine::FileChange change{FileName(), Text()};
         const bool written = store.Commit(floats, std::span(&change, 1), files);
+        std::string().swap(change.contents);
         Remember(written);
     }
 
