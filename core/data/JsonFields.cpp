@@ -1,8 +1,11 @@
 #include "core/data/JsonFields.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Assets.h"
@@ -35,6 +38,26 @@ std::shared_ptr<const T> ResolveAsset(const Json& in, std::string_view key, cons
                               name->get<std::string>() + "\", which does not exist");
     }
     return asset;
+}
+
+// The float a JSON number reads as: the nearest one, or nullopt when that is no finite float.
+std::optional<float> AsFloat(double value) {
+    constexpr double roundsToInfinity = 0x1.ffffffp127;  // halfway between the largest float and 2^128
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (!(std::fabs(value) < roundsToInfinity)) {
+        return std::nullopt;
+    }
+    // Between the largest float and the halfway point: rounds to the largest (a cast there is undefined).
+    return value > largest    ? static_cast<float>(largest)
+           : value < -largest ? -static_cast<float>(largest)
+                              : static_cast<float>(value);
+}
+
+template <class T>
+void AppendInteger(std::string& out, T value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
 }
 
 template <class T>
@@ -93,11 +116,11 @@ void JsonFields::Read(const Json& in, std::string_view key, float& out) {
         if (!v->is_number()) {
             WrongType(key, "a number");
         }
-        const double value = v->get<double>();
-        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        const std::optional<float> value = AsFloat(v->get<double>());
+        if (!value) {
             WrongType(key, "a finite single-precision number");
         }
-        out = static_cast<float>(value);
+        out = *value;
     }
 }
 
@@ -125,6 +148,105 @@ Json JsonFields::FloatValue(float value) {
     double shortest = 0;
     std::from_chars(text, end, shortest);
     return shortest;
+}
+
+void JsonFields::Key(std::string& out, std::string_view key) {
+    if (out.empty() || out.back() != '{') {
+        out += ',';
+    }
+    StringText(out, key);
+    out += ':';
+}
+
+void JsonFields::StringText(std::string& out, std::string_view value) {
+    for (const char c : value) {
+        if (c < ' ' || c > '~' || c == '"' || c == '\\') {
+            // Escapes, multi-byte characters and the check for valid UTF-8: as the library writes them.
+            out += Json(value).dump();
+            return;
+        }
+    }
+    out += '"';
+    out += value;
+    out += '"';
+}
+
+void JsonFields::FloatText(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += '0';  // FloatValue's integer 0
+        return;
+    }
+    // The library's own number formatting, as its dump() applies it to the double FloatValue holds.
+    char text[64];
+    char* end = nlohmann::detail::to_chars(text, text + sizeof text, FloatValue(value).get<double>());
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+void JsonFields::WriteText(std::string& out, std::string_view key, const std::string& value) {
+    Key(out, key);
+    StringText(out, value);
+}
+
+void JsonFields::WriteText(std::string& out, std::string_view key, int value) {
+    Key(out, key);
+    AppendInteger(out, value);
+}
+
+void JsonFields::WriteText(std::string& out, std::string_view key, bool value) {
+    Key(out, key);
+    out += value ? "true" : "false";
+}
+
+void JsonFields::WriteText(std::string& out, std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Engine::Log::Warning("member \"" + std::string(key) + "\" is not finite; written as 0");
+    }
+    Key(out, key);
+    FloatText(out, value);
+}
+
+namespace {
+template <class T>
+void AssetReferenceText(std::string& out, const T* asset, const char* kind) {
+    if (asset == nullptr) {
+        out += "null";
+        return;
+    }
+    const std::string name = Engine::Assets::NameOf<T>(asset);
+    if (name.empty()) {
+        throw std::logic_error(std::string(kind) + " \"" + asset->name + "\" is not a registered asset");
+    }
+    out += "{\"asset\":";
+    JsonFields::StringText(out, name);
+    out += '}';
+}
+}  // namespace
+
+void JsonFields::WriteText(std::string& out, std::string_view key,
+                           const std::shared_ptr<const Engine::Material>& value) {
+    Key(out, key);
+    AssetReferenceText(out, value.get(), "material");
+}
+
+void JsonFields::WriteText(std::string& out, std::string_view key,
+                           const std::shared_ptr<const Engine::Prefab>& value) {
+    Key(out, key);
+    AssetReferenceText(out, value.get(), "template");
+}
+
+bool JsonFields::SameText(float a, float b) {
+    // Every non-finite value is written as 0; every finite one by its own shortest form.
+    return (!std::isfinite(a) && !std::isfinite(b)) ||
+           std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool JsonFields::ReadBack(float from, float& to, FieldRule) {
+    if (!std::isfinite(from)) {
+        return false;  // written as the integer 0: a record holding 0 would be written otherwise
+    }
+    const std::optional<float> value = AsFloat(FloatValue(from).get<double>());
+    to = value.value_or(0.0f);
+    return value.has_value();
 }
 
 void JsonFields::Write(Json& out, std::string_view key, const std::string& value) {
@@ -166,21 +288,26 @@ const Json* JsonFields::Object(const Json& in, std::string_view key) {
     return v;
 }
 
-void JsonFields::Check(std::string_view key, int value, FieldRule rule) {
+bool JsonFields::Passes(int value, FieldRule rule) {
     switch (rule) {
         case FieldRule::None:
-            return;
+            return true;
         case FieldRule::Cost:
-            if (value < 0 || value > maxCost) {
-                WrongType(key, ("a price from 0 to " + std::to_string(maxCost)).c_str());
-            }
-            return;
+            return value >= 0 && value <= maxCost;
         case FieldRule::NonNegative:
-            if (value < 0) {
-                WrongType(key, "0 or more");
-            }
-            return;
+            return value >= 0;
     }
+    return false;
+}
+
+void JsonFields::Check(std::string_view key, int value, FieldRule rule) {
+    if (Passes(value, rule)) {
+        return;
+    }
+    if (rule == FieldRule::Cost) {
+        WrongType(key, ("a price from 0 to " + std::to_string(maxCost)).c_str());
+    }
+    WrongType(key, "0 or more");
 }
 
 }  // namespace Core::Data

@@ -52,6 +52,63 @@ public:
         std::apply([&](const auto&... f) { (Read(in, f.key, record.*f.member, f.rule), ...); }, fields);
     }
 
+    // The record as one JSON object of `fields` appended to `out`: the very text `dump()` gives of the
+    // object WriteFields builds, without building it.
+    template <class R, class... F>
+    static void WriteFieldsText(std::string& out, const R& record, const std::tuple<F...>& fields) {
+        out += '{';
+        std::apply([&](const auto&... f) { (WriteText(out, f.key, record.*f.member), ...); }, fields);
+        out += '}';
+    }
+
+    // Sets `to` (a fresh record) to what reading the text of `from` back gives. False when that text
+    // would not read back (a value its field's rule refuses) or `to` would be written otherwise; `to` is
+    // then incomplete.
+    template <class R, class... F>
+    static bool ReadBackFields(const R& from, R& to, const std::tuple<F...>& fields) {
+        return std::apply(
+            [&](const auto&... f) { return (ReadBack(from.*f.member, to.*f.member, f.rule) && ...); },
+            fields);
+    }
+
+    // Whether `a` and `b` are written as the same text (assets compared as the objects they are).
+    template <class R, class... F>
+    static bool SameTextFields(const R& a, const R& b, const std::tuple<F...>& fields) {
+        return std::apply([&](const auto&... f) { return (SameText(a.*f.member, b.*f.member) && ...); },
+                          fields);
+    }
+    template <class T>
+    static bool SameText(const T& a, const T& b) {
+        return a == b;
+    }
+    static bool SameText(float a, float b);
+    template <NestedRecord R>
+    static bool SameText(const std::shared_ptr<R>& a, const std::shared_ptr<R>& b) {
+        if (a == b) {
+            return true;
+        }
+        const R defaults;
+        return SameTextFields(a ? *a : defaults, b ? *b : defaults, R::FileFields());
+    }
+
+    // No two fields share a key: an object written member by member must not repeat one.
+    template <class... F>
+    static constexpr bool UniqueKeys(const std::tuple<F...>& fields) {
+        return std::apply(
+            [](const auto&... f) {
+                const std::string_view keys[] = {f.key...};
+                for (std::size_t i = 0; i < sizeof...(F); ++i) {
+                    for (std::size_t j = i + 1; j < sizeof...(F); ++j) {
+                        if (keys[i] == keys[j]) {
+                            return false;
+                        }
+                    }
+                }
+                return true;
+            },
+            fields);
+    }
+
     static void Write(Json& out, std::string_view key, const std::string& value);
     static void Write(Json& out, std::string_view key, int value);
     static void Write(Json& out, std::string_view key, bool value);
@@ -69,6 +126,52 @@ public:
             R().WriteJson(object);
         }
         out[std::string(key)] = std::move(object);
+    }
+
+    // The members as text, each appended to an object being written (a comma first unless it is the
+    // object's first member), byte for byte as `dump()` writes what Write puts in a Json object.
+    static void WriteText(std::string& out, std::string_view key, const std::string& value);
+    static void WriteText(std::string& out, std::string_view key, int value);
+    static void WriteText(std::string& out, std::string_view key, bool value);
+    static void WriteText(std::string& out, std::string_view key, float value);
+    static void WriteText(std::string& out, std::string_view key,
+                          const std::shared_ptr<const Engine::Material>& value);
+    static void WriteText(std::string& out, std::string_view key,
+                          const std::shared_ptr<const Engine::Prefab>& value);
+    template <NestedRecord R>
+    static void WriteText(std::string& out, std::string_view key, const std::shared_ptr<R>& value) {
+        Key(out, key);
+        if (value) {
+            value->WriteText(out);
+        } else {
+            R().WriteText(out);
+        }
+    }
+
+    // A JSON string as `dump()` writes it (escaped; throws Json::exception for text that is not UTF-8).
+    static void StringText(std::string& out, std::string_view value);
+    // A float as `dump()` writes FloatValue(value).
+    static void FloatText(std::string& out, float value);
+
+    // `to` set to the value reading back the member Write gives for `from`; false when the read would
+    // refuse it, or when `to` would not be written as the same text again (a non-finite float).
+    template <class T>
+    static bool ReadBack(const T& from, T& to, FieldRule rule) {
+        if constexpr (std::is_same_v<T, int>) {
+            to = from;
+            return Passes(from, rule);
+        } else {
+            to = from;
+            return true;
+        }
+    }
+    static bool ReadBack(float from, float& to, FieldRule rule);
+    template <NestedRecord R>
+    static bool ReadBack(const std::shared_ptr<R>& from, std::shared_ptr<R>& to, FieldRule) {
+        // An unset record is written with its default values and reads back as a record holding them.
+        const R defaults;
+        to = std::make_shared<R>();
+        return ReadBackFields(from ? *from : defaults, *to, R::FileFields());
     }
 
     static void Read(const Json& in, std::string_view key, std::string& out);
@@ -120,7 +223,10 @@ public:
     static const Json* Object(const Json& in, std::string_view key);
 
 private:
+    static bool Passes(int value, FieldRule rule);
     static void Check(std::string_view key, int value, FieldRule rule);
+    // The member's key and separator, after a comma unless the object has no member yet.
+    static void Key(std::string& out, std::string_view key);
 };
 
 }  // namespace Core::Data

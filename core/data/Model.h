@@ -69,16 +69,18 @@ public:
         }
         Engine::FileSystem& files = Engine::Platform::Files();
         Engine::PreferenceStore& store = Engine::Platform::Preferences();
-        Engine::FileChange change{FileName(), Text()};
-        if (store.Pending(change.name)) {
-            // Newer than the file but older than this save: replace them too, so they cannot come back.
-            // Committed first, in a statement of its own: the move below must not run before it.
-            const bool written = store.Commit({}, std::span(&change, 1), files);
-            Remember(std::move(change.contents), written);
-            return;
-        }
-        if (_read && _read->text == change.contents && CurrentStamp() == _read->stamp) {
+        const bool pending = store.Pending(FileName()).has_value();
+        if (!pending && _read && _read->sameText && SameText(*_list, _read->records) &&
+            CurrentStamp() == _read->stamp) {
             return;  // the file holds exactly this already
+        }
+        Engine::FileChange change{FileName(), Text()};
+        if (pending) {
+            // Newer than the file but older than this save: replace them too, so they cannot come back.
+            const bool written = store.Commit({}, std::span(&change, 1), files);
+            std::string().swap(change.contents);
+            Remember(written);
+            return;
         }
         try {
             files.Write(change.name, change.contents);
@@ -87,7 +89,9 @@ public:
             Engine::Platform::Saves().NoteFailure(error);
             throw;
         }
-        Remember(std::move(change.contents), true);
+        // Not held while the records are copied: a long-played catalogue's text is as large as they are.
+        std::string().swap(change.contents);
+        Remember(true);
     }
 
     // Saves the catalogue together with the float preferences (the cash) as one commit point: after a
@@ -103,7 +107,8 @@ public:
         }
         Engine::FileChange change{FileName(), Text()};
         const bool written = store.Commit(floats, std::span(&change, 1), files);
-        Remember(std::move(change.contents), written);
+        std::string().swap(change.contents);
+        Remember(written);
     }
 
     // Throws std::runtime_error naming the file and the problem when the file cannot be read, is not
@@ -120,13 +125,7 @@ public:
         }
         const std::optional<Engine::FileStamp> stamp = files.Stamp(FileName());
         if (stamp && _read && _read->stamp == *stamp) {
-            if (!_read->records) {
-                // Written by this catalogue: read back from its text, as a later run would read it.
-                ReadFile(Parse(_read->text));
-                _read->records = *Copy(*_list);
-                return;
-            }
-            _list = Copy(*_read->records);
+            _list = Copy(_read->records);
             return;
         }
         const std::optional<std::string> text = stamp ? files.Read(FileName()) : std::nullopt;
@@ -141,7 +140,12 @@ public:
         }
         ReadFile(Parse(*text));
         // The stamp from before the read: if the file changed in between, the next Load reads it again.
-        _read = ReadFileState{*stamp, *Copy(*_list), *text};
+        _read = ReadFileState{*stamp, *Copy(*_list), false};
+        try {
+            _read->sameText = Text() == *text;
+        } catch (const std::exception&) {
+            // Only a shortcut: the next save writes the file.
+        }
     }
 
     // The entry at an index drawn uniformly with the shared random generator; the list must not be empty.
@@ -208,17 +212,44 @@ public:
 
 private:
     // The file as this catalogue last read or wrote it: its stamp, its records as read from it (held by
-    // no list; unset after a write until the text is read back) and its text.
+    // no list) and whether they are written as the file's very text.
     struct ReadFileState {
         Engine::FileStamp stamp;
-        std::optional<List> records;
-        std::string text;
+        List records;
+        bool sameText = false;
     };
 
+    // WriteJson's object as `dump()` writes it, written straight from the records.
     std::string Text() const {
-        Json out;
-        WriteJson(out);
-        return out.dump();
+        std::string out;
+        out.reserve(_textCapacity);
+        out += useForSaveResourcesOnly ? R"({"useForSaveResourcesOnly":true,"list":[)"
+                                       : R"({"useForSaveResourcesOnly":false,"list":[)";
+        for (std::size_t i = 0; i < _list->size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            (*_list)[i]->WriteText(out);
+        }
+        out += "]}";
+        // Room for the next save of a catalogue that grows by an entry or so.
+        _textCapacity = out.size() + out.size() / 16 + 1024;
+        return out;
+    }
+
+    // The records reading Text() back gives, each a new object: nullopt when the text would not read
+    // back (a value a field's rule refuses).
+    std::optional<List> ReadBack() const {
+        List records;
+        records.reserve(_list->size());
+        for (const Entry& entry : *_list) {
+            auto record = std::make_shared<T>();
+            if (!JsonFields::ReadBackFields(*entry, *record, T::FileFields())) {
+                return std::nullopt;
+            }
+            records.push_back(std::move(record));
+        }
+        return records;
     }
 
     static std::shared_ptr<List> Copy(const List& records) {
@@ -249,21 +280,38 @@ private:
         }
     }
 
-    // After a save: the file now holds `text`, written from the list, when `written`.
-    void Remember(std::string text, bool written) const {
+    // After a save: the file now holds the list's text, when `written`.
+    void Remember(bool written) const {
         Forget();
         if (!written) {
             return;
         }
         try {
+            // Not the list itself: what is written can read back otherwise (unset records). The records
+            // as the text reads back; when it would not, or be written otherwise, the next Load reads it.
+            std::optional<List> records = ReadBack();
+            if (!records) {
+                return;
+            }
             if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
-                // Not the list itself: what is written can read back otherwise (unset records, non-finite
-                // floats), so the next Load reads the text.
-                _read = ReadFileState{*stamp, std::nullopt, std::move(text)};
+                _read = ReadFileState{*stamp, std::move(*records), true};
             }
         } catch (const std::exception&) {
             // Only a shortcut: the next Load reads the file.
         }
+    }
+
+    static bool SameText(const List& a, const List& b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i] &&
+                (!a[i] || !b[i] || !JsonFields::SameTextFields(*a[i], *b[i], T::FileFields()))) {
+                return false;
+            }
+        }
+        return true;
     }
     void Forget() const { _read.reset(); }
 
@@ -305,6 +353,7 @@ private:
     std::string _assetName;
     std::shared_ptr<List> _list;
     mutable std::optional<ReadFileState> _read;
+    mutable std::size_t _textCapacity = 1024;
 };
 
 }  // namespace Core::Data

@@ -11,14 +11,19 @@ namespace Core::Data {
 template <class Derived>
 class Record : public Item {
 public:
+    static constexpr auto FileFields() { return std::tuple_cat(Item::Fields(), Derived::Fields()); }
+
     void WriteJson(Json& out) const override {
-        static constexpr auto fields = std::tuple_cat(Item::Fields(), Derived::Fields());
-        JsonFields::WriteFields(out, static_cast<const Derived&>(*this), fields);
+        JsonFields::WriteFields(out, static_cast<const Derived&>(*this), FileFields());
     }
 
     void ReadJson(const Json& in) override {
-        static constexpr auto fields = std::tuple_cat(Item::Fields(), Derived::Fields());
-        JsonFields::ReadFields(in, static_cast<Derived&>(*this), fields);
+        JsonFields::ReadFields(in, static_cast<Derived&>(*this), FileFields());
+    }
+
+    void WriteText(std::string& out) const override {
+        static_assert(JsonFields::UniqueKeys(FileFields()), "two fields of the record share a key");
+        JsonFields::WriteFieldsText(out, static_cast<const Derived&>(*this), FileFields());
     }
 };
 

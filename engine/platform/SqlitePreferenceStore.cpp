@@ -405,6 +405,9 @@ void SqlitePreferenceStore::MarkDone(std::string_view name) {
         _pendingCount = sqlite3_column_int(count, 0);
     }
     sqlite3_finalize(count);
+    // The pages of the file's contents are not read again: give the cache's memory back rather than
+    // keep a catalogue's size of it for the rest of the run.
+    sqlite3_db_release_memory(_database.get());
 }
 
 }  // namespace Engine

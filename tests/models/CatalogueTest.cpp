@@ -441,3 +441,49 @@ TEST_F(CatalogueTest, UnregisteredAssetCannotBeSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// The files are written as text straight from the records: the same bytes as the JSON tree of the
+// same catalogue, for values the writer has to escape, format or stand in for.
+TEST_F(CatalogueTest, SavedFileIsTheTextOfTheJsonTree) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    const float accuracies[] = {0.1f,
+                                -0.0f,
+                                1e16f,
+                                1.3198261e20f,
+                                123456792.0f,
+                                3e-7f,
+                                std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::infinity()};
+    const char* names[] = {"Plain", "say \"cut\"\n", "\xc3\xa9meraude", ""};
+    int i = 0;
+    for (const float accuracy : accuracies) {
+        auto order = std::make_shared<Order>();
+        order->name = names[i % 4];
+        order->hash = i * 1'000'003 - 2'000'000'000;
+        order->accuracy = accuracy;
+        order->completed = i % 2 == 0;
+        if (i % 3 == 0) {
+            order->gemMaterial = MakeGemMaterial(assets, names[(i + 1) % 4], 100, true);
+        }
+        orders->Add(order);
+        ++i;
+    }
+    orders->Save();
+    Core::Data::Json tree;
+    orders->WriteJson(tree);
+    EXPECT_EQ(FileText("AcceptedOrders.json"), tree.dump());
+
+    // A load after the save gives what reading the file afresh gives.
+    orders->Load();
+    Core::Data::Json loaded;
+    orders->WriteJson(loaded);
+    auto fresh = std::make_shared<Models::AcceptedOrdersModel>("AcceptedOrders");
+    fresh->Load();
+    Core::Data::Json read;
+    fresh->WriteJson(read);
+    EXPECT_EQ(loaded.dump(), read.dump());
+}
+
+}  // namespace
