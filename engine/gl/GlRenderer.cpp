@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/gl/GlProgram.h"
 #include "engine/gl/GlShaders.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiRenderer.h"
@@ -17,41 +18,6 @@ namespace Engine {
 
 namespace {
 constexpr int kWantedSamples = 4;
-
-GLuint Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_FALSE) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("shader does not compile: ") + log);
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_FALSE) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error(std::string("shader program does not link: ") + log);
-    }
-    return program;
-}
 
 int ShadingIndex(Shading shading) {
     switch (shading) {
@@ -92,7 +58,7 @@ struct GlRenderer::Programs {
     GLint lineViewProjection = -1;
 
     Programs() {
-        mesh = Link(GlShaders::MeshVertex(), GlShaders::MeshFragment());
+        mesh = GlProgram::Link(GlShaders::MeshVertex(), GlShaders::MeshFragment());
         meshModel = glGetUniformLocation(mesh, "uModel");
         meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
         meshNormal = glGetUniformLocation(mesh, "uNormalMatrix");
@@ -100,12 +66,12 @@ struct GlRenderer::Programs {
         meshEye = glGetUniformLocation(mesh, "uEye");
         meshShading = glGetUniformLocation(mesh, "uShading");
         meshSmooth = glGetUniformLocation(mesh, "uSmooth");
-        background = Link(GlShaders::BackgroundVertex(), GlShaders::BackgroundFragment());
+        background = GlProgram::Link(GlShaders::BackgroundVertex(), GlShaders::BackgroundFragment());
         backgroundTop = glGetUniformLocation(background, "uTop");
         backgroundBottom = glGetUniformLocation(background, "uBottom");
-        particle = Link(GlShaders::ParticleVertex(), GlShaders::ParticleFragment());
+        particle = GlProgram::Link(GlShaders::ParticleVertex(), GlShaders::ParticleFragment());
         particleViewProjection = glGetUniformLocation(particle, "uViewProjection");
-        line = Link(GlShaders::LineVertex(), GlShaders::LineFragment());
+        line = GlProgram::Link(GlShaders::LineVertex(), GlShaders::LineFragment());
         lineViewProjection = glGetUniformLocation(line, "uViewProjection");
     }
     ~Programs() {

@@ -111,8 +111,8 @@ void main() {
     } else if (uShading == 2) {
         // Polished metal: the studio tinted by the metal, white towards grazing angles.
         vec3 F = mix(albedo, vec3(1.0), pow(1.0 - NdotV, 5.0));
-        float spec = pow(max(dot(R, L1), 0.0), 90.0) * 6.0 + pow(max(dot(R, L2), 0.0), 60.0) * 2.0;
-        colour = F * (environment(R) * 0.9 + spec) + albedo * 0.05;
+        float highlight = pow(max(dot(R, L1), 0.0), 90.0) * 6.0 + pow(max(dot(R, L2), 0.0), 60.0) * 2.0;
+        colour = F * (environment(R) * 0.9 + highlight) + albedo * 0.05;
         alpha = 1.0;
     } else if (uShading == 3) {
         colour = albedo;

@@ -3,8 +3,10 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
+#include <exception>
 #include <string>
 
+#include "engine/gl/GlProgram.h"
 #include "engine/platform/Log.h"
 
 namespace Engine {
@@ -59,22 +61,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        Log::Error(std::string("UI shader does not compile: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 GlUiPass::~GlUiPass() {
@@ -91,23 +77,11 @@ bool GlUiPass::Init() {
     if (_program != 0 || _failed) {
         return !_failed;
     }
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs == 0 || fs == 0) {
-        _failed = true;
-        return false;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        Log::Error("UI shader does not link");
-        glDeleteProgram(program);
+    GLuint program = 0;
+    try {
+        program = GlProgram::Link(kVertexShader, kFragmentShader);
+    } catch (const std::exception& error) {
+        Log::Error(std::string("UI ") + error.what());
         _failed = true;
         return false;
     }
