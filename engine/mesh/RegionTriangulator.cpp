@@ -23,6 +23,41 @@ namespace Engine {
 
 namespace {
 
+// Two unit axes of the plane of `normal`, (u, v, n) right-handed, in double precision; a zero or
+// non-finite normal is taken as +z.
+struct PlaneAxes {
+    double ux, uy, uz, vx, vy, vz;
+};
+
+PlaneAxes AxesOf(const Vector3& normal) {
+    double nx = normal.x, ny = normal.y, nz = normal.z;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (length > 0.0 && std::isfinite(length)) {
+        nx /= length;
+        ny /= length;
+        nz /= length;
+    } else {
+        nx = 0.0;
+        ny = 0.0;
+        nz = 1.0;
+    }
+    double rx = 0.0, ry = 0.0, rz = 0.0;
+    if (std::abs(nx) <= std::abs(ny) && std::abs(nx) <= std::abs(nz)) {
+        rx = 1.0;
+    } else if (std::abs(ny) <= std::abs(nz)) {
+        ry = 1.0;
+    } else {
+        rz = 1.0;
+    }
+    const double along = rx * nx + ry * ny + rz * nz;
+    double ux = rx - nx * along, uy = ry - ny * along, uz = rz - nz * along;
+    const double uLength = std::sqrt(ux * ux + uy * uy + uz * uz);
+    ux /= uLength;
+    uy /= uLength;
+    uz /= uLength;
+    return {ux, uy, uz, ny * uz - nz * uy, nz * ux - nx * uz, nx * uy - ny * ux};
+}
+
 // Twice the signed area of o, a, b: positive when o -> a -> b turns left (counter-clockwise).
 template <class P>
 double Cross(const P& o, const P& a, const P& b) {
@@ -54,32 +89,8 @@ void RegionTriangulator::Build(std::span<const Vector3> points, std::span<const 
     _regions.clear();
 
     // Two unit axes of the plane, (u, v, n) right-handed, in double precision.
-    double nx = normal.x, ny = normal.y, nz = normal.z;
-    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (length > 0.0 && std::isfinite(length)) {
-        nx /= length;
-        ny /= length;
-        nz /= length;
-    } else {
-        nx = 0.0;
-        ny = 0.0;
-        nz = 1.0;
-    }
-    double rx = 0.0, ry = 0.0, rz = 0.0;
-    if (std::abs(nx) <= std::abs(ny) && std::abs(nx) <= std::abs(nz)) {
-        rx = 1.0;
-    } else if (std::abs(ny) <= std::abs(nz)) {
-        ry = 1.0;
-    } else {
-        rz = 1.0;
-    }
-    const double along = rx * nx + ry * ny + rz * nz;
-    double ux = rx - nx * along, uy = ry - ny * along, uz = rz - nz * along;
-    const double uLength = std::sqrt(ux * ux + uy * uy + uz * uz);
-    ux /= uLength;
-    uy /= uLength;
-    uz /= uLength;
-    const double vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
+    const PlaneAxes axes = AxesOf(normal);
+    const double ux = axes.ux, uy = axes.uy, uz = axes.uz, vx = axes.vx, vy = axes.vy, vz = axes.vz;
 
     // Coordinates relative to one of the points keep their precision far from the origin.
     const Vector3* origin = nullptr;
@@ -760,32 +771,8 @@ void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const 
     // Plane coordinates of each point, axes as Build takes them.
     std::vector<double> px(representative.size()), py(representative.size());
     {
-        double nx = normal.x, ny = normal.y, nz = normal.z;
-        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        if (length > 0.0 && std::isfinite(length)) {
-            nx /= length;
-            ny /= length;
-            nz /= length;
-        } else {
-            nx = 0.0;
-            ny = 0.0;
-            nz = 1.0;
-        }
-        double rx = 0.0, ry = 0.0, rz = 0.0;
-        if (std::abs(nx) <= std::abs(ny) && std::abs(nx) <= std::abs(nz)) {
-            rx = 1.0;
-        } else if (std::abs(ny) <= std::abs(nz)) {
-            ry = 1.0;
-        } else {
-            rz = 1.0;
-        }
-        const double along = rx * nx + ry * ny + rz * nz;
-        double ux = rx - nx * along, uy = ry - ny * along, uz = rz - nz * along;
-        const double uLength = std::sqrt(ux * ux + uy * uy + uz * uz);
-        ux /= uLength;
-        uy /= uLength;
-        uz /= uLength;
-        const double vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
+        const PlaneAxes axes = AxesOf(normal);
+        const double ux = axes.ux, uy = axes.uy, uz = axes.uz, vx = axes.vx, vy = axes.vy, vz = axes.vz;
         const Vector3& o = segments[static_cast<std::size_t>(representative.front())];
         for (std::size_t r = 0; r < representative.size(); ++r) {
             const Vector3& p = segments[static_cast<std::size_t>(representative[r])];
