@@ -47,23 +47,10 @@ TEST_P(MeshCutRegionTest, PiecesHaveTheirVolumesAndCapsStayInsideTheSection) {
             EXPECT_TRUE(CutterTesting::IsClosed(left));
             EXPECT_TRUE(CutterTesting::IsClosed(right));
         }
-        // A few float steps of the coordinates (a unit step at 1000 is 6e-5).
-        const double slack = 1e-6 + 4e-7 * placement.offset.Magnitude();
         for (const Mesh* piece : {&left, &right}) {
             ASSERT_GT(piece->subMeshCount(), kCap);
-            const auto caps = CutterTesting::Triangles(*piece, kCap);
-            ASSERT_FALSE(caps.empty());
-            for (const CutterTesting::Corners& t : caps) {
-                double centroid[3] = {0, 0, 0};
-                for (const Vector3& p : t) {
-                    centroid[0] += (static_cast<double>(p.x) - placement.offset.x) / 3;
-                    centroid[1] += (static_cast<double>(p.y) - placement.offset.y) / 3;
-                    centroid[2] += (static_cast<double>(p.z) - placement.offset.z) / 3;
-                }
-                ASSERT_TRUE(c.inSection(centroid[0], centroid[1], centroid[2], slack))
-                    << "cap triangle centred at " << centroid[0] << ", " << centroid[1] << ", "
-                    << centroid[2];
-            }
+            ASSERT_FALSE(piece->GetTriangles(kCap).empty());
+            EXPECT_EQ(c.CapOutsideSection(*piece, kCap), "");
         }
     }
 }

@@ -45,23 +45,10 @@ TEST_P(CutterRegionTest, PiecesHaveTheirVolumesAndCapsStayInsideTheSection) {
         // Both triangles that share a crossed edge make the same crossing point, bit for bit.
         EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->left));
         EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->right));
-        const double slack = 1e-6 + 4e-7 * placement.offset.Magnitude();
         for (const Mesh* piece : {&pieces->left, &pieces->right}) {
             ASSERT_GT(piece->subMeshCount(), kCap);
-            const std::vector<int>& indices = piece->GetTriangles(kCap);
-            ASSERT_FALSE(indices.empty());
-            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-                double centroid[3] = {0, 0, 0};
-                for (std::size_t k = 0; k < 3; ++k) {
-                    const Vector3& p = piece->vertices()[static_cast<std::size_t>(indices[i + k])];
-                    centroid[0] += (static_cast<double>(p.x) - placement.offset.x) / 3;
-                    centroid[1] += (static_cast<double>(p.y) - placement.offset.y) / 3;
-                    centroid[2] += (static_cast<double>(p.z) - placement.offset.z) / 3;
-                }
-                ASSERT_TRUE(c.inSection(centroid[0], centroid[1], centroid[2], slack))
-                    << "cap triangle centred at " << centroid[0] << ", " << centroid[1] << ", "
-                    << centroid[2];
-            }
+            ASSERT_FALSE(piece->GetTriangles(kCap).empty());
+            EXPECT_EQ(c.CapOutsideSection(*piece, kCap), "");
         }
     }
 }

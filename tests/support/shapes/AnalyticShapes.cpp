@@ -277,4 +277,24 @@ Mesh Merge(const std::vector<Mesh>& meshes) {
     return mesh;
 }
 
+std::string Case::CapOutsideSection(const Engine::Mesh& piece, int capSubMesh) const {
+    // A few float steps of the coordinates (a unit step at 1000 is 6e-5).
+    const double slack = 1e-6 + 4e-7 * offset.Magnitude();
+    const std::vector<int>& indices = piece.GetTriangles(capSubMesh);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        double centroid[3] = {0, 0, 0};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Engine::Vector3& p = piece.vertices()[static_cast<std::size_t>(indices[i + k])];
+            centroid[0] += (static_cast<double>(p.x) - offset.x) / 3;
+            centroid[1] += (static_cast<double>(p.y) - offset.y) / 3;
+            centroid[2] += (static_cast<double>(p.z) - offset.z) / 3;
+        }
+        if (!inSection(centroid[0], centroid[1], centroid[2], slack)) {
+            return "cap triangle centred at " + std::to_string(centroid[0]) + ", " +
+                   std::to_string(centroid[1]) + ", " + std::to_string(centroid[2]);
+        }
+    }
+    return {};
+}
+
 }  // namespace AnalyticShapes

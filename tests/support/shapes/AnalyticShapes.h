@@ -23,6 +23,9 @@ struct Case {
     // Whether a point of the cutting plane, relative to the offset, lies in the section (the region the
     // cap must cover), allowing `slack` for the rounding of far coordinates.
     std::function<bool(double x, double y, double z, double slack)> inSection;
+    // The centroid of the first triangle of `piece`'s sub-mesh `capSubMesh` that lies outside the
+    // section, as text; empty when every one lies inside (or there is none).
+    std::string CapOutsideSection(const Engine::Mesh& piece, int capSubMesh) const;
 };
 
 // The torus through its ring (annulus) and across it (two discs), an L-shaped and a T-shaped prism across
