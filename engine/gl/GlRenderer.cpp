@@ -151,7 +151,8 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>&
         v[4] = n.y;
         v[5] = n.z;
     }
-    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t>& indices = _indexScratch;
+    indices.clear();
     indices.reserve(static_cast<std::size_t>(mesh->triangleCount()) * 3);
     gpu.subMeshes.clear();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {

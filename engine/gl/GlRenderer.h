@@ -67,6 +67,7 @@ private:
     unsigned _dynamicBuffer = 0;
     unsigned _emptyVao = 0;
     std::vector<float> _scratch;
+    std::vector<std::uint32_t> _indexScratch;
     GlUiPass _uiPass;
     UiDrawList _uiList;
     std::vector<const GameObject*> _previewObjects;
