@@ -13,6 +13,7 @@
 
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
+#include "core/common/PersistAcrossScenes.h"
 #include "engine/gl/EglOffscreenSurface.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/EngineContext.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "management/OrderFactory.h"
 
 namespace {
 
@@ -85,6 +87,9 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& scene) {
     Engine::EngineContext context;
     Engine::Screen::SetResolution(kWidth, kHeight);
     Content::Catalogues::Register();
+    // Each screen plays from a fresh start: no order drawn, no persistent objects of an earlier world.
+    Management::OrderFactory::ResetRunState();
+    Core::Common::PersistAcrossScenes::currentInstance = nullptr;
     std::string error;
     auto surface = Engine::EglOffscreenSurface::Create(kWidth, kHeight, error);
     if (!surface) {

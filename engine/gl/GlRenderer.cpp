@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -95,7 +96,13 @@ struct GlRenderer::GpuMesh {
     GLuint vertices = 0;
     GLuint indices = 0;
     bool smooth = false;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> subMeshes;  ///< first index, count
+    struct Range {
+        std::uint32_t first = 0;  ///< first index
+        std::uint32_t count = 0;
+        std::uint32_t lowest = 0;  ///< vertex indices used, so the driver need not scan for them
+        std::uint32_t highest = 0;
+    };
+    std::vector<Range> subMeshes;
 
     GpuMesh() {
         glGenVertexArrays(1, &vao);
@@ -157,18 +164,25 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>&
     gpu.subMeshes.clear();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
         const auto& list = mesh->GetTriangles(s);
-        gpu.subMeshes.emplace_back(static_cast<std::uint32_t>(indices.size()),
-                                   static_cast<std::uint32_t>(list.size()));
+        GpuMesh::Range range;
+        range.first = static_cast<std::uint32_t>(indices.size());
+        range.count = static_cast<std::uint32_t>(list.size());
+        range.lowest = list.empty() ? 0 : UINT32_MAX;
         for (int index : list) {
-            indices.push_back(static_cast<std::uint32_t>(index));
+            const auto i = static_cast<std::uint32_t>(index);
+            indices.push_back(i);
+            range.lowest = std::min(range.lowest, i);
+            range.highest = std::max(range.highest, i);
         }
+        gpu.subMeshes.push_back(range);
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    // Written once per revision and drawn many times.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_scratch.size() * sizeof(float)), _scratch.data(),
-                 GL_DYNAMIC_DRAW);
+                 GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_DYNAMIC_DRAW);
+                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     ++_meshUploads;
     return gpu;
@@ -280,8 +294,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
     for (const DrawItem& item : items) {
         const Material& material = *item.material;
         const GpuMesh& gpu = Upload(item.mesh);
-        const auto [first, count] = gpu.subMeshes[static_cast<std::size_t>(item.subMesh)];
-        if (count == 0) {
+        const GpuMesh::Range& range = gpu.subMeshes[static_cast<std::size_t>(item.subMesh)];
+        if (range.count == 0) {
             continue;
         }
         const bool blended = material.Blended();
@@ -316,9 +330,9 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
             vao = gpu.vao;
             glBindVertexArray(vao);
         }
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+        glDrawRangeElements(
+            GL_TRIANGLES, range.lowest, range.highest, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
         ++_drawCalls;
     }
     glBindVertexArray(0);
