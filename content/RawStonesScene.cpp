@@ -26,7 +26,7 @@ namespace {
 // it instead of piling up behind it; the front stone sits right of the middle, the ring fills the width.
 constexpr float kWheelRadius = 2.6f;   ///< Metres.
 constexpr float kWheelViewAngle = 40;  ///< Degrees the camera turns from looking along the wheel's plane.
-constexpr float kViewDistance = 6.5f;  ///< From the front stone, metres.
+constexpr float kViewDistance = 6.9f;  ///< From the front stone, metres.
 constexpr float kViewShift = 0.85f;    ///< The camera's step to its left, metres.
 }  // namespace
 
@@ -38,7 +38,7 @@ void BuildRawStonesScene(Engine::World& world) {
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
     const Engine::Quaternion view = Engine::Quaternion::Euler(0, kWheelViewAngle, 0);
-    camera.transform().SetPosition(Engine::Vector3(0, 0.15f, -kWheelRadius) -
+    camera.transform().SetPosition(Engine::Vector3(0, 0.2f, -kWheelRadius) -
                                    view * Engine::Vector3::Forward * kViewDistance -
                                    view * Engine::Vector3::Right * kViewShift);
     camera.transform().SetRotation(view);
