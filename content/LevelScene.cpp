@@ -8,6 +8,7 @@
 #include "content/UiKit.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/math/Mathf.h"
 #include "engine/mesh/MeshPrimitives.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -91,6 +92,56 @@ std::shared_ptr<const Engine::Material> KnifeMaterial() {
 
 std::shared_ptr<const Engine::Material> GreenZoneMaterial() {
     return SceneMaterial("Green Zone", Engine::Color(0.3f, 1.0f, 0.5f, 0.3f), Engine::Shading::Unlit, true);
+}
+
+// The stage under the stone, for the eye only (no colliders): a slate work bench reaching back to the
+// horizon and a steel turntable on it below the knife.
+constexpr float kBenchTop = -1.45f;
+constexpr float kTurntableRadius = 1.15f;
+constexpr float kTurntableHeight = 0.1f;
+constexpr int kTurntableSegments = 48;
+
+// A closed cylinder standing on y = 0, faceted (flat shading), drawn from both sides.
+std::shared_ptr<Engine::Mesh> Disc(float radius, float height, int segments) {
+    std::vector<Engine::Vector3> vertices;
+    std::vector<int> triangles;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2 * Engine::Mathf::Pi * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 2 * Engine::Mathf::Pi * static_cast<float>(i + 1) / static_cast<float>(segments);
+        const Engine::Vector3 p0(radius * Engine::Mathf::Cos(a0), 0, radius * Engine::Mathf::Sin(a0));
+        const Engine::Vector3 p1(radius * Engine::Mathf::Cos(a1), 0, radius * Engine::Mathf::Sin(a1));
+        const Engine::Vector3 up(0, height, 0);
+        const int base = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), {Engine::Vector3(0, height, 0), p0 + up, p1 + up, p0, p1});
+        triangles.insert(triangles.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 4, base + 1,
+                                           base + 4, base + 3});
+    }
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->name = "Turntable";
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(triangles), 0);
+    return mesh;
+}
+
+// Returns the turntable, which makes way for the completion screen's cards.
+Engine::GameObject& Stage(Engine::World& world) {
+    Engine::GameObject& bench = world.CreateObject("Work Bench");
+    const Engine::Vector3 benchSize(9, 0.4f, 8);
+    bench.transform().SetPosition({0, kBenchTop - benchSize.y * 0.5f, 1});
+    bench.AddComponent<Engine::MeshFilter>().sharedMesh =
+        std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box(benchSize));
+    bench.AddComponent<Engine::MeshRenderer>().materials = {SceneMaterial(
+        "Work Bench Slate", Engine::Color(0.08f, 0.095f, 0.15f, 1), Engine::Shading::LitStone, false)};
+    Engine::GameObject& turntable = world.CreateObject("Turntable");
+    turntable.transform().SetPosition({0, kBenchTop, 0});
+    turntable.AddComponent<Engine::MeshFilter>().sharedMesh =
+        Disc(kTurntableRadius, kTurntableHeight, kTurntableSegments);
+    auto steel = std::make_shared<Engine::Material>(*KnifeMaterial());
+    steel->name = "Turntable Steel";
+    steel->color = Engine::Color(0.3f, 0.32f, 0.38f, 1);
+    steel->cull = Engine::CullMode::Off;
+    turntable.AddComponent<Engine::MeshRenderer>().materials = {std::move(steel)};
+    return turntable;
 }
 
 // True until the player has finished a level: no completed order saved yet.
@@ -194,6 +245,8 @@ void BuildLevelScene(Engine::World& world) {
     band.AddComponent<Engine::MeshFilter>().sharedMesh =
         std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box(Engine::Vector3(2.6f, 0.1f, 1.6f)));
     band.AddComponent<Engine::MeshRenderer>().materials = {GreenZoneMaterial()};
+
+    Engine::GameObject& turntable = Stage(world);
 
     // Presentation.
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
@@ -355,6 +408,13 @@ void BuildLevelScene(Engine::World& world) {
         inspect.enabled = true;
     });
     ended.next.AddListener(finishPanel, [&finishPanel] { finishPanel.SetActive(true); });
+    // The completion screen's cards stand alone: no face counter above them, no turntable behind them,
+    // no green band where no knife is left.
+    ended.next.AddListener(facesPill.gameObject(), [&facesPill, &turntable, &band] {
+        facesPill.gameObject().SetActive(false);
+        turntable.SetActive(false);
+        band.SetActive(false);
+    });
     ended.next.AddListener(resultStand, [&resultStand] {
         for (Engine::Transform* child : resultStand.transform().children()) {
             child->gameObject().SetActive(true);

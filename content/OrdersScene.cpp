@@ -1,5 +1,7 @@
 #include "content/OrdersScene.h"
 
+#include <tuple>
+
 #include "content/Catalogues.h"
 #include "content/OrderCostLabel.h"
 #include "content/Scenes.h"
@@ -48,6 +50,16 @@ void BuildOrdersScene(Engine::World& world) {
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
     UiKit::Label(root, "Title", "New order", {{0.5f, 0.86f}, {800, 90}}, UiKit::kMuted).bold = true;
+    // A soft halo, two rings of light, where the preview turns (over the placeholder's spot).
+    for (const auto& [name, size, alpha] :
+         {std::tuple{"Gem Halo", 500.0f, 0.05f}, {"Gem Glow", 320.0f, 0.07f}}) {
+        auto& halo = UiKit::Element(root, name, {{0.5f, 0.6875f}, {size, size}})
+                         .gameObject()
+                         .AddComponent<Engine::Image>();
+        halo.shape = Engine::ImageShape::Circle;
+        halo.color = Engine::Color(0.78f, 0.84f, 1.0f, alpha);
+        halo.bottomTint = Engine::Color(1, 1, 1, 0.4f);
+    }
 
     Engine::Image& card = UiKit::Panel(root, "Order Card", {{0.5f, 0.36f}, {960, 760}}, UiKit::kPanel);
     Engine::Transform& cardRoot = card.transform();

@@ -5,6 +5,7 @@
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/UiKit.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -20,6 +21,15 @@
 
 namespace Content {
 
+namespace {
+// The wheel seen from its left, so that the stones behind the front one recede along an ellipse beside
+// it instead of piling up behind it; the front stone sits right of the middle, the ring fills the width.
+constexpr float kWheelRadius = 2.6f;   ///< Metres.
+constexpr float kWheelViewAngle = 40;  ///< Degrees the camera turns from looking along the wheel's plane.
+constexpr float kViewDistance = 6.9f;  ///< From the front stone, metres.
+constexpr float kViewShift = 0.85f;    ///< The camera's step to its left, metres.
+}  // namespace
+
 void BuildRawStonesScene(Engine::World& world) {
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
@@ -27,7 +37,11 @@ void BuildRawStonesScene(Engine::World& world) {
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().SetPosition({0, 0.3f, -7});
+    const Engine::Quaternion view = Engine::Quaternion::Euler(0, kWheelViewAngle, 0);
+    camera.transform().SetPosition(Engine::Vector3(0, 0.2f, -kWheelRadius) -
+                                   view * Engine::Vector3::Forward * kViewDistance -
+                                   view * Engine::Vector3::Right * kViewShift);
+    camera.transform().SetRotation(view);
     camera.AddComponent<Engine::Camera>();
 
     // The wheel turns about its x axis; the pieces are its children.
@@ -35,7 +49,7 @@ void BuildRawStonesScene(Engine::World& world) {
     auto& spawner = wheel.AddComponent<Game::Instantiating::RawStonesCircleSpawner>();
     spawner.rawStoneShapes = Catalogues::RawStoneShapes();
     spawner.acceptedOrdersModel = orders;
-    spawner.radius = 2.2f;
+    spawner.radius = kWheelRadius;
     auto& carousel = wheel.AddComponent<Game::Controls::CarouselRotate>();
     carousel.circleSpawner = &spawner;
     carousel.rotationSpeed = 0.25f;

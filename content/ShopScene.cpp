@@ -72,7 +72,7 @@ ItemParts BuildItemView(Engine::GameObject& root) {
     Engine::RectTransform& locked = UiKit::Fill(t, "Locked");
     locked.gameObject().SetActive(false);
     parts.locked = &locked.gameObject();
-    parts.price = &UiKit::Label(locked.transform(), "Price", "", {{0.665f, 0.5f}, {190, 90}}, UiKit::kGold);
+    parts.price = &UiKit::Label(locked.transform(), "Price", "", {{0.645f, 0.5f}, {190, 90}}, UiKit::kGold);
     parts.price->alignment = Engine::TextAlignment::Right;
     parts.price->bold = true;
     parts.price->fontSize = 50;

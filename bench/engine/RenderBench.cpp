@@ -79,6 +79,7 @@ void BuildLevel(Engine::World& world) {
     world.Frame(0.02);
 }
 
+// Extraction, submission and the multisample resolve, as a frame is drawn.
 void BM_LevelFrameExtractAndSubmit(benchmark::State& state) {
     auto renderer = OpenRenderer(state);
     if (!renderer) {
@@ -97,6 +98,49 @@ void BM_LevelFrameExtractAndSubmit(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->DrawCallsLastFrame();
 }
 BENCHMARK(BM_LevelFrameExtractAndSubmit)->Unit(benchmark::kMillisecond);
+
+// The submission alone (the frame extracted beforehand, the resolve left out): the renderer's GL calls.
+void BM_LevelFrameSubmit(benchmark::State& state) {
+    auto renderer = OpenRenderer(state);
+    if (!renderer) {
+        return;
+    }
+    Engine::World world;
+    BuildLevel(world);
+    Engine::RenderFrame frame;
+    Engine::SceneExtractor::Extract(world, kWidth, kHeight, frame);
+    for (auto _ : state) {
+        renderer->Submit(frame);
+        state.PauseTiming();
+        renderer->Resolve();
+        renderer->Finish();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = renderer->DrawCallsLastFrame();
+}
+BENCHMARK(BM_LevelFrameSubmit)->Unit(benchmark::kMicrosecond);
+
+// The resolve alone, after a submitted frame: on llvmpipe it waits for the frame's rasterising.
+void BM_LevelFrameResolve(benchmark::State& state) {
+    auto renderer = OpenRenderer(state);
+    if (!renderer) {
+        return;
+    }
+    Engine::World world;
+    BuildLevel(world);
+    Engine::RenderFrame frame;
+    Engine::SceneExtractor::Extract(world, kWidth, kHeight, frame);
+    for (auto _ : state) {
+        state.PauseTiming();
+        renderer->Submit(frame);
+        state.ResumeTiming();
+        renderer->Resolve();
+        state.PauseTiming();
+        renderer->Finish();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelFrameResolve)->Unit(benchmark::kMicrosecond);
 
 // The extraction alone: the renderer's own CPU share of the frame, without the GL driver's (on llvmpipe
 // the driver rasterises on the CPU, partly on the calling thread).

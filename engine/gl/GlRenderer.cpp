@@ -3,7 +3,9 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "engine/gl/GlShaders.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiState.h"
 
 namespace Engine {
 
@@ -93,7 +96,13 @@ struct GlRenderer::GpuMesh {
     GLuint vertices = 0;
     GLuint indices = 0;
     bool smooth = false;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> subMeshes;  ///< first index, count
+    struct Range {
+        std::uint32_t first = 0;  ///< first index
+        std::uint32_t count = 0;
+        std::uint32_t lowest = 0;  ///< vertex indices used, so the driver need not scan for them
+        std::uint32_t highest = 0;
+    };
+    std::vector<Range> subMeshes;
 
     GpuMesh() {
         glGenVertexArrays(1, &vao);
@@ -149,23 +158,31 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>&
         v[4] = n.y;
         v[5] = n.z;
     }
-    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t>& indices = _indexScratch;
+    indices.clear();
     indices.reserve(static_cast<std::size_t>(mesh->triangleCount()) * 3);
     gpu.subMeshes.clear();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
         const auto& list = mesh->GetTriangles(s);
-        gpu.subMeshes.emplace_back(static_cast<std::uint32_t>(indices.size()),
-                                   static_cast<std::uint32_t>(list.size()));
+        GpuMesh::Range range;
+        range.first = static_cast<std::uint32_t>(indices.size());
+        range.count = static_cast<std::uint32_t>(list.size());
+        range.lowest = list.empty() ? 0 : UINT32_MAX;
         for (int index : list) {
-            indices.push_back(static_cast<std::uint32_t>(index));
+            const auto i = static_cast<std::uint32_t>(index);
+            indices.push_back(i);
+            range.lowest = std::min(range.lowest, i);
+            range.highest = std::max(range.highest, i);
         }
+        gpu.subMeshes.push_back(range);
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    // Written once per revision and drawn many times.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_scratch.size() * sizeof(float)), _scratch.data(),
-                 GL_DYNAMIC_DRAW);
+                 GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_DYNAMIC_DRAW);
+                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     ++_meshUploads;
     return gpu;
@@ -253,48 +270,69 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
                            const Vector3& eye) {
+    if (items.empty()) {
+        return;
+    }
     const Programs& p = *_programs;
     glUseProgram(p.mesh);
     glUniformMatrix4fv(p.meshViewProjection, 1, GL_FALSE, viewProjection.m);
     glUniform3f(p.meshEye, eye.x, eye.y, eye.z);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Only what changes from one item to the next is set again: states, then uniforms per object.
+    enum : int { kUnknown = -1 };
+    int blendOn = kUnknown, depthOn = kUnknown, depthWrite = kUnknown, cull = kUnknown;
+    int shading = kUnknown, smooth = kUnknown;
+    const Matrix4x4* model = nullptr;
+    const Material* colored = nullptr;
+    GLuint vao = 0;
+    auto set = [](int& current, int wanted, auto apply) {
+        if (current != wanted) {
+            current = wanted;
+            apply(wanted);
+        }
+    };
     for (const DrawItem& item : items) {
         const Material& material = *item.material;
         const GpuMesh& gpu = Upload(item.mesh);
-        const auto [first, count] = gpu.subMeshes[static_cast<std::size_t>(item.subMesh)];
-        if (count == 0) {
+        const GpuMesh::Range& range = gpu.subMeshes[static_cast<std::size_t>(item.subMesh)];
+        if (range.count == 0) {
             continue;
         }
         const bool blended = material.Blended();
         const bool ghost = material.shading == Shading::SeeThrough;
-        if (blended) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-            glDisable(GL_BLEND);
+        set(blendOn, blended ? 1 : 0, [](int on) { on != 0 ? glEnable(GL_BLEND) : glDisable(GL_BLEND); });
+        set(depthOn, material.depthTest && !ghost ? 1 : 0,
+            [](int on) { on != 0 ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); });
+        set(depthWrite, !blended && material.depthWrite ? 1 : 0,
+            [](int on) { glDepthMask(on != 0 ? GL_TRUE : GL_FALSE); });
+        set(cull, static_cast<int>(material.cull), [](int mode) {
+            if (mode == static_cast<int>(CullMode::Off)) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(mode == static_cast<int>(CullMode::Back) ? GL_BACK : GL_FRONT);
+            }
+        });
+        if (model == nullptr || !item.model.ExactlyEquals(*model)) {
+            float normal[9];
+            NormalMatrix(item.model, normal);
+            glUniformMatrix4fv(p.meshModel, 1, GL_FALSE, item.model.m);
+            glUniformMatrix3fv(p.meshNormal, 1, GL_FALSE, normal);
+            model = &item.model;
         }
-        if (material.depthTest && !ghost) {
-            glEnable(GL_DEPTH_TEST);
-        } else {
-            glDisable(GL_DEPTH_TEST);
+        if (colored == nullptr || !colored->color.ExactlyEquals(material.color)) {
+            glUniform4f(p.meshColor, material.color.r, material.color.g, material.color.b, material.color.a);
+            colored = &material;
         }
-        glDepthMask(!blended && material.depthWrite ? GL_TRUE : GL_FALSE);
-        if (material.cull == CullMode::Off) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(material.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+        set(shading, ShadingIndex(material.shading), [&](int index) { glUniform1i(p.meshShading, index); });
+        set(smooth, gpu.smooth ? 1 : 0, [&](int on) { glUniform1i(p.meshSmooth, on); });
+        if (vao != gpu.vao) {
+            vao = gpu.vao;
+            glBindVertexArray(vao);
         }
-        float normal[9];
-        NormalMatrix(item.model, normal);
-        glUniformMatrix4fv(p.meshModel, 1, GL_FALSE, item.model.m);
-        glUniformMatrix3fv(p.meshNormal, 1, GL_FALSE, normal);
-        glUniform4f(p.meshColor, material.color.r, material.color.g, material.color.b, material.color.a);
-        glUniform1i(p.meshShading, ShadingIndex(material.shading));
-        glUniform1i(p.meshSmooth, gpu.smooth ? 1 : 0);
-        glBindVertexArray(gpu.vao);
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+        glDrawRangeElements(
+            GL_TRIANGLES, range.lowest, range.highest, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
         ++_drawCalls;
     }
     glBindVertexArray(0);
@@ -372,14 +410,30 @@ void GlRenderer::DrawLines(const CameraView& view, const Matrix4x4& viewProjecti
 }
 
 void GlRenderer::Draw(const RenderFrame& frame) {
+    if (Submit(frame)) {
+        Resolve();
+    }
+}
+
+bool GlRenderer::Submit(const RenderFrame& frame) {
     if (frame.width <= 0 || frame.height <= 0) {
-        return;
+        return false;
     }
     ++_frames;
     _drawCalls = 0;
-    EnsureTargets(frame.width, frame.height);
+    // Drawn at the frame's size, or at the surface's when that is smaller (a bot's fixed screen in a
+    // small window): the pixels a player sees, without drawing four times as many to scale them down.
+    const int outW = _surface->FramebufferWidth();
+    const int outH = _surface->FramebufferHeight();
+    const int width = outW > 0 ? std::min(frame.width, outW) : frame.width;
+    const int height = outH > 0 ? std::min(frame.height, outH) : frame.height;
+    const float sx = static_cast<float>(width) / static_cast<float>(frame.width);
+    const float sy = static_cast<float>(height) / static_cast<float>(frame.height);
+    auto scaledX = [sx](float x) { return static_cast<int>(std::lround(x * sx)); };
+    auto scaledY = [sy](float y) { return static_cast<int>(std::lround(y * sy)); };
+    EnsureTargets(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, _target->framebuffer);
-    glViewport(0, 0, frame.width, frame.height);
+    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -389,9 +443,13 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     glFrontFace(GL_CW);
 
     for (const CameraView& view : frame.cameras) {
-        glViewport(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+        const int x = scaledX(static_cast<float>(view.viewportX));
+        const int y = scaledY(static_cast<float>(view.viewportY));
+        const int w = scaledX(static_cast<float>(view.viewportX + view.viewportWidth)) - x;
+        const int h = scaledY(static_cast<float>(view.viewportY + view.viewportHeight)) - y;
+        glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+        glScissor(x, y, w, h);
         switch (view.clearFlags) {
             case Camera::ClearFlags::Gradient:
                 glDisable(GL_DEPTH_TEST);
@@ -426,40 +484,60 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    if (frame.world != nullptr) {
-        UiRenderer::Build(*frame.world, _uiList);
-        _uiPass.Draw(_uiList, frame.width, frame.height);
-    }
-
-    for (const PreviewView& preview : frame.previews) {
-        const int x = static_cast<int>(preview.rect.x);
-        const int y = static_cast<int>(preview.rect.y);
-        const int w = std::max(1, static_cast<int>(preview.rect.width));
-        const int h = std::max(1, static_cast<int>(preview.rect.height));
+    // Each preview where the user interface places it: over its rect's background, under what follows.
+    auto drawPreview = [&](int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= frame.previews.size()) {
+            return;
+        }
+        const PreviewView& preview = frame.previews[static_cast<std::size_t>(index)];
+        const int x = scaledX(preview.rect.x);
+        const int y = scaledY(preview.rect.y);
+        const int w = std::max(1, scaledX(preview.rect.x + preview.rect.width) - x);
+        const int h = std::max(1, scaledY(preview.rect.y + preview.rect.height) - y);
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawItems(preview.items, preview.projection * preview.view, preview.position);
+        glDisable(GL_SCISSOR_TEST);
+    };
+    _previewObjects.clear();
+    for (const PreviewView& preview : frame.previews) {
+        _previewObjects.push_back(preview.object);
+    }
+    if (frame.world != nullptr) {
+        UiRenderer::Build(*frame.world, _uiList, UiState::Current().Fonts(), _previewObjects);
+        _uiPass.Draw(_uiList, width, height, drawPreview, frame.width, frame.height);
+        _drawCalls += _uiPass.drawCalls();
+    } else {
+        for (std::size_t i = 0; i < frame.previews.size(); ++i) {
+            drawPreview(static_cast<int>(i));
+        }
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    _drawWidth = width;
+    _drawHeight = height;
+    return true;
+}
 
+void GlRenderer::Resolve() {
     // Resolve the samples, then scale into the surface when the sizes differ.
     const int outW = _surface->FramebufferWidth();
     const int outH = _surface->FramebufferHeight();
+    const int width = _drawWidth;
+    const int height = _drawHeight;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _target->framebuffer);
     if (_target->resolveFramebuffer == 0) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _surface->OutputFramebuffer());
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->resolveFramebuffer);
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _target->resolveFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _surface->OutputFramebuffer());
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _surface->OutputFramebuffer());
     DropDeadMeshes();

@@ -13,9 +13,10 @@
 namespace Engine {
 
 // The OpenGL ES 3.0 render backend: draws each RenderFrame's cameras (gradient background, opaque,
-// blended and see-through meshes, particles, guide lines), then the user interface and the "UI" layer's
-// previews, into a 4x multisampled target of the frame's size, and finishes it into the surface
-// (scaled when the sizes differ). Meshes are uploaded once per revision and dropped once dead.
+// blended and see-through meshes, particles, guide lines), then the user interface with the "UI" layer's
+// previews in its order, into a 4x multisampled target of the frame's size (or the surface's, when that
+// is smaller), and finishes it into the surface (scaled when the sizes differ). Meshes are uploaded once
+// per revision and dropped once dead.
 class GlRenderer : public RenderBackend {
 public:
     explicit GlRenderer(std::unique_ptr<GlSurface> surface);
@@ -24,6 +25,11 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Draw(const RenderFrame& frame) override;
+    // Draw in two steps: the frame's commands into the multisampled target (false when there is
+    // nothing to draw), then its resolve into the surface. On a software driver the resolve waits for
+    // the frame's rasterising; on a GPU it is queued like the rest.
+    bool Submit(const RenderFrame& frame);
+    void Resolve();
     // Shows the last frame drawn.
     void Present() { _surface->Present(); }
 
@@ -37,6 +43,7 @@ public:
     void Finish() const;
     // Uploads of mesh data so far (a stone is uploaded again after each cut, not every frame).
     std::int64_t MeshUploads() const { return _meshUploads; }
+    // Draw calls of the last frame: 3D passes, previews and the user interface.
     int DrawCallsLastFrame() const { return _drawCalls; }
     int Samples() const { return _samples; }
 
@@ -60,8 +67,12 @@ private:
     unsigned _dynamicBuffer = 0;
     unsigned _emptyVao = 0;
     std::vector<float> _scratch;
+    std::vector<std::uint32_t> _indexScratch;
     GlUiPass _uiPass;
     UiDrawList _uiList;
+    std::vector<const GameObject*> _previewObjects;
+    int _drawWidth = 0;
+    int _drawHeight = 0;
     int _samples = 0;
     int _drawCalls = 0;
     std::int64_t _meshUploads = 0;

@@ -130,9 +130,11 @@ void main() {
 const char* GlShaders::BackgroundVertex() {
     return R"(#version 300 es
 out float vHeight;
+out float vAcross;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vHeight = corner.y * 0.5;
+    vAcross = corner.x * 0.5;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -141,14 +143,17 @@ void main() {
 const char* GlShaders::BackgroundFragment() {
     return "#version 300 es\nprecision highp float;\n" LAPIDARY_COLOUR_FUNCTIONS R"(
 in float vHeight;
+in float vAcross;
 uniform vec3 uTop;
 uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
     float t = smoothstep(0.0, 1.0, clamp(vHeight, 0.0, 1.0));
     vec3 c = mix(toLinear(uBottom), toLinear(uTop), t);
-    // A soft light behind the stage, above the middle.
+    // A soft light behind the stage, above the middle, and a vignette darkening the corners.
     c *= 1.0 + 0.25 * exp(-pow(vHeight - 0.62, 2.0) * 12.0);
+    vec2 fromMiddle = vec2((vAcross - 0.5) * 1.2, (vHeight - 0.55) * 1.4);
+    c *= 1.0 - 0.35 * smoothstep(0.55, 1.0, length(fromMiddle));
     fragColor = vec4(toSrgb(c), 1.0);
 }
 )";

@@ -127,20 +127,37 @@ bool GlUiPass::Init() {
     return true;
 }
 
-void GlUiPass::Draw(const UiDrawList& list, int framebufferWidth, int framebufferHeight) {
-    _drawCalls = 0;
-    if (list.indices.empty() || framebufferWidth <= 0 || framebufferHeight <= 0 || !Init()) {
-        return;
-    }
+void GlUiPass::Bind(int framebufferWidth, int framebufferHeight, float listWidth, float listHeight) {
     glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    glUseProgram(_program);
+    glUniform2f(_viewportLocation, listWidth, listHeight);
+    glUniform2f(_fontSizeLocation, static_cast<float>(_fontWidth), static_cast<float>(_fontHeight));
+    glUniform1i(_fontLocation, 0);
+    glUniform1i(_linearLocation, srgbTarget ? 1 : 0);
+    glBindVertexArray(_vertexArray);
+}
+
+void GlUiPass::Draw(const UiDrawList& list, int framebufferWidth, int framebufferHeight,
+                    const std::function<void(int)>& drawPreview, int listWidth, int listHeight) {
+    _drawCalls = 0;
+    if (list.commands.empty() || framebufferWidth <= 0 || framebufferHeight <= 0 || !Init()) {
+        return;
+    }
+    const float width = static_cast<float>(listWidth > 0 ? listWidth : framebufferWidth);
+    const float height = static_cast<float>(listHeight > 0 ? listHeight : framebufferHeight);
+    // List pixels to framebuffer pixels, for the scissors.
+    const float scaleX = static_cast<float>(framebufferWidth) / width;
+    const float scaleY = static_cast<float>(framebufferHeight) / height;
+
     glBindTexture(GL_TEXTURE_2D, _fontTexture);
     if (list.font != nullptr && list.font->width > 0 && list.font->height > 0 &&
         list.font->pixels.size() >= static_cast<std::size_t>(list.font->width) * list.font->height &&
@@ -153,32 +170,40 @@ void GlUiPass::Draw(const UiDrawList& list, int framebufferWidth, int framebuffe
         _fontWidth = list.font->width;
         _fontHeight = list.font->height;
     }
+    Bind(framebufferWidth, framebufferHeight, width, height);
+    if (!list.indices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                     list.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                     list.indices.data(), GL_STREAM_DRAW);
+    }
 
-    glUseProgram(_program);
-    glUniform2f(_viewportLocation, static_cast<float>(framebufferWidth),
-                static_cast<float>(framebufferHeight));
-    glUniform2f(_fontSizeLocation, static_cast<float>(_fontWidth), static_cast<float>(_fontHeight));
-    glUniform1i(_fontLocation, 0);
-    glUniform1i(_linearLocation, srgbTarget ? 1 : 0);
-
-    glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
-                 GL_STREAM_DRAW);
-
+    bool scissor = false;
     for (const UiDrawCommand& command : list.commands) {
+        if (command.preview >= 0) {
+            if (drawPreview) {
+                drawPreview(command.preview);
+                Bind(framebufferWidth, framebufferHeight, width, height);
+                scissor = false;
+            }
+            continue;
+        }
         if (command.indexCount == 0 ||
             static_cast<std::size_t>(command.firstIndex) + command.indexCount > list.indices.size()) {
             continue;
         }
         if (command.clipWidth > 0) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(command.clipX, command.clipY, command.clipWidth, command.clipHeight);
-        } else {
+            glScissor(static_cast<GLint>(static_cast<float>(command.clipX) * scaleX),
+                      static_cast<GLint>(static_cast<float>(command.clipY) * scaleY),
+                      static_cast<GLsizei>(static_cast<float>(command.clipWidth) * scaleX + 0.999f),
+                      static_cast<GLsizei>(static_cast<float>(command.clipHeight) * scaleY + 0.999f));
+            scissor = true;
+        } else if (scissor) {
             glDisable(GL_SCISSOR_TEST);
+            scissor = false;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(command.firstIndex) *

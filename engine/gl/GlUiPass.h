@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/ui/UiDrawList.h"
 
@@ -22,13 +23,18 @@ public:
     // the shader writes: the colours are then turned linear first, so they show as authored.
     bool srgbTarget = false;
 
-    void Draw(const UiDrawList& list, int framebufferWidth, int framebufferHeight);
+    // Draws the list; at each preview command calls `drawPreview` with its index, then restores the
+    // pass's own state (the callback may change any). Without a callback previews are skipped.
+    // `listWidth` x `listHeight` is the pixel space of the list (the framebuffer's when 0).
+    void Draw(const UiDrawList& list, int framebufferWidth, int framebufferHeight,
+              const std::function<void(int)>& drawPreview = {}, int listWidth = 0, int listHeight = 0);
 
     // Draw calls issued by the last Draw.
     int drawCalls() const { return _drawCalls; }
 
 private:
     bool Init();
+    void Bind(int framebufferWidth, int framebufferHeight, float listWidth, float listHeight);
 
     unsigned _program = 0;
     unsigned _vertexArray = 0;

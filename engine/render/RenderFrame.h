@@ -67,10 +67,12 @@ struct CameraView {
     std::vector<DebugDraw::Line> lines;
 };
 
-// A mesh on the "UI" layer drawn inside its rect (framebuffer pixels), above the user interface, framed
-// by a camera of its own that looks at it along +Z.
+// A mesh on the "UI" layer drawn inside its rect (framebuffer pixels), framed by a camera of its own that
+// looks at it along +Z. The user interface draws it where `object` comes in its hierarchy: above what
+// was drawn before (its rect's background), below what comes after (a panel over it).
 struct PreviewView {
     Rect rect;
+    const GameObject* object = nullptr;  ///< seen: the topmost "UI" layer object of the preview
     Matrix4x4 view;
     Matrix4x4 projection;
     Vector3 position;

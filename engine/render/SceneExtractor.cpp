@@ -168,6 +168,7 @@ void SceneExtractor::Extract(const World& world, int framebufferWidth, int frame
         }
         PreviewView preview;
         preview.rect = *rect;
+        preview.object = object;
         std::vector<const GameObject*> subtree;
         CollectActive(object->transform(), subtree);
         // Framed by the world box of every mesh in the subtree.

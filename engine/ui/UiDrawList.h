@@ -25,7 +25,8 @@ struct UiVertex {
     float feather = 1;
 };
 
-// A run of indices drawn with one texture and one scissor rectangle.
+// A run of indices drawn with one texture and one scissor rectangle, or (with `preview` set and no
+// indices) the place where a 3D preview is drawn between the triangles before and after it.
 struct UiDrawCommand {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
@@ -35,6 +36,7 @@ struct UiDrawCommand {
     int clipY = 0;
     int clipWidth = 0;
     int clipHeight = 0;
+    int preview = -1;  ///< index into the preview objects given to UiRenderer::Build; -1: triangles
 };
 
 // A one-channel coverage image (the font atlas), rows from the top; `revision` changes whenever the
@@ -47,7 +49,8 @@ struct UiTexture {
 };
 
 // One frame's user interface as indexed triangles, in drawing order (canvases by sorting order, then
-// each canvas's hierarchy depth first). Built without GL, drawn by the render backend after the scene.
+// each canvas's hierarchy depth first), with the 3D previews' places among them. Built without GL, drawn
+// by the render backend after the scene.
 struct UiDrawList {
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;

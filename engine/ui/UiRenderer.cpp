@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
@@ -71,8 +72,28 @@ struct Frame {
 
 class Builder {
 public:
-    Builder(UiDrawList& list, FontAtlas& fonts, const GameObject* pressed)
-        : _list(list), _fonts(fonts), _pressed(pressed) {}
+    Builder(UiDrawList& list, FontAtlas& fonts, const GameObject* pressed,
+            std::span<const GameObject* const> previews)
+        : _list(list),
+          _fonts(fonts),
+          _pressed(pressed),
+          _previews(previews),
+          _placed(previews.size(), false) {
+        for (std::size_t i = 0; i < previews.size(); ++i) {
+            if (previews[i] != nullptr) {
+                _previewAt.emplace(previews[i], static_cast<int>(i));
+            }
+        }
+    }
+
+    // Marks every preview not placed yet that no canvas holds (or, with `all`, every one left).
+    void PlaceFree(bool all) {
+        for (std::size_t i = 0; i < _previews.size(); ++i) {
+            if (!_placed[i] && _previews[i] != nullptr && (all || !UnderCanvas(*_previews[i]))) {
+                Preview(static_cast<int>(i));
+            }
+        }
+    }
 
     void DrawCanvas(const Canvas& canvas) {
         const float scale = canvas.ScaleFactor();
@@ -90,6 +111,11 @@ private:
     void Visit(const GameObject& object, const Rect& parentRect, float scale, Frame frame) {
         if (!object.activeSelf() || object.IsDestroyPending() || object.GetComponent<Canvas>() != nullptr) {
             return;
+        }
+        if (!_previewAt.empty()) {
+            if (const auto found = _previewAt.find(&object); found != _previewAt.end()) {
+                Preview(found->second);
+            }
         }
         const RectTransform* element = object.GetComponent<RectTransform>();
         const Rect rect = element != nullptr ? element->RectIn(parentRect) : parentRect;
@@ -168,8 +194,28 @@ private:
         return v;
     }
 
+    static bool UnderCanvas(const GameObject& object) {
+        for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+            if (t->gameObject().GetComponent<Canvas>() != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Preview(int index) {
+        if (_placed[static_cast<std::size_t>(index)]) {
+            return;
+        }
+        _placed[static_cast<std::size_t>(index)] = true;
+        UiDrawCommand command;
+        command.firstIndex = static_cast<std::uint32_t>(_list.indices.size());
+        command.preview = index;
+        _list.commands.push_back(command);
+    }
+
     void Indices(std::initializer_list<std::uint32_t> indices) {
-        if (_list.commands.empty()) {
+        if (_list.commands.empty() || _list.commands.back().preview >= 0) {
             UiDrawCommand command;
             command.texture = 1;
             command.firstIndex = static_cast<std::uint32_t>(_list.indices.size());
@@ -337,6 +383,9 @@ private:
     UiDrawList& _list;
     FontAtlas& _fonts;
     const GameObject* _pressed;
+    std::span<const GameObject* const> _previews;
+    std::vector<bool> _placed;
+    std::unordered_map<const GameObject*, int> _previewAt;
 };
 
 }  // namespace
@@ -345,7 +394,8 @@ void UiRenderer::Build(const World& world, UiDrawList& list) {
     Build(world, list, UiState::Current().Fonts());
 }
 
-void UiRenderer::Build(const World& world, UiDrawList& list, FontAtlas& fonts) {
+void UiRenderer::Build(const World& world, UiDrawList& list, FontAtlas& fonts,
+                       std::span<const GameObject* const> previews) {
     list.Clear();
     fonts.Trim();
     list.font = &fonts.texture();
@@ -355,10 +405,16 @@ void UiRenderer::Build(const World& world, UiDrawList& list, FontAtlas& fonts) {
     }
     std::vector<Canvas*> canvases = Canvas::InputCanvases(world);
     std::reverse(canvases.begin(), canvases.end());
-    Builder builder(list, fonts, pressed);
+    Builder builder(list, fonts, pressed, previews);
+    bool first = true;
     for (const Canvas* canvas : canvases) {
         builder.DrawCanvas(*canvas);
+        if (first) {
+            builder.PlaceFree(false);
+            first = false;
+        }
     }
+    builder.PlaceFree(true);
 }
 
 }  // namespace Engine

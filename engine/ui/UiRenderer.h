@@ -1,10 +1,13 @@
 #pragma once
 
+#include <span>
+
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 
 class FontAtlas;
+class GameObject;
 class World;
 
 // Turns the world's canvases into a UiDrawList for the current screen size.
@@ -22,11 +25,17 @@ class World;
 // tree. A Button tints its own Image while pressed and draws it in disabledColor with its children
 // faded while not interactable; a Toggle adds its switch. Text is baked at the pixel size it is drawn
 // at. Shapes sample the atlas's solid corner, so a frame is one draw call unless it needs more.
+//
+// 3D previews: a preview command marks where each preview object comes in that order (after its rect's
+// background, before anything later in the hierarchy), splitting the batch there. A preview object
+// outside every canvas (placed in the world) comes after the lowest canvas, below any canvas sorted
+// above it; one never reached (its canvas not drawn) comes last.
 class UiRenderer {
 public:
     // Replaces `list` with the frame's user interface; the fonts are the current engine context's.
     static void Build(const World& world, UiDrawList& list);
-    static void Build(const World& world, UiDrawList& list, FontAtlas& fonts);
+    static void Build(const World& world, UiDrawList& list, FontAtlas& fonts,
+                      std::span<const GameObject* const> previews = {});
 };
 
 }  // namespace Engine

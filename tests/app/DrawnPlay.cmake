@@ -1,13 +1,18 @@
 # Offscreen: a seeded self-play prints the same lines as the headless one and leaves a PNG of every
 # screen it entered, none of them blank. In a window (under Xvfb, every frame drawn): the bot's click on
-# Accept reaches the wheel, which is drawn.
-# -DLAPIDARY=<game> -DDATA_DIR=<scratch> -DSHOTS=<folder> -DEXPECTED=<lines file> -DMODE=offscreen|window
-# [-DXVFB=<xvfb-run>]
+# Accept reaches the wheel, which is drawn; with MODE=window_order a whole order played in the window
+# prints the headless lines.
+# -DLAPIDARY=<game> -DDATA_DIR=<scratch> -DSHOTS=<folder> -DEXPECTED=<lines file>
+# -DMODE=offscreen|window|window_order [-DXVFB=<xvfb-run>]
 set(args --autoplay --seed 3 --window 270x480 --screenshot-dir ${SHOTS})
 if(MODE STREQUAL "offscreen")
     list(APPEND args --offscreen --orders 2)
     set(command ${LAPIDARY} ${args})
     set(scenes Orders RawStones Level Jewelry)
+elseif(MODE STREQUAL "window_order")
+    list(APPEND args --orders 1)
+    set(command ${XVFB} -a -s "-screen 0 800x600x24" ${LAPIDARY} ${args})
+    set(scenes Orders Level)
 else()
     list(APPEND args --frames 60)
     set(command ${XVFB} -a -s "-screen 0 800x600x24" ${LAPIDARY} ${args})
@@ -21,6 +26,8 @@ if(MODE STREQUAL "window")
         message(FATAL_ERROR "no window played under Xvfb (${result}):\n${out}\n${err}")
     endif()
     set(out "")
+elseif(MODE STREQUAL "window_order" AND err MATCHES "drawing offscreen instead")
+    message(FATAL_ERROR "no window opened under Xvfb:\n${err}")
 elseif(NOT result EQUAL 0)
     message(FATAL_ERROR "${command} exited with ${result}:\n${out}\n${err}")
 endif()
@@ -32,6 +39,9 @@ list(FILTER got_lines EXCLUDE REGEX "^$")
 list(LENGTH got_lines got_count)
 if(MODE STREQUAL "offscreen" AND got_count LESS 2)
     message(FATAL_ERROR "expected two orders:\n${out}")
+endif()
+if(MODE STREQUAL "window_order" AND got_count LESS 1)
+    message(FATAL_ERROR "expected one order:\n${out}")
 endif()
 list(SUBLIST expected_lines 0 ${got_count} expected_head)
 if(NOT got_lines STREQUAL expected_head)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -9,8 +11,12 @@
 #include "core/common/PersistAcrossScenes.h"
 #include "core/data/PlayerPreferences.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/controls/CarouselRotate.h"
 #include "management/OrderFactory.h"
@@ -189,6 +195,85 @@ TEST_F(ScreensTest, TheWheelStoresTheStoneInFrontInTheOrder) {
     orders->Load();
     EXPECT_EQ(orders->GetLast()->rawStoneShape->name, Content::Catalogues::RawStoneShapes()->Get(1)->name);
     EXPECT_EQ(world.ActiveSceneName(), Content::kLevelScene);
+}
+
+// The outline a convex stone shows on the screen: the convex hull of its projected vertices.
+std::vector<Engine::Vector2> ScreenOutline(const Engine::GameObject& piece, const Engine::Camera& camera) {
+    std::vector<Engine::Vector2> points;
+    const auto& mesh = piece.GetComponent<Engine::MeshFilter>()->sharedMesh;
+    const Engine::Matrix4x4 model = piece.transform().localToWorldMatrix();
+    for (const Engine::Vector3& v : mesh->vertices()) {
+        const Engine::Vector3 p = camera.WorldToScreenPoint(model.MultiplyPoint3x4(v));
+        points.emplace_back(p.x, p.y);
+    }
+    std::sort(points.begin(), points.end(),
+              [](Engine::Vector2 a, Engine::Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](Engine::Vector2 o, Engine::Vector2 a, Engine::Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Engine::Vector2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    return hull;
+}
+
+// The widest gap between two convex outlines along one of their edges' normals (negative: they overlap).
+float Gap(const std::vector<Engine::Vector2>& a, const std::vector<Engine::Vector2>& b) {
+    float best = -1e9f;
+    for (const auto* outline : {&a, &b}) {
+        for (std::size_t i = 0; i < outline->size(); ++i) {
+            const Engine::Vector2 edge = (*outline)[(i + 1) % outline->size()] - (*outline)[i];
+            const Engine::Vector2 axis = Engine::Vector2(edge.y, -edge.x).Normalized();
+            float aLow = 1e9f, aHigh = -1e9f, bLow = 1e9f, bHigh = -1e9f;
+            for (const Engine::Vector2 p : a) {
+                aLow = std::min(aLow, Engine::Vector2::Dot(p, axis));
+                aHigh = std::max(aHigh, Engine::Vector2::Dot(p, axis));
+            }
+            for (const Engine::Vector2 p : b) {
+                bLow = std::min(bLow, Engine::Vector2::Dot(p, axis));
+                bHigh = std::max(bHigh, Engine::Vector2::Dot(p, axis));
+            }
+            best = std::max(best, std::max(bLow - aHigh, aLow - bHigh));
+        }
+    }
+    return best;
+}
+
+TEST_F(ScreensTest, EveryStoneOnTheWheelStandsClearOfItsNeighboursAndOfTheCards) {
+    auto orders = Content::Catalogues::AcceptedOrders();
+    orders->Add(Offer("Ruby", "Princess"));
+    orders->Save();
+    Engine::Screen::SetResolution(540, 960);
+    Enter(Content::kRawStonesScene);
+    Engine::RenderSystem::FitCameras(world, 540, 960);
+    const Engine::Camera& camera = *Engine::Camera::main();
+    const Engine::Rect header = Object("Header").GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect confirm = Object("Confirm Button").GetComponent<Engine::RectTransform>()->ScreenRect();
+    std::vector<std::vector<Engine::Vector2>> outlines;
+    for (const Engine::Transform* piece : Object("Wheel").transform().children()) {
+        outlines.push_back(ScreenOutline(piece->gameObject(), camera));
+    }
+    ASSERT_EQ(outlines.size(), 5u);
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        EXPECT_GT(Gap(outlines[i], outlines[(i + 1) % outlines.size()]), 4.0f)
+            << "stones " << i << ", " << i + 1;
+        for (const Engine::Vector2 p : outlines[i]) {
+            EXPECT_TRUE(p.x > 0 && p.x < 540 && p.y < header.y && p.y > confirm.y + confirm.height)
+                << "stone " << i << " " << p;
+        }
+    }
 }
 
 TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {

@@ -197,6 +197,7 @@ TEST_F(SceneExtractorTest, UiLayerMeshesAreDrawnInTheirRectsOnly) {
     });
     EXPECT_TRUE(f.cameras.at(0).items.empty());
     ASSERT_EQ(f.previews.size(), 1u);
+    EXPECT_EQ(f.previews[0].object, &preview);
     EXPECT_EQ(f.previews[0].rect.x, 10);
     EXPECT_EQ(f.previews[0].rect.width, 100);
     ASSERT_EQ(f.previews[0].items.size(), 2u);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -239,6 +240,37 @@ TEST_F(UiRendererTest, ManyElementsShareOneDrawCall) {
     EXPECT_EQ(list.commands[0].indexCount, list.indices.size());
     EXPECT_EQ(list.commands[0].texture, 1);
     EXPECT_EQ(list.font, &fonts.texture());
+}
+
+TEST_F(UiRendererTest, PreviewsComeInTheirPlaceAmongTheCanvases) {
+    // A shop well with its gem and a price after it; a gem placed in the world; a popup canvas over all.
+    Transform& popupCanvas = MakeCanvas("Popup Canvas", 5);
+    const char* names[] = {"", "Well", "Price", "Popup"};
+    Image& well = MakeImage(*root, "Well", {100, 100, 200, 200}, Color(1 / 255.0f, 0, 0, 1));
+    RectTransform& placeholder = Element(well.transform(), "Gem Placeholder", {0, 0, 200, 200});
+    GameObject& shopGem = world.CreateObject("Shop Gem");
+    shopGem.transform().SetParent(&placeholder.transform(), false);
+    MakeImage(*root, "Price", {300, 100, 200, 100}, Color(2 / 255.0f, 0, 0, 1));
+    const GameObject& worldGem = world.CreateObject("World Gem");
+    MakeImage(popupCanvas, "Popup", {0, 0, 1080, 1920}, Color(3 / 255.0f, 0, 0, 1));
+    const GameObject* previews[] = {&worldGem, nullptr, &shopGem};
+    Frames(1);
+    UiRenderer::Build(world, list, fonts, previews);
+
+    std::vector<std::string> order;
+    for (const UiDrawCommand& command : list.commands) {
+        if (command.preview >= 0) {
+            EXPECT_EQ(command.indexCount, 0u);
+            order.push_back("preview " + std::to_string(command.preview));
+            continue;
+        }
+        for (std::uint32_t i = command.firstIndex; i < command.firstIndex + command.indexCount; i += 6) {
+            order.emplace_back(names[Red(list.vertices[list.indices[i]])]);
+        }
+    }
+    // The shop gem over its well and under the price drawn after it; the world's gem over the lowest
+    // canvas; the popup over both.
+    EXPECT_EQ(order, (std::vector<std::string>{"Well", "preview 2", "Price", "preview 0", "Popup"}));
 }
 
 TEST_F(UiRendererTest, DisabledButtonsAreGreyWithAFadedCaptionAndPressedOnesAreTinted) {
