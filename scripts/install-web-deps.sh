@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the browser build needs: emscripten, dpkg-dev (for apt-get source), Node.js and npm, and
-# Bullet and meshoptimizer compiled to WebAssembly from Debian's source packages.
+# Installs what the browser build needs: emscripten, dpkg-dev (for apt-get source), Node.js and npm,
+# Chromium and the browser test's npm packages (tests/web), and Bullet and meshoptimizer compiled to
+# WebAssembly from Debian's source packages.
 #
 # The libraries are fetched and built once per machine into a cache outside the clone, keyed by the
 # package version ($LAPIDARY_WEB_CACHE, default ~/.cache/lapidary-web):
@@ -40,6 +41,7 @@ installed dpkg-dev || missing+=(dpkg-dev)
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 command -v python3 >/dev/null || missing+=(python3)
+command -v chromium >/dev/null || missing+=(chromium)
 installed cmake || missing+=(cmake)
 installed make || missing+=(make)
 if [ ${#missing[@]} -gt 0 ]; then
@@ -146,6 +148,13 @@ build_meshoptimizer() {
     touch "$dir/done"
     echo "$dir/prefix"
 }
+
+# The browser test's packages, as locked.
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
+    [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+    (cd "$web_tests" && npm ci --no-audit --no-fund)
+fi
 
 mkdir -p "$cache"
 bullet=$(build_bullet)

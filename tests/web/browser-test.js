@@ -83,12 +83,12 @@ function percentile(values, p) {
 function nativeLines(args, orders, seed) {
   if (args.native) {
     const data = fs.mkdtempSync(path.join(os.tmpdir(), 'lapidary-native-'));
-    const run = childProcess.spawnSync(args.native, ['--headless', '--autoplay', '--orders', String(orders),
+    const run = childProcess.spawnSync(path.resolve(args.native), ['--headless', '--autoplay', '--orders', String(orders),
                                                      '--seed', String(seed), '--data-dir', data],
                                        { encoding: 'utf8' });
     fs.rmSync(data, { recursive: true, force: true });
     if (run.status !== 0) {
-      throw new Error('the native game failed: ' + run.stderr);
+      throw new Error('the native game failed: ' + (run.error ? run.error.message : run.stderr));
     }
     return run.stdout.split('\n').filter((l) => l.length > 0);
   }
@@ -134,12 +134,16 @@ const checks = {
       throw new Error('query answer: ' + JSON.stringify(answer));
     }
     await page.screenshot({ path: path.join(args.artifacts, 'page-' + answer.scene + '.png') });
-    // Hidden and shown again: the frames stop and go on.
-    await page.evaluate(() => window.Module._lapidary_set_hidden(1));
+    // Hidden and shown again (the page's visibilitychange handler): the frames stop and go on.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
     const stopped = await page.evaluate(() => window.lapidaryFrames.length);
     await page.waitForTimeout(300);
     const stillStopped = await page.evaluate(() => window.lapidaryFrames.length);
-    await page.evaluate(() => window.Module._lapidary_set_hidden(0));
+    await setHidden(false);
     await page.waitForFunction((n) => window.lapidaryFrames.length > n, stillStopped, { timeout: 5000 });
     if (stillStopped !== stopped) {
       throw new Error('frames ran while hidden');
@@ -147,15 +151,16 @@ const checks = {
     return log;
   },
 
-  // ?autoplay=1&seed=3 prints the native lines, one console.log per line.
+  // ?autoplay=N&seed=3 prints the native lines, one console.log per line (two orders: a purchase too).
   async autoplay(context, base, args) {
+    const orders = 2;
     const page = await context.newPage();
     const log = watch(page, 'autoplay');
-    await page.goto(base + '/index.html?autoplay=1&seed=3');
+    await page.goto(base + '/index.html?autoplay=' + orders + '&seed=3');
     await page.waitForFunction(() => window.lapidaryExitStatus !== undefined, null, { timeout: 300000, polling: 500 });
     const status = await page.evaluate(() => window.lapidaryExitStatus);
     const lines = log.lines.filter((l) => l.startsWith('{'));
-    const native = nativeLines(args, 1, 3);
+    const native = nativeLines(args, orders, 3);
     fs.writeFileSync(path.join(args.artifacts, 'autoplay-web.jsonl'), lines.join('\n') + '\n');
     if (status !== 0 || lines.join('\n') !== native.join('\n')) {
       throw new Error('autoplay (status ' + status + ') printed\n' + lines.join('\n') + '\nnatively\n' + native.join('\n'));
