@@ -169,6 +169,47 @@ const checks = {
     return log;
   },
 
+  // Installable and offline: the manifest names the game and its icons; after the first visit the
+  // service worker starts the game with no network.
+  async offline(context, base, args) {
+    const page = await context.newPage();
+    const log = watch(page, 'offline');
+    await page.goto(base + '/index.html');
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const m = await (await fetch(link.href)).json();
+      const icons = await Promise.all(m.icons.map(async (icon) => {
+        const response = await fetch(icon.src);
+        const image = await createImageBitmap(await response.blob());
+        return { sizes: icon.sizes, actual: image.width + 'x' + image.height };
+      }));
+      return { name: m.name, orientation: m.orientation, icons: icons };
+    });
+    if (manifest.name !== 'Lapidary' || manifest.orientation !== 'portrait' ||
+        manifest.icons.length !== 2 || manifest.icons.some((i) => i.sizes !== i.actual)) {
+      throw new Error('manifest: ' + JSON.stringify(manifest));
+    }
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await context.setOffline(true);
+    const fromWorker = [];
+    page.on('response', (response) => {
+      if (response.fromServiceWorker()) {
+        fromWorker.push(path.basename(new URL(response.url()).pathname));
+      }
+    });
+    await page.reload();
+    await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    await page.screenshot({ path: path.join(args.artifacts, 'offline.png') });
+    if (!['index.html', 'game.wasm', 'game.data'].every((name) => fromWorker.includes(name))) {
+      throw new Error('offline, the service worker served only ' + fromWorker.join(' '));
+    }
+    await context.setOffline(false);
+    // Offline, the browser reports the failed network requests it still tries on its own.
+    log.errors = log.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e));
+    return log;
+  },
+
   // Frame times while the bot cuts in real time (one game frame per animation frame).
   async cutting(context, base, args, figures) {
     const page = await context.newPage();
