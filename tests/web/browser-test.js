@@ -134,6 +134,12 @@ const checks = {
       throw new Error('query answer: ' + JSON.stringify(answer));
     }
     await page.screenshot({ path: path.join(args.artifacts, 'page-' + answer.scene + '.png') });
+    // The game's screen follows the canvas when the window changes size.
+    await page.setViewportSize({ width: 360, height: 740 });
+    await page.waitForFunction(() => {
+      const q = window.Module.lapidaryQuery({ names: [] });
+      return q.screen.width === 720 && q.screen.height === 1480;
+    }, null, { timeout: 10000 });
     // Hidden and shown again (the page's visibilitychange handler): the frames stop and go on.
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { value: h, configurable: true });
@@ -147,6 +153,26 @@ const checks = {
     await page.waitForFunction((n) => window.lapidaryFrames.length > n, stillStopped, { timeout: 5000 });
     if (stillStopped !== stopped) {
       throw new Error('frames ran while hidden');
+    }
+    return log;
+  },
+
+  // Without WebGL 2 the page says so instead of loading the game.
+  async noWebGL2(context, base) {
+    const page = await context.newPage();
+    const log = watch(page, 'noWebGL2');
+    await page.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await page.goto(base + '/index.html');
+    await page.waitForFunction(() => window.lapidaryStatus === 'no-webgl2', null, { timeout: 10000 });
+    const text = await page.evaluate(() => document.getElementById('message').textContent);
+    const loaded = await page.evaluate(() => [...document.scripts].some((s) => /game\.js$/.test(s.src)));
+    if (!/WebGL 2/.test(text) || loaded) {
+      throw new Error('without WebGL 2 the page shows "' + text + '"' + (loaded ? ' and loads the game' : ''));
     }
     return log;
   },
