@@ -134,6 +134,14 @@ const checks = {
       throw new Error('query answer: ' + JSON.stringify(answer));
     }
     await page.screenshot({ path: path.join(args.artifacts, 'page-' + answer.scene + '.png') });
+    // The frames of the first screen at the phone's canvas size, for the figures.
+    const idleFrom = await page.evaluate(() => performance.now());
+    await page.waitForTimeout(2000);
+    const idle = await page.evaluate((t) => window.lapidaryFrames.filter((f) => f.at >= t), idleFrom);
+    const idleIntervals = idle.slice(1).map((f, i) => f.at - idle[i].at);
+    figures.firstScreen = { canvas: canvas.width + 'x' + canvas.height, frames: idle.length,
+                            intervalMedianMs: percentile(idleIntervals, 0.5),
+                            intervalP99Ms: percentile(idleIntervals, 0.99) };
     // The game's screen follows the canvas when the window changes size.
     await page.setViewportSize({ width: 360, height: 740 });
     await page.waitForFunction(() => {
