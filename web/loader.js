@@ -114,8 +114,12 @@
         frames.splice(0, frames.length - 2000);
       }
     },
+    // The run is over: a self-play that finished (0), or a game that could not start or go on.
     onGameOver: (status) => {
       window.lapidaryExitStatus = status;
+      if (status !== 0) {
+        fail('The game stopped (status ' + status + '); the console says why. Reload to try again.');
+      }
     },
     onAbort: (what) => fail('The game stopped: ' + what),
   };

@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
         Engine::LaunchOptions::Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), error);
     if (!options) {
         std::cerr << "lapidary: " << error << "\n" << Engine::LaunchOptions::Usage("lapidary");
+        lapidary_game_over(kExitUsage);
         return kExitUsage;
     }
     if (options->help) {
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     if (!app.world().Scenes().Contains(scene)) {
         std::cerr << "lapidary: unknown scene \"" << scene << "\"\n";
         game.reset();
+        lapidary_game_over(kExitUsage);
         return kExitUsage;
     }
     InstallStores();

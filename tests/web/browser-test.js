@@ -185,6 +185,21 @@ const checks = {
     return log;
   },
 
+  // An address the game cannot start with says so on the page.
+  async badAddress(context, base) {
+    const page = await context.newPage();
+    const log = watch(page, 'badAddress');
+    await page.goto(base + '/index.html?autoplay=1&seed=x');
+    await page.waitForFunction(() => window.lapidaryExitStatus !== undefined, null, { timeout: 60000 });
+    const shown = await page.evaluate(() => ({
+      status: window.lapidaryExitStatus, text: document.getElementById('message').textContent,
+      overlay: !document.getElementById('overlay').classList.contains('hidden') }));
+    if (shown.status !== 2 || !shown.overlay || !/stopped/.test(shown.text)) {
+      throw new Error('a bad seed: ' + JSON.stringify(shown));
+    }
+    return log;
+  },
+
   // ?autoplay=N&seed=3 prints the native lines, one console.log per line (two orders: a purchase too).
   async autoplay(context, base, args) {
     const orders = 2;
