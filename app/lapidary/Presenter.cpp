@@ -118,8 +118,8 @@ bool Presenter::Frame(bool draw) {
     }
     if (_window != nullptr) {
         // A bot is the only finger while it plays.
-        _window->PollEvents(_botPlays ? nullptr : &Engine::Input::State(), Engine::Screen::width(),
-                            Engine::Screen::height());
+        _window->PollEvents(_botPlays || !_windowPointer ? nullptr : &Engine::Input::State(),
+                            Engine::Screen::width(), Engine::Screen::height());
     }
     if (!_fixedScreen) {
         Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height());

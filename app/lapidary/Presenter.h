@@ -41,6 +41,9 @@ public:
     // The next frame of real time starts now: after a pause (a hidden browser tab) the game goes on
     // where it stopped instead of catching up.
     void RestartClock();
+    // Whether the window's mouse drives the pointer (the default); off when another source, such as the
+    // browser's touch input, feeds the input state.
+    void SetWindowPointer(bool enabled) { _windowPointer = enabled; }
     std::int64_t FramesRun() const { return _frames; }
     bool HasWindow() const { return _window != nullptr; }
     // Where screenshots go, when asked for.
@@ -53,6 +56,7 @@ private:
     bool _fixedScreen = true;
     bool _fixedTime = true;
     bool _botPlays = false;
+    bool _windowPointer = true;
     Engine::GlRenderer* _renderer = nullptr;  ///< seen: owned by the render system
     Engine::GlfwWindow* _window = nullptr;    ///< seen: owned by the renderer
     std::optional<std::filesystem::path> _screenshotDir;

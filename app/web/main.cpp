@@ -75,8 +75,10 @@ bool RunsInBrowser() {
     return lapidary_runs_in_browser() != 0;
 }
 
-// Preferences and saved files. Hook point of the browser's own stores: until they are installed here
-// the game keeps both in memory for the page's life.
+// Preferences and saved files. Hook point of the browser's own services: until they are installed here
+// the game keeps both in memory for the page's life (vibration: Platform::SetVibration here too; touch
+// input: registered after the presenter is made, with presenter->SetWindowPointer(false) so that
+// GLFW's mouse does not drive the pointer as well).
 void InstallStores() {
     Engine::Platform::SetFiles(std::make_unique<Engine::MemoryFileSystem>());
     Engine::Platform::SetPreferences(std::make_unique<Engine::MemoryPreferenceStore>());
