@@ -8,6 +8,9 @@
 # make screenshots - regenerate the README's screenshots (docs/) from a seeded self-play drawn offscreen
 # make fuzz - every libFuzzer target (clang, ASan + UBSan) for FUZZ_RUNS executions (10 million)
 # make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
+# make web   - the browser build (emscripten) in WEB_DIR; the static page in WEB_DIR/site
+# make serve - serves WEB_DIR/site on WEB_HOST:WEB_PORT for trying it in a browser
+# make test-web - the browser build played in headless Chromium (part of make test)
 
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
@@ -25,11 +28,16 @@ EXPECTED_PLAY ?= tests/app/data/autoplay-seed3.jsonl
 RUN_ARGS  ?=
 RUN_SHOTS ?= $(BUILD_DIR)/run-screenshots
 
+WEB_DIR   ?= build-web
+WEB_HOST  ?= 127.0.0.1
+WEB_PORT  ?= 8080
+WEB_ENV    = NODE_PATH=/usr/share/nodejs
+
 STRESS_KILLS ?= 1000
 SOAK_ORDERS  ?= 1000
 
 .PHONY: all deps configure configure-asan build run test test-native test-asan update-expected-play stress soak screenshots test-fuzz fuzz fuzz-build bench bench-cgal \
-        format clean
+        web serve test-web format clean
 
 all: build
 
@@ -90,7 +98,28 @@ test-fuzz: fuzz-build
 fuzz: fuzz-build
 	FUZZ_JOBS=$(JOBS) ./scripts/run-fuzz.sh $(FUZZ_DIR) runs $(FUZZ_RUNS)
 
-test: test-native test-asan test-fuzz
+test: test-native test-asan test-fuzz test-web
+
+# The browser build: Bullet and meshoptimizer for the web (built once into a cache outside the clone),
+# the icons drawn by the native game, then the game with emscripten into $(WEB_DIR)/site.
+web: configure
+	./scripts/install-web-deps.sh $(WEB_DIR)/web-prefix.txt
+	cmake --build $(BUILD_DIR) --target lapidary-icon -j $(JOBS)
+	mkdir -p $(WEB_DIR)/icons
+	./$(BUILD_DIR)/app/lapidary-icon 192 $(WEB_DIR)/icons/icon-192.png
+	./$(BUILD_DIR)/app/lapidary-icon 512 $(WEB_DIR)/icons/icon-512.png
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+		"-DLAPIDARY_WEB_PREFIX=$$(cat $(WEB_DIR)/web-prefix.txt)" -DLAPIDARY_WEB_ICONS=$(abspath $(WEB_DIR)/icons)
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "The page: $(WEB_DIR)/site (make serve shows it on http://$(WEB_HOST):$(WEB_PORT)/)"
+
+serve:
+	@[ -f $(WEB_DIR)/site/index.html ] || { echo "No browser build in $(WEB_DIR): run make web first"; exit 1; }
+	python3 scripts/serve-web.py $(WEB_DIR)/site $(WEB_HOST) $(WEB_PORT)
+
+test-web: web
+	cmake --build $(BUILD_DIR) --target lapidary -j $(JOBS)
+	node tests/web/browser-test.js $(WEB_DIR)/site --native $(BUILD_DIR)/app/lapidary --artifacts $(WEB_DIR)/test-artifacts
 
 update-expected-play: build
 	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \
@@ -116,4 +145,4 @@ format:
 	find engine core models management analytics ui game dev_tools content mesh_cutter mesh_slicer app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CGAL_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CGAL_DIR) $(FUZZ_DIR) $(WEB_DIR)
