@@ -9,12 +9,12 @@ void RecordingLogSink::Write(LogLevel level, std::string_view message) {
 }
 
 bool RecordingLogSink::Contains(std::string_view text) const {
-    return std::ranges::any_of(
-        lines, [&](const Line& line) { return line.message.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const Line& line) { return line.message.find(text) != std::string::npos; });
 }
 
 bool RecordingLogSink::Contains(LogLevel level, std::string_view text) const {
-    return std::ranges::any_of(lines, [&](const Line& line) {
+    return std::any_of(lines.begin(), lines.end(), [&](const Line& line) {
         return line.level == level && line.message.find(text) != std::string::npos;
     });
 }
