@@ -8,8 +8,10 @@
 # make screenshots - regenerate the README's screenshots (docs/) from a seeded self-play drawn offscreen
 # make fuzz - every libFuzzer target (clang, ASan + UBSan) for FUZZ_RUNS executions (10 million)
 # make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
+# make test-web-lines - the WebAssembly game under Node.js (WEB_NODE_GAME) plays seeds as the native one
 
 BUILD_DIR ?= build
+WEB_NODE_GAME ?= build-web/app/web/lapidary_node.js
 ASAN_DIR  ?= build-asan
 CGAL_DIR  ?= build-cgal
 FUZZ_DIR  ?= build-fuzz
@@ -91,6 +93,12 @@ fuzz: fuzz-build
 	FUZZ_JOBS=$(JOBS) ./scripts/run-fuzz.sh $(FUZZ_DIR) runs $(FUZZ_RUNS)
 
 test: test-native test-asan test-fuzz
+
+# The committed seed-3 lines and seeds 1-8 (4 orders each) played by both builds: the same text.
+.PHONY: test-web-lines
+test-web-lines: build
+	@[ -f $(WEB_NODE_GAME) ] || { echo "$(WEB_NODE_GAME) is missing: build the game for Node.js first"; exit 1; }
+	node tests/web/autoplay-lines.test.mjs $(WEB_NODE_GAME) $(BUILD_DIR)/app/lapidary
 
 update-expected-play: build
 	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \
