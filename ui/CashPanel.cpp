@@ -1,12 +1,11 @@
 #include "ui/CashPanel.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/data/PlayerPreferences.h"
 #include "engine/math/Mathf.h"
+#include "engine/platform/FloatText.h"
 
 namespace UI {
 
@@ -37,12 +36,8 @@ std::string CashPanel::FormatGeneral(float value) {
     }
     // Every float is exactly a double with at most 112 significant decimal digits, so this is the
     // exact decimal value: "d.ddd...e±x".
-    std::array<char, 160> buffer{};
-    char* end =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                      static_cast<double>(Engine::Mathf::Abs(value)), std::chars_format::scientific, 120)
-            .ptr;
-    const std::string exact(buffer.data(), end);
+    const std::string exact =
+        Engine::FloatText::Scientific(static_cast<double>(Engine::Mathf::Abs(value)), 120);
     const std::size_t e = exact.find('e');
     int exponent = std::atoi(exact.c_str() + e + 1);
 

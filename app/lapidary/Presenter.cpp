@@ -5,7 +5,6 @@
 #include <iostream>
 #include <vector>
 
-#include "engine/gl/EglOffscreenSurface.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlfwWindow.h"
 #include "engine/gl/PngWriter.h"
@@ -43,7 +42,8 @@ std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object) {
 }
 }  // namespace
 
-Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& options)
+Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& options,
+                     const OffscreenFactory& offscreen)
     : _app(app),
       _fixedScreen(options.headless || options.autoplay),
       _fixedTime(true),
@@ -66,8 +66,8 @@ Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& opti
             std::cerr << "lapidary: " << error << ": drawing offscreen instead\n";
         }
     }
-    if (!surface) {
-        surface = Engine::EglOffscreenSurface::Create(options.windowWidth, options.windowHeight, error);
+    if (!surface && offscreen) {
+        surface = offscreen(options.windowWidth, options.windowHeight, error);
     }
     if (!surface) {
         std::cerr << "lapidary: cannot draw (" << error << "): running without drawing\n";
@@ -91,7 +91,13 @@ Presenter::~Presenter() {
     Engine::RenderSystem::Current().SetBackend(nullptr);
 }
 
-bool Presenter::Frame() {
+void Presenter::RestartClock() {
+    if (_window != nullptr) {
+        _lastTime = _window->Time();
+    }
+}
+
+bool Presenter::Frame(bool draw) {
     double delta = Engine::Application::kHeadlessFrameTime;
     if (_window != nullptr) {
         if (_window->ShouldClose()) {
@@ -128,9 +134,9 @@ bool Presenter::Frame() {
     const bool shotDue =
         _screenshotDir.has_value() && (!_sceneShot || (_screenshotEvery && _frames % *_screenshotEvery == 0));
     // Offscreen, only the frames kept as screenshots are worth drawing.
-    const bool draw = _renderer != nullptr && (_window != nullptr || shotDue);
+    const bool drawNow = _renderer != nullptr && ((_window != nullptr && draw) || shotDue);
     const bool drawn = Engine::RenderSystem::Current().Render(_app.world(), Engine::Screen::width(),
-                                                              Engine::Screen::height(), draw);
+                                                              Engine::Screen::height(), drawNow);
     if (drawn) {
         if (shotDue) {
             Screenshot();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace Engine {
 class GlRenderer;
+class GlSurface;
 class GlfwWindow;
 }  // namespace Engine
 
@@ -22,15 +24,23 @@ class GlfwWindow;
 // framebuffer, which the cameras follow.
 class Presenter {
 public:
-    // Opens what the options ask for; without a display falls back to offscreen, saying so in one line.
-    Presenter(Engine::Application& app, const Engine::LaunchOptions& options);
+    // Makes an offscreen GL surface of a size; null with the error set when it cannot.
+    using OffscreenFactory = std::function<std::unique_ptr<Engine::GlSurface>(int, int, std::string&)>;
+
+    // Opens what the options ask for; without a display falls back to offscreen (when `offscreen` can
+    // make a surface), saying so in one line.
+    Presenter(Engine::Application& app, const Engine::LaunchOptions& options,
+              const OffscreenFactory& offscreen);
     ~Presenter();
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    // One frame: window events, the application's frame, drawing, screenshots. False once the window
-    // was closed (nothing of the frame ran then).
-    bool Frame();
+    // One frame: window events, the application's frame, drawing (in a window unless `draw` is false),
+    // screenshots. False once the window was closed (nothing of the frame ran then).
+    bool Frame(bool draw = true);
+    // The next frame of real time starts now: after a pause (a hidden browser tab) the game goes on
+    // where it stopped instead of catching up.
+    void RestartClock();
     std::int64_t FramesRun() const { return _frames; }
     bool HasWindow() const { return _window != nullptr; }
     // Where screenshots go, when asked for.

@@ -1,15 +1,13 @@
 // lapidary: the game executable.
 #include <chrono>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/lapidary/Autoplay.h"
+#include "app/lapidary/GameLoop.h"
 #include "app/lapidary/Presenter.h"
-#include "app/lapidary/SlicerLabAutoplay.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -17,6 +15,7 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio_al/OpenAlBackend.h"
+#include "engine/gl/EglOffscreenSurface.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/EngineContext.h"
@@ -29,9 +28,6 @@
 namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitInUse = 2;
-constexpr int kExitSaveFailed = 1;
-constexpr std::int64_t kDefaultHeadlessFrames = 600;
-constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
 
 // Holds the fixed-step frames to real time when sound plays: the clips sound as the game plays them.
 class FramePacer {
@@ -52,39 +48,6 @@ private:
     std::chrono::steady_clock::time_point _start;
     std::int64_t _frames = 0;
 };
-
-// Runs frames with the bot acting before each, until it is done or `limit` frames have passed.
-template <class Bot>
-int RunBot(Presenter& presenter, Bot& bot, std::int64_t limit, FramePacer& pacer) {
-    try {
-        for (std::int64_t frame = 0; frame < limit && !bot.Done(); ++frame) {
-            bot.BeforeFrame();
-            if (!presenter.Frame()) {
-                return 0;  // the window was closed
-            }
-            pacer.AfterFrame();
-        }
-    } catch (const std::exception& e) {
-        std::cerr << "lapidary: " << e.what() << "\n";
-        return 1;
-    }
-    if (!bot.Done()) {
-        std::cerr << "lapidary: autoplay did not finish in " << limit << " frames\n";
-        return 1;
-    }
-    return 0;
-}
-
-// Non-zero when a save of this run failed: the run did not keep everything it reported.
-int SaveResult(int status) {
-    const Engine::SaveStatus& saves = Engine::Platform::Saves();
-    if (!saves.AnyFailed()) {
-        return status;
-    }
-    std::cerr << "lapidary: " << saves.Failures() << (saves.Failures() == 1 ? " save" : " saves")
-              << " failed; the last: " << saves.LastError() << "\n";
-    return status != 0 ? status : kExitSaveFailed;
-}
 
 // Takes the data directory for this run: its lock, its files and preferences, and finishes what a
 // crash left: changes committed but not yet written, temporary files of writes cut short.
@@ -158,7 +121,7 @@ int main(int argc, char** argv) {
     Content::Catalogues::Register();
     Content::Sounds::Register();
 
-    Presenter presenter(app, *options);
+    Presenter presenter(app, *options, Engine::EglOffscreenSurface::Create);
     // Headless runs are silent unless asked. A windowed run keeps to real time through the window; a
     // run without one keeps to it only with a sound device, so sounds play as the game makes them.
     bool realTime = false;
@@ -172,24 +135,9 @@ int main(int argc, char** argv) {
     }
     FramePacer pacer(realTime);
     app.world().LoadSceneNow(scene);
-    if (options->autoplay) {
-        // The slicer lab has its own script; everywhere else the bot plays orders.
-        if (scene == Content::kSlicerLabScene) {
-            SlicerLabAutoplay bot(app, std::cout);
-            return SaveResult(RunBot(presenter, bot, options->frames.value_or(kAutoplayFrameLimit), pacer));
-        }
-        Autoplay bot(app, options->orders.value_or(1), std::cout);
-        return SaveResult(RunBot(presenter, bot, options->frames.value_or(kAutoplayFrameLimit), pacer));
-    }
-    // Headless and offscreen runs stop after a number of frames; a window runs until it is closed unless
-    // a number is given.
-    const std::int64_t frames = options->frames.value_or(
-        presenter.HasWindow() ? std::numeric_limits<std::int64_t>::max() : kDefaultHeadlessFrames);
-    for (std::int64_t i = 0; i < frames && !app.QuitRequested(); ++i) {
-        if (!presenter.Frame()) {
-            break;
-        }
+    GameLoop loop(app, presenter, *options, std::cout, std::cerr);
+    while (loop.Step()) {
         pacer.AfterFrame();
     }
-    return SaveResult(0);
+    return loop.ExitStatus();
 }

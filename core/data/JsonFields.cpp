@@ -1,12 +1,14 @@
 #include "core/data/JsonFields.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 
+#include "engine/platform/FloatText.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Assets.h"
 
@@ -140,14 +142,9 @@ Json JsonFields::FloatValue(float value) {
     if (!std::isfinite(value)) {
         return 0;
     }
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof(text), value);
-    if (ec != std::errc()) {
-        return static_cast<double>(value);
-    }
-    double shortest = 0;
-    std::from_chars(text, end, shortest);
-    return shortest;
+    // strtod, not from_chars: not every standard library reads floating-point text through from_chars.
+    // Both C libraries round correctly, and the game never changes the "C" locale.
+    return std::strtod(Engine::FloatText::Shortest(value).c_str(), nullptr);
 }
 
 void JsonFields::Key(std::string& out, std::string_view key) {
@@ -236,8 +233,12 @@ void JsonFields::WriteText(std::string& out, std::string_view key,
 
 bool JsonFields::SameText(float a, float b) {
     // Every non-finite value is written as 0; every finite one by its own shortest form.
-    return (!std::isfinite(a) && !std::isfinite(b)) ||
-           std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    // The bits compared (memcpy: not every standard library has std::bit_cast).
+    std::uint32_t bitsA = 0;
+    std::uint32_t bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    return (!std::isfinite(a) && !std::isfinite(b)) || bitsA == bitsB;
 }
 
 bool JsonFields::ReadBack(float from, float& to, FieldRule) {

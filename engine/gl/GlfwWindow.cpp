@@ -20,7 +20,9 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(int width, int height, const char* 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+#ifdef GLFW_SCALE_TO_MONITOR  // GLFW 3.3 on; the browser's 3.2 sizes the canvas itself
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#endif
     GLFWwindow* window = glfwCreateWindow(width, height, title, nullptr, nullptr);
     if (window == nullptr) {
         glfwTerminate();

@@ -1,5 +1,7 @@
 #include "engine/platform/PreferenceValue.h"
 
+#include "engine/platform/FloatText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -47,9 +49,7 @@ std::string PreferenceValue::TextFrom(std::int64_t value) {
 }
 
 std::string PreferenceValue::TextFrom(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return FloatText::Shortest(value);
 }
 
 std::optional<double> PreferenceValue::Number(std::string_view text) {

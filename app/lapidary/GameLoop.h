@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "engine/app/Application.h"
+#include "engine/app/LaunchOptions.h"
+
+class Autoplay;
+class Presenter;
+class SlicerLabAutoplay;
+
+// The run's frames from the first to the last, one per call of Step: the bot acts before each frame
+// when one plays (--autoplay), then the presenter runs and draws it. The native main calls Step in a
+// loop, the browser's from its animation frames.
+//
+// A bot's run ends when it is done, after the frame limit (a failure) or when it throws (the message on
+// the error stream, a failure); a run without one after the frame limit, a quit request or the window's
+// close. The status is the process's exit status, 1 when a save of the run failed.
+class GameLoop {
+public:
+    static constexpr std::int64_t kDefaultHeadlessFrames = 600;
+    static constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
+    static constexpr int kExitSaveFailed = 1;
+
+    // The scene must be loaded already; bot lines go to `out`, failures to `err`.
+    GameLoop(Engine::Application& app, Presenter& presenter, const Engine::LaunchOptions& options,
+             std::ostream& out, std::ostream& err);
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
+
+    // One frame (drawn when `draw`, when drawing at all); false once the run is over, without a frame.
+    bool Step(bool draw = true);
+    bool Over() const { return _status.has_value(); }
+    // The exit status, once over.
+    int ExitStatus() const;
+    // A bot plays this run.
+    bool BotPlays() const { return _autoplay != nullptr || _slicerLab != nullptr; }
+
+private:
+    bool BotDone() const;
+    void BotBeforeFrame();
+
+    Engine::Application& _app;
+    Presenter& _presenter;
+    std::ostream& _err;
+    std::unique_ptr<Autoplay> _autoplay;
+    std::unique_ptr<SlicerLabAutoplay> _slicerLab;
+    std::int64_t _limit = 0;
+    std::int64_t _frame = 0;
+    std::optional<int> _status;
+};

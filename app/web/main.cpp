@@ -1,0 +1,202 @@
+// lapidary in the browser: the game on the page's canvas, one frame per animation frame. Under Node.js
+// (lapidary_node) the same game runs headless with the native command line, for comparing seeded play.
+//
+// The page passes its settings as the command line (Module.arguments): --window WxH from the canvas size,
+// and --autoplay --orders N --seed S from ?autoplay=N&seed=S.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/lapidary/GameLoop.h"
+#include "app/lapidary/Presenter.h"
+#include "app/web/WebQuery.h"
+#include "content/Catalogues.h"
+#include "content/Scenes.h"
+#include "content/Sounds.h"
+#include "engine/app/Application.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio_al/OpenAlBackend.h"
+#include "engine/platform/EngineContext.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MemoryFileSystem.h"
+#include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
+
+namespace {
+constexpr int kExitUsage = 2;
+
+// The run's state: main returns before the first animation frame, so nothing lives on its stack.
+struct WebGame {
+    Engine::LaunchOptions options;
+    Engine::EngineContext engine;
+    Engine::Application app;
+    std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<GameLoop> loop;
+};
+std::unique_ptr<WebGame> game;
+
+// clang-format off
+EM_JS(int, lapidary_runs_in_browser, (),
+      { return typeof window != 'undefined' && typeof document != 'undefined'; });
+
+// Tells the page the run is over (an autoplay that finished), with its exit status.
+EM_JS(void, lapidary_game_over, (int status), {
+    if (typeof Module['onGameOver'] == 'function') {
+        Module['onGameOver'](status);
+    }
+});
+
+// While a bot plays at its fixed frame time, an animation frame runs as many game frames as fit in
+// Module.botFrameBudgetMs (drawing the last; default 12), so a seeded game does not take real time to
+// play; 0 plays one frame per animation frame.
+EM_JS(double, lapidary_bot_frame_budget_ms, (), {
+    const budget = Module['botFrameBudgetMs'];
+    return typeof budget == 'number' ? budget : 12;
+});
+
+// Tells the page a frame ran (and was drawn): its time in ms and the scene.
+EM_JS(void, lapidary_frame_ran, (double ms, const char* scene), {
+    if (typeof Module['onFrame'] == 'function') {
+        Module['onFrame'](ms, UTF8ToString(scene));
+    }
+});
+
+// clang-format on
+
+bool RunsInBrowser() {
+    return lapidary_runs_in_browser() != 0;
+}
+
+// Preferences and saved files. Hook point of the browser's own stores: until they are installed here
+// the game keeps both in memory for the page's life.
+void InstallStores() {
+    Engine::Platform::SetFiles(std::make_unique<Engine::MemoryFileSystem>());
+    Engine::Platform::SetPreferences(std::make_unique<Engine::MemoryPreferenceStore>());
+}
+
+void Finish() {
+    lapidary_game_over(game->loop->ExitStatus());
+}
+
+void AnimationFrame() {
+    bool running = true;
+    const double start = emscripten_get_now();
+    double drawnStart = start;
+    if (game->loop->BotPlays()) {
+        const double budget = lapidary_bot_frame_budget_ms();
+        for (;;) {
+            drawnStart = emscripten_get_now();
+            const bool draw = drawnStart - start >= budget;
+            running = game->loop->Step(draw);
+            if (draw || !running) {
+                break;
+            }
+        }
+    } else {
+        running = game->loop->Step();
+    }
+    if (running) {
+        lapidary_frame_ran(emscripten_get_now() - drawnStart, game->app.world().ActiveSceneName().c_str());
+    } else {
+        emscripten_cancel_main_loop();
+        Finish();
+    }
+}
+}  // namespace
+
+// The page's calls.
+extern "C" {
+// The tab was hidden (1) or shown again (0): the frames stop, and start again from where they stopped.
+EMSCRIPTEN_KEEPALIVE void lapidary_set_hidden(int hidden) {
+    if (!game || !game->loop || game->loop->Over()) {
+        return;
+    }
+    if (hidden != 0) {
+        emscripten_pause_main_loop();
+    } else {
+        game->presenter->RestartClock();
+        emscripten_resume_main_loop();
+    }
+}
+
+// Read-only view for tests (WebQuery); the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* lapidary_query(const char* request, double left, double top, double width,
+                                                double height) {
+    static std::string answer;
+    if (!game) {
+        answer = R"({"error":"the game has not started"})";
+    } else {
+        answer = WebQuery::Answer(game->app.world(), request != nullptr ? request : "",
+                                  Engine::Rect(static_cast<float>(left), static_cast<float>(top),
+                                               static_cast<float>(width), static_cast<float>(height)));
+    }
+    return answer.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options =
+        Engine::LaunchOptions::Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), error);
+    if (!options) {
+        std::cerr << "lapidary: " << error << "\n" << Engine::LaunchOptions::Usage("lapidary");
+        return kExitUsage;
+    }
+    if (options->help) {
+        std::cout << Engine::LaunchOptions::Usage("lapidary");
+        return 0;
+    }
+    const bool browser = RunsInBrowser();
+    if (!browser) {
+        // Node.js: no canvas to draw on, and silent unless a device is asked for (there is none).
+        options->headless = true;
+    }
+    options->offscreen = false;
+    options->screenshotDir.reset();
+
+    game = std::make_unique<WebGame>();
+    game->options = *options;
+    Engine::Application& app = game->app;
+    Content::RegisterScenes(app.world().Scenes());
+    const std::string scene = options->scene.value_or(Content::kStartScene);
+    if (!app.world().Scenes().Contains(scene)) {
+        std::cerr << "lapidary: unknown scene \"" << scene << "\"\n";
+        game.reset();
+        return kExitUsage;
+    }
+    InstallStores();
+    const std::uint64_t seed = options->seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Engine::Random::Shared().Seed(seed);
+    Content::Catalogues::Register();
+    Content::Sounds::Register();
+
+    game->presenter = std::make_unique<Presenter>(app, game->options, nullptr);
+    if (options->audio.value_or(options->headless ? "null" : "openal") == "openal") {
+        if (auto device = Engine::OpenAlBackend::Open()) {
+            Engine::AudioSystem::Current().SetBackend(std::move(device));
+        } else {
+            Engine::Log::Info("no audio device could be opened: playing on without sound");
+        }
+    }
+    app.world().LoadSceneNow(scene);
+    game->loop = std::make_unique<GameLoop>(app, *game->presenter, game->options, std::cout, std::cerr);
+    if (!browser) {
+        while (game->loop->Step()) {
+        }
+        const int status = game->loop->ExitStatus();
+        game.reset();
+        return status;
+    }
+    // One frame per animation frame (requestAnimationFrame); main returns now and the page lives on.
+    emscripten_set_main_loop(AnimationFrame, 0, 0);
+    return 0;
+}
