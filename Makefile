@@ -10,7 +10,8 @@
 # make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
 # make web   - the browser build (emscripten) in WEB_DIR; the static page in WEB_DIR/site
 # make serve - serves WEB_DIR/site on WEB_HOST:WEB_PORT for trying it in a browser
-# make test-web - the browser build played in headless Chromium (part of make test)
+# make test-web - the browser build played in headless Chromium, and under Node.js against the native
+#             game's lines (part of make test)
 
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
@@ -120,6 +121,7 @@ serve:
 test-web: web
 	cmake --build $(BUILD_DIR) --target lapidary -j $(JOBS)
 	node tests/web/browser-test.js $(WEB_DIR)/site --native $(BUILD_DIR)/app/lapidary --artifacts $(WEB_DIR)/test-artifacts
+	node tests/web/autoplay-lines.test.mjs $(WEB_DIR)/app/web/lapidary_node.js $(BUILD_DIR)/app/lapidary
 
 update-expected-play: build
 	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \

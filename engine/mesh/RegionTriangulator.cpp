@@ -318,10 +318,13 @@ void RegionTriangulator::Triangulate(const Region& region, std::vector<int>& tri
     _ringStart = addRing(outer, true);
     _ringSize = static_cast<int>(outer.corners.size());
 
-    // Rightmost holes first: a hole's bridge then crosses no hole still to be bridged.
+    // Rightmost holes first: a hole's bridge then crosses no hole still to be bridged. Holes reaching
+    // equally far right go in index order, the same on every standard library.
     std::vector<int> holes = region.holes;
     std::sort(holes.begin(), holes.end(), [&](int a, int b) {
-        return _outlines[static_cast<std::size_t>(a)].maxX > _outlines[static_cast<std::size_t>(b)].maxX;
+        const double ax = _outlines[static_cast<std::size_t>(a)].maxX;
+        const double bx = _outlines[static_cast<std::size_t>(b)].maxX;
+        return ax > bx || (ax == bx && a < b);
     });
     for (const int hole : holes) {
         const Outline& outline = _outlines[static_cast<std::size_t>(hole)];
