@@ -244,8 +244,11 @@ test('tab lock: a second tab waits until the first closes', async () => {
 test('audio resumes on the first tap; vibration never throws', async () => {
     const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
     const page = await openPage(context);
-    // Before any touch the browser refuses to vibrate (it logs that); nothing must throw.
+    const consoleErrors = [];
+    page.on('console', (message) => message.type() === 'error' && consoleErrors.push(message.text()));
+    // Before any touch the browser would refuse and log it: not even asked.
     await page.evaluate(() => Module.ccall('VibrateOnce', null, [], []));
+    assert.deepEqual(consoleErrors, []);
     // Headless Chromium lets audio start without a gesture whatever the autoplay flags: suspend the
     // context as a phone's browser would have started it.
     await page.evaluate(async () => {
@@ -256,5 +259,6 @@ test('audio resumes on the first tap; vibration never throws', async () => {
     await page.touchscreen.tap(at(50, 50).x, at(50, 50).y);
     await page.waitForFunction(() => globalThis.lapidaryAudioStates()[0] === 'running');
     await page.evaluate(() => Module.ccall('VibrateOnce', null, [], []));
+    assert.deepEqual(consoleErrors, []);
     await context.close();
 });
