@@ -17,7 +17,7 @@ sources=(
     "$root"/engine/input/InputState.cpp
     "$root"/tests/web/platform_test.cpp
 )
-em++ -std=c++20 -O1 -fexceptions -Wall -Wextra -Werror -ffp-contract=off \
+em++ -std=c++20 "${WEB_TEST_OPT:--O1}" -fexceptions -Wall -Wextra -Werror -ffp-contract=off \
     -I"$root" -isystem "$out/include" \
     "${sources[@]}" \
     -sALLOW_MEMORY_GROWTH -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main \

@@ -236,6 +236,11 @@ test('tab lock: a second tab waits until the first closes', async () => {
     await second.waitForFunction(() => globalThis.lapidaryTabLock === 'held');
     assert.equal(await second.evaluate(() => Module.ccall('TabLockState', 'number', [], [])), 0);
 
+    // A lone tab reloaded takes the lock again.
+    await second.reload();
+    await second.waitForFunction(() => globalThis.testReady === true);
+    await second.waitForFunction(() => globalThis.lapidaryTabLock === 'held');
+
     const unasked = await openPage(context);
     assert.equal(await unasked.evaluate(() => Module.ccall('TabLockState', 'number', [], [])), 3, 'not asked');
     await context.close();
