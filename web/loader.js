@@ -156,5 +156,7 @@
   const script = document.createElement('script');
   script.src = 'game.js';
   script.onerror = () => fail('The game could not be loaded. Reload to try again.');
-  document.body.appendChild(script);
+  // One tab of the game at a time writes the saved data: the game starts once this tab holds the lock.
+  lapidaryTakeTabLock({ onWaiting: () => { message.textContent = 'Lapidary is open in another tab.'; } })
+    .then(() => { message.textContent = 'Loading…'; document.body.appendChild(script); });
 })();

@@ -23,12 +23,19 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio_al/OpenAlBackend.h"
+#include "engine/input/Input.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MemoryFileSystem.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/ui/Screen.h"
+#include "engine/web/WebFileSystem.h"
+#include "engine/web/WebPreferenceStore.h"
+#include "engine/web/WebTabLock.h"
+#include "engine/web/WebTouchInput.h"
+#include "engine/web/WebVibrator.h"
 
 namespace {
 constexpr int kExitUsage = 2;
@@ -40,6 +47,7 @@ struct WebGame {
     Engine::Application app;
     std::unique_ptr<Presenter> presenter;
     std::unique_ptr<GameLoop> loop;
+    std::unique_ptr<Engine::WebTouchInput> touch;  ///< Browser only: the page's touches and mouse.
 };
 std::unique_ptr<WebGame> game;
 
@@ -75,13 +83,21 @@ bool RunsInBrowser() {
     return lapidary_runs_in_browser() != 0;
 }
 
-// Preferences and saved files. Hook point of the browser's own services: until they are installed here
-// the game keeps both in memory for the page's life (vibration: Platform::SetVibration here too; touch
-// input: registered after the presenter is made, with presenter->SetWindowPointer(false) so that
-// GLFW's mouse does not drive the pointer as well).
-void InstallStores() {
-    Engine::Platform::SetFiles(std::make_unique<Engine::MemoryFileSystem>());
-    Engine::Platform::SetPreferences(std::make_unique<Engine::MemoryPreferenceStore>());
+// Preferences, saved files and vibration: the browser's own (localStorage, navigator.vibrate); under
+// Node.js, which has no localStorage, in memory for the run. Finishes what a closed tab left pending.
+void InstallStores(bool browser) {
+    if (!browser) {
+        Engine::Platform::SetFiles(std::make_unique<Engine::MemoryFileSystem>());
+        Engine::Platform::SetPreferences(std::make_unique<Engine::MemoryPreferenceStore>());
+        return;
+    }
+    Engine::Platform::SetFiles(std::make_unique<Engine::WebFileSystem>());
+    Engine::Platform::SetPreferences(std::make_unique<Engine::WebPreferenceStore>());
+    Engine::Platform::SetVibration(std::make_unique<Engine::WebVibrator>());
+    if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
+        finished > 0) {
+        Engine::Log::Info(Engine::Log::Format("Finished {0} saves an earlier visit left pending", finished));
+    }
 }
 
 void Finish() {
@@ -103,6 +119,9 @@ void AnimationFrame() {
             }
         }
     } else {
+        if (game->touch) {
+            game->touch->SetScreenSize(Engine::Screen::width(), Engine::Screen::height());
+        }
         running = game->loop->Step();
     }
     if (running) {
@@ -176,7 +195,22 @@ int main(int argc, char** argv) {
         lapidary_game_over(kExitUsage);
         return kExitUsage;
     }
-    InstallStores();
+    // The page starts the game once it holds the tab lock; without it another tab of the game owns the
+    // saved data, and this one must not write.
+    if (browser && !Engine::WebTabLock::MayWrite()) {
+        std::cerr << "lapidary: Lapidary is open in another tab.\n";
+        game.reset();
+        lapidary_game_over(1);
+        return 1;
+    }
+    try {
+        InstallStores(browser);
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        game.reset();
+        lapidary_game_over(1);
+        return 1;
+    }
     const std::uint64_t seed = options->seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::Shared().Seed(seed);
@@ -193,6 +227,14 @@ int main(int argc, char** argv) {
     }
     app.world().LoadSceneNow(scene);
     game->loop = std::make_unique<GameLoop>(app, *game->presenter, game->options, std::cout, std::cerr);
+    game->presenter->SetWindowPointer(false);
+    if (browser && !game->loop->BotPlays()) {
+        // Touches (and the mouse where there is no touch) come from the page, not from GLFW, which
+        // would add a button press at 0,0 for every touch. A bot is the only finger while it plays, on
+        // a device without touch as natively, so that it plays the native game.
+        game->touch = std::make_unique<Engine::WebTouchInput>(Engine::Input::State());
+        game->touch->SetScreenSize(Engine::Screen::width(), Engine::Screen::height());
+    }
     if (!browser) {
         while (game->loop->Step()) {
         }
