@@ -122,6 +122,7 @@ test-web: web
 	cmake --build $(BUILD_DIR) --target lapidary -j $(JOBS)
 	node tests/web/browser-test.js $(WEB_DIR)/site --native $(BUILD_DIR)/app/lapidary --artifacts $(WEB_DIR)/test-artifacts
 	node tests/web/autoplay-lines.test.mjs $(WEB_DIR)/app/web/lapidary_node.js $(BUILD_DIR)/app/lapidary
+	NODE_PATH=/usr/share/nodejs ./scripts/test-web-platform.sh $(abspath $(WEB_DIR))/platform-test
 
 update-expected-play: build
 	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \

@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "game/controls/KnifeTouchDrag.h"
 
 namespace {
 // Screen pixels (origin bottom left) to page CSS pixels (origin top left).
@@ -59,6 +62,9 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
                           {"active", active},
                           {"interactable", active && (button == nullptr || (button->interactable &&
                                                                             button->isActiveAndEnabled()))}};
+        if (const auto* text = object->GetComponent<Engine::Text>()) {
+            elements[name]["text"] = text->text;
+        }
     }
     nlohmann::json knife = nullptr;
     const Engine::GameObject* knifeObject = world.Find("Knife");
@@ -67,6 +73,14 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
         const Engine::Vector3 at = camera->WorldToScreenPoint(knifeObject->transform().position());
         if (at.z > 0) {
             knife = {{"x", page.X(at.x)}, {"y", page.Y(at.y)}};
+            if (const auto* drag = knifeObject->GetComponent<Game::Controls::KnifeTouchDrag>()) {
+                knife["dragged"] = drag->IsDragged();
+                knife["coolingDown"] = drag->IsCoolingDown();
+                knife["enteredGreenZone"] = drag->EnteredGreenZone();
+                knife["strokesStopped"] = drag->StrokesStopped();
+                knife["resting"] =
+                    Engine::Vector3::Distance(knifeObject->transform().position(), drag->RestPoint()) < 0.02f;
+            }
         }
     }
     return nlohmann::json{

@@ -12,8 +12,8 @@ public:
     // `request`: {"names": ["Accept Button", ...]}. `canvas`: the canvas on the page, CSS pixels from the
     // top left. Answers
     //   {"scene":S,"screen":{"width":W,"height":H},
-    //    "elements":{NAME:{"x","y","width","height","active","interactable"} or null, ...},
-    //    "knife":{"x","y"} or null}
+    //    "elements":{NAME:{"x","y","width","height","active","interactable"[,"text"]} or null, ...},
+    //    "knife":{"x","y","dragged","coolingDown","enteredGreenZone","strokesStopped","resting"} or null}
     // with rects and points in page CSS pixels (origin top left, as touch events take them); a bad
     // request gives {"error": message}.
     static std::string Answer(const Engine::World& world, const std::string& request,

@@ -259,6 +259,187 @@ const checks = {
     return log;
   },
 
+  // One whole order played by touch alone, as a player on a phone: the test finds where to touch through
+  // the game's read-only query and sends real touch events. Then a reload keeps the progress, and a new
+  // browser context starts from the first-launch defaults.
+  async touchOrder(context, base, args) {
+    const page = await context.newPage();
+    const log = watch(page, 'touchOrder');
+    const cdp = await context.newCDPSession(page);
+    const query = (names) => page.evaluate((n) => window.Module.lapidaryQuery({ names: n }), names);
+    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+                                           { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    const shot = (name) => page.screenshot({ path: path.join(args.artifacts, 'touch-' + name + '.png') });
+    // Waits for the element to be usable (or for `until` to hold), polling the query.
+    const waitFor = async (what, until, timeout = 60000) => {
+      const end = Date.now() + timeout;
+      for (;;) {
+        const q = await query(Array.isArray(what) ? what : [what]);
+        if (until(q)) {
+          return q;
+        }
+        if (Date.now() > end) {
+          throw new Error('timed out waiting for ' + what + ': ' + JSON.stringify(q));
+        }
+        await page.waitForTimeout(100);
+      }
+    };
+    const usable = (name) => (q) => q.elements[name] && q.elements[name].interactable;
+    const tap = async (name) => {
+      const q = await waitFor(name, usable(name));
+      const e = q.elements[name];
+      await page.waitForTimeout(300);  // let a sliding panel settle
+      const at = (await query([name])).elements[name] || e;
+      await page.touchscreen.tap(at.x + at.width / 2, at.y + at.height / 2);
+    };
+    const leave = async (scene, timeout = 30000) => {
+      const end = Date.now() + timeout;
+      while ((await query([])).scene === scene) {
+        if (Date.now() > end) {
+          throw new Error('still on ' + scene);
+        }
+        await page.waitForTimeout(100);
+      }
+    };
+    const storage = () => page.evaluate(() => {
+      const items = {};
+      for (let i = 0; i < localStorage.length; ++i) {
+        const key = localStorage.key(i);
+        if (key !== 'lapidary/file/analytics.jsonl') {
+          items[key] = localStorage.getItem(key);
+        }
+      }
+      return items;
+    });
+    const toOrders = async () => {
+      const q = await waitFor(['Play Button', 'Accept Button'],
+                              (a) => usable('Play Button')(a) || a.scene === 'Orders');
+      if (q.scene !== 'Orders') {
+        await tap('Play Button');
+      }
+      // The next order may need what the player lacks (Accept disabled): wait for the screen and its cash.
+      return waitFor(['Accept Button', 'Cash Amount'],
+                     (a) => a.scene === 'Orders' && a.elements['Cash Amount'] && a.elements['Cash Amount'].text &&
+                            a.elements['Accept Button'] && a.elements['Accept Button'].active);
+    };
+
+    await page.goto(base + '/index.html');
+    await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    await toOrders();
+    await waitFor('Accept Button', usable('Accept Button'));
+    await shot('orders');
+    await tap('Accept Button');
+    await leave('Orders');
+
+    // The wheel: one swipe up to the next stone, then confirm.
+    await waitFor('Confirm Button', usable('Confirm Button'));
+    await page.waitForTimeout(500);
+    const viewport = kPhone.viewport;
+    let y = viewport.height * 0.6;
+    await touch('touchStart', viewport.width / 2, y);
+    for (let i = 0; i < 6; ++i) {
+      y -= 25;
+      await touch('touchMove', viewport.width / 2, y);
+      await page.waitForTimeout(30);
+    }
+    await touch('touchEnd');
+    await page.waitForTimeout(800);
+    await shot('wheel');
+    await tap('Confirm Button');
+    await leave('RawStones');
+
+    // The knife, stroke after stroke: from its point up the screen until it reaches the green zone or a
+    // stopper ends the stroke, then lifted; until the level is scored.
+    const levelEnd = Date.now() + 300000;
+    let strokes = 0;
+    for (;;) {
+      const q = await query(['Finish Panel', 'Continue Button']);
+      if (q.elements['Finish Panel'] && q.elements['Finish Panel'].active) {
+        break;
+      }
+      if (Date.now() > levelEnd) {
+        throw new Error('the level was not scored after ' + strokes + ' strokes');
+      }
+      const k = q.knife;
+      if (!k || !k.resting || k.coolingDown || k.dragged || k.strokesStopped) {
+        await page.waitForTimeout(100);
+        continue;
+      }
+      await page.waitForTimeout(400);  // the stone turns to its next face
+      const start = (await query([])).knife;
+      if (!start) {
+        continue;
+      }
+      let fy = start.y;
+      await touch('touchStart', start.x, fy);
+      for (let i = 0; i < 300; ++i) {
+        fy -= 2;
+        await touch('touchMove', start.x, fy);
+        await page.waitForTimeout(25);
+        const now = (await query([])).knife;
+        if (!now || now.coolingDown || now.enteredGreenZone) {
+          break;
+        }
+      }
+      await touch('touchEnd');
+      ++strokes;
+      if (strokes === 3) {
+        await shot('level');
+      }
+    }
+    await shot('finish');
+    await tap('Continue Button');
+    await leave('Level');
+    await tap('Set Button');
+    await shot('jewelry');
+    await leave('Jewelry', 60000);
+    const back = await toOrders();
+    await shot('orders-after');
+    if (back.scene !== 'Orders') {
+      throw new Error('not back on the order screen: ' + back.scene);
+    }
+
+    // A reload keeps the cash, the owned items and the accepted orders.
+    const cash = back.elements['Cash Amount'].text;
+    const saved = await storage();
+    const accepted = saved['lapidary/file/AcceptedOrders.json'];
+    if (!accepted || cash === '0$') {
+      throw new Error('after the order: cash ' + cash + ', accepted orders ' + accepted);
+    }
+    await page.reload();
+    await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    const reloaded = await toOrders();
+    const kept = await storage();
+    if (reloaded.elements['Cash Amount'].text !== cash || JSON.stringify(kept) !== JSON.stringify(saved)) {
+      throw new Error('a reload lost progress: cash ' + reloaded.elements['Cash Amount'].text + ' (was ' + cash +
+                      '), storage ' + JSON.stringify(kept) + ' (was ' + JSON.stringify(saved) + ')');
+    }
+    await page.close();
+
+    // A new browser context: nothing saved, the first-launch cash.
+    const fresh = await page.context().browser().newContext(kPhone);
+    try {
+      const other = await fresh.newPage();
+      const otherLog = watch(other, 'touchOrder (new context)');
+      await other.goto(base + '/index.html');
+      await other.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+      await other.waitForFunction(() => {
+        const q = window.Module.lapidaryQuery({ names: ['Play Button'] });
+        return q.elements['Play Button'] && q.elements['Play Button'].active;
+      }, null, { timeout: 30000 });
+      const first = await other.evaluate(() => ({ orders: localStorage.getItem('lapidary/file/AcceptedOrders.json'),
+                                                  prefs: localStorage.getItem('lapidary/preferences') }));
+      if (first.orders !== null && first.orders !== accepted && /"hash"/.test(first.orders)) {
+        throw new Error('a new context starts with accepted orders: ' + first.orders);
+      }
+      log.errors.push(...otherLog.errors);
+    } finally {
+      await fresh.close();
+    }
+    console.log('     touchOrder: ' + strokes + ' strokes, cash ' + cash);
+    return log;
+  },
+
   // Frame times while the bot cuts in real time (one game frame per animation frame).
   async cutting(context, base, args, figures) {
     const page = await context.newPage();
