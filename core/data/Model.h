@@ -18,13 +18,18 @@
 
 namespace Core::Data {
 
-// A copy of a record with nothing shared with the original, for loads served from the last read of an
-// unchanged file. A record that holds other records overloads CopyOf next to its class (found by
-// argument-dependent lookup) to copy those too.
+// A copy of a record for loads served from the last read of an unchanged file. Records it holds by
+// `std::shared_ptr<const R>` are shared with the original: no one changes them.
 template <class T>
 std::shared_ptr<T> CopyOf(const T& record) {
     return std::make_shared<T>(record);
 }
+
+// Lets records read back or parsed share the read-only records they hold where these are alike. None by
+// default; a record that holds others overloads it next to its class (found by argument-dependent
+// lookup).
+template <class T>
+void ShareRecords(std::vector<std::shared_ptr<T>>&) {}
 
 // An ordered catalogue of records, authored with the game and saved as "<asset name>.json" in the data
 // directory. Load replaces the list from the file (every record a new object) or, with no file, from
@@ -125,6 +130,8 @@ public:
         }
         const std::optional<Engine::FileStamp> stamp = files.Stamp(FileName());
         if (stamp && _read && _read->stamp == *stamp) {
+            // The old list goes first, so that the copy reuses its memory (whoever else holds it keeps it).
+            _list = std::make_shared<List>();
             _list = Copy(_read->records);
             return;
         }
@@ -274,6 +281,7 @@ private:
         try {
             auto fresh = std::make_shared<List>();
             ReadList(in, *fresh);
+            ShareRecords(*fresh);
             _list = std::move(fresh);
         } catch (const JsonFormatError& e) {
             throw std::runtime_error(FileName() + ": " + e.what());
@@ -293,6 +301,7 @@ private:
             if (!records) {
                 return;
             }
+            ShareRecords(*records);
             if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
                 _read = ReadFileState{*stamp, std::move(*records), true};
             }
