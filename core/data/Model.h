@@ -11,6 +11,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "core/data/Item.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
@@ -85,6 +89,7 @@ public:
             const bool written = store.Commit({}, std::span(&change, 1), files);
             std::string().swap(change.contents);
             Remember(written);
+            GiveBackFreedMemory();
             return;
         }
         try {
@@ -97,6 +102,7 @@ public:
         // Not held while the records are copied: a long-played catalogue's text is as large as they are.
         std::string().swap(change.contents);
         Remember(true);
+        GiveBackFreedMemory();
     }
 
     // Saves the catalogue together with the float preferences (the cash) as one commit point: after a
@@ -114,6 +120,7 @@ public:
         const bool written = store.Commit(floats, std::span(&change, 1), files);
         std::string().swap(change.contents);
         Remember(written);
+        GiveBackFreedMemory();
     }
 
     // Throws std::runtime_error naming the file and the problem when the file cannot be read, is not
@@ -323,6 +330,15 @@ private:
         return true;
     }
     void Forget() const { _read.reset(); }
+
+    // A save passes the catalogue's text through the heap some three times over (the text, the store's
+    // copy of it and its pages), freed again at once. The allocator would keep that memory for the rest
+    // of the run, in holes between live blocks; hand the free pages back to the system instead.
+    static void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+        ::malloc_trim(0);
+#endif
+    }
 
     // The file's stamp; nullopt also when it cannot be taken (the write that follows reports why).
     std::optional<Engine::FileStamp> CurrentStamp() const {
