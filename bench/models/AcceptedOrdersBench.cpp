@@ -1,5 +1,6 @@
 // Loading and saving the accepted orders of a long-played game (one order per level played), on disk.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -29,6 +30,7 @@ public:
         auto jewelryShapes = Content::Catalogues::JewelryShapes();
         auto stones = Content::Catalogues::RawStoneShapes();
         orders->Fill(Models::AcceptedOrdersModel::List{});
+        heapBefore = HeapInUse();
         for (int i = 0; i < count; ++i) {
             auto order = std::make_shared<Models::Items::Order>();
             order->hash = i;
@@ -49,7 +51,11 @@ public:
         fs::remove_all(_dir);
     }
 
+    // Bytes the allocator hands out now.
+    static double HeapInUse() { return static_cast<double>(::mallinfo2().uordblks); }
+
     std::shared_ptr<Models::AcceptedOrdersModel> orders;
+    double heapBefore = 0;  ///< Before the orders were made.
 
 private:
     fs::path _dir;
@@ -64,6 +70,19 @@ void BM_LoadUnchangedOrders(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadUnchangedOrders)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// What the catalogue holds after a load served from its last save: the live list and the records the
+// file reads back as, per order (bytes in use by the allocator, not resident memory).
+void BM_HeldPerLoadedOrder(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    PlayedGame game(count);
+    for (auto _ : state) {
+        game.orders->Load();
+        benchmark::DoNotOptimize(game.orders->Count());
+    }
+    state.counters["bytesPerOrder"] = (PlayedGame::HeapInUse() - game.heapBefore) / count;
+}
+BENCHMARK(BM_HeldPerLoadedOrder)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // A load after another program replaced the file: read and parse.
 void BM_LoadChangedOrders(benchmark::State& state) {

@@ -25,9 +25,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A record nested in another one, written as an object of its own members.
+// A record nested in another one, written as an object of its own members; held as a `const` record
+// when it is shared read-only (the records of an order).
 template <class R>
-concept NestedRecord = std::is_default_constructible_v<R> && requires(R& r, const R& c, Json& j) {
+concept NestedRecord = std::is_default_constructible_v<std::remove_const_t<R>> &&
+    requires(std::remove_const_t<R>& r, const R& c, Json& j) {
     r.ReadJson(std::as_const(j));
     c.WriteJson(j);
 };
@@ -87,7 +89,7 @@ public:
         if (a == b) {
             return true;
         }
-        const R defaults;
+        const std::remove_const_t<R> defaults;
         return SameTextFields(a ? *a : defaults, b ? *b : defaults, R::FileFields());
     }
 
@@ -123,7 +125,7 @@ public:
         if (value) {
             value->WriteJson(object);
         } else {
-            R().WriteJson(object);
+            std::remove_const_t<R>().WriteJson(object);
         }
         out[std::string(key)] = std::move(object);
     }
@@ -144,7 +146,7 @@ public:
         if (value) {
             value->WriteText(out);
         } else {
-            R().WriteText(out);
+            std::remove_const_t<R>().WriteText(out);
         }
     }
 
@@ -169,9 +171,10 @@ public:
     template <NestedRecord R>
     static bool ReadBack(const std::shared_ptr<R>& from, std::shared_ptr<R>& to, FieldRule) {
         // An unset record is written with its default values and reads back as a record holding them.
-        const R defaults;
-        to = std::make_shared<R>();
-        return ReadBackFields(from ? *from : defaults, *to, R::FileFields());
+        const std::remove_const_t<R> defaults;
+        auto record = std::make_shared<std::remove_const_t<R>>();
+        to = record;
+        return ReadBackFields(from ? *from : defaults, *record, R::FileFields());
     }
 
     static void Read(const Json& in, std::string_view key, std::string& out);
@@ -191,7 +194,7 @@ public:
             out.reset();  // null, as older files hold for an unset record
             return;
         }
-        auto record = std::make_shared<R>();
+        auto record = std::make_shared<std::remove_const_t<R>>();
         try {
             record->ReadJson(*object);
         } catch (const JsonFormatError& e) {

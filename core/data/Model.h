@@ -11,6 +11,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "core/data/Item.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
@@ -18,13 +22,18 @@
 
 namespace Core::Data {
 
-// A copy of a record with nothing shared with the original, for loads served from the last read of an
-// unchanged file. A record that holds other records overloads CopyOf next to its class (found by
-// argument-dependent lookup) to copy those too.
+// A copy of a record for loads served from the last read of an unchanged file. Records it holds by
+// `std::shared_ptr<const R>` are shared with the original: no one changes them.
 template <class T>
 std::shared_ptr<T> CopyOf(const T& record) {
     return std::make_shared<T>(record);
 }
+
+// Lets records read back or parsed share the read-only records they hold where these are alike. None by
+// default; a record that holds others overloads it next to its class (found by argument-dependent
+// lookup).
+template <class T>
+void ShareRecords(std::vector<std::shared_ptr<T>>&) {}
 
 // An ordered catalogue of records, authored with the game and saved as "<asset name>.json" in the data
 // directory. Load replaces the list from the file (every record a new object) or, with no file, from
@@ -80,6 +89,7 @@ public:
             const bool written = store.Commit({}, std::span(&change, 1), files);
             std::string().swap(change.contents);
             Remember(written);
+            GiveBackFreedMemory();
             return;
         }
         try {
@@ -92,6 +102,7 @@ public:
         // Not held while the records are copied: a long-played catalogue's text is as large as they are.
         std::string().swap(change.contents);
         Remember(true);
+        GiveBackFreedMemory();
     }
 
     // Saves the catalogue together with the float preferences (the cash) as one commit point: after a
@@ -109,6 +120,7 @@ public:
         const bool written = store.Commit(floats, std::span(&change, 1), files);
         std::string().swap(change.contents);
         Remember(written);
+        GiveBackFreedMemory();
     }
 
     // Throws std::runtime_error naming the file and the problem when the file cannot be read, is not
@@ -125,6 +137,8 @@ public:
         }
         const std::optional<Engine::FileStamp> stamp = files.Stamp(FileName());
         if (stamp && _read && _read->stamp == *stamp) {
+            // The old list goes first, so that the copy reuses its memory (whoever else holds it keeps it).
+            _list = std::make_shared<List>();
             _list = Copy(_read->records);
             return;
         }
@@ -274,6 +288,7 @@ private:
         try {
             auto fresh = std::make_shared<List>();
             ReadList(in, *fresh);
+            ShareRecords(*fresh);
             _list = std::move(fresh);
         } catch (const JsonFormatError& e) {
             throw std::runtime_error(FileName() + ": " + e.what());
@@ -293,6 +308,7 @@ private:
             if (!records) {
                 return;
             }
+            ShareRecords(*records);
             if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
                 _read = ReadFileState{*stamp, std::move(*records), true};
             }
@@ -314,6 +330,15 @@ private:
         return true;
     }
     void Forget() const { _read.reset(); }
+
+    // A save passes the catalogue's text through the heap some three times over (the text, the store's
+    // copy of it and its pages), freed again at once. The allocator would keep that memory for the rest
+    // of the run, in holes between live blocks; hand the free pages back to the system instead.
+    static void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+        ::malloc_trim(0);
+#endif
+    }
 
     // The file's stamp; nullopt also when it cannot be taken (the write that follows reports why).
     std::optional<Engine::FileStamp> CurrentStamp() const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "core/data/Record.h"
 #include "models/items/GemMaterial.h"
@@ -13,15 +14,17 @@
 namespace Models::Items {
 
 // An order for a gem of one shape and material, set in one piece of jewelry, cut from one raw stone.
-// The five records are written out in full, so an order read back holds its own copies of them.
+// The five records are written out in full, so an order read back holds records of its own, not the
+// catalogues' ones. An order only reads its records: read back, they are shared with the other orders
+// of its catalogue that hold the same ones.
 class Order : public Core::Data::Record<Order> {
 public:
     int hash = 0;  ///< Order number shown to the player.
-    std::shared_ptr<GemMaterial> gemMaterial;
-    std::shared_ptr<GemShape> gemShape;
-    std::shared_ptr<JewelryMaterial> jewelryMaterial;
-    std::shared_ptr<JewelryShape> jewelryShape;
-    std::shared_ptr<RawStoneShape> rawStoneShape;
+    std::shared_ptr<const GemMaterial> gemMaterial;
+    std::shared_ptr<const GemShape> gemShape;
+    std::shared_ptr<const JewelryMaterial> jewelryMaterial;
+    std::shared_ptr<const JewelryShape> jewelryShape;
+    std::shared_ptr<const RawStoneShape> rawStoneShape;
     float accuracy = 0;  ///< Cut accuracy in percent, 0 to 100.
     int cost = 0;        ///< Gem shape + gem material + jewelry shape + jewelry material costs, cash ($).
     bool completed = false;
@@ -44,8 +47,9 @@ public:
     }
 };
 
-// A copy with its own copies of the five records, as an order read back from a file has (see
-// Core::Data::CopyOf).
-std::shared_ptr<Order> CopyOf(const Order& order);
+// Makes the orders hold one record object for records written alike, so that a long list read back
+// holds each distinct record once (see Core::Data::ShareRecords). Only for orders whose records no one
+// else holds: records read back or parsed, never a catalogue's own.
+void ShareRecords(std::vector<std::shared_ptr<Order>>& orders);
 
 }  // namespace Models::Items

@@ -81,9 +81,10 @@ TEST_F(CatalogueTest, OrdersWriteTheirRecordsInFull) {
     auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
     auto order = std::make_shared<Order>();
     order->hash = 42;
-    order->gemShape = std::make_shared<GemShape>();
-    order->gemShape->name = "Heart";
-    order->gemShape->shapeModel = assets.heart;
+    auto heart = std::make_shared<GemShape>();
+    heart->name = "Heart";
+    heart->shapeModel = assets.heart;
+    order->gemShape = heart;
     order->accuracy = 0.1f;
     order->cost = 300;
     orders->Add(order);
@@ -113,26 +114,30 @@ TEST_F(CatalogueTest, EveryWrittenMemberIsReadBack) {
     order->name = "Special";
     order->hash = 7;
     order->gemMaterial = MakeGemMaterial(assets, "Ruby", 100, true);
-    order->gemShape = std::make_shared<GemShape>();
-    order->gemShape->name = "Heart";
-    order->gemShape->shapeModel = assets.heart;
-    order->gemShape->cost = 5;
-    order->gemShape->buyed = true;
-    order->jewelryMaterial = std::make_shared<Models::Items::JewelryMaterial>();
-    order->jewelryMaterial->name = "Gold";
-    order->jewelryMaterial->jewelryMaterial = assets.rubyFront;
-    order->jewelryMaterial->cost = 6;
-    order->jewelryMaterial->buyed = true;
-    order->jewelryShape = std::make_shared<Models::Items::JewelryShape>();
-    order->jewelryShape->name = "Ring";
-    order->jewelryShape->jewelryShapeModel = assets.heart;
-    order->jewelryShape->cost = 7;
-    order->jewelryShape->buyed = true;
-    order->rawStoneShape = std::make_shared<Models::Items::RawStoneShape>();
-    order->rawStoneShape->name = "Pebble";
-    order->rawStoneShape->shapeModel = assets.heart;
-    order->rawStoneShape->cost = 8;
-    order->rawStoneShape->buyed = true;
+    auto gemShape = std::make_shared<GemShape>();
+    gemShape->name = "Heart";
+    gemShape->shapeModel = assets.heart;
+    gemShape->cost = 5;
+    gemShape->buyed = true;
+    order->gemShape = gemShape;
+    auto jewelryMaterial = std::make_shared<Models::Items::JewelryMaterial>();
+    jewelryMaterial->name = "Gold";
+    jewelryMaterial->jewelryMaterial = assets.rubyFront;
+    jewelryMaterial->cost = 6;
+    jewelryMaterial->buyed = true;
+    order->jewelryMaterial = jewelryMaterial;
+    auto jewelryShape = std::make_shared<Models::Items::JewelryShape>();
+    jewelryShape->name = "Ring";
+    jewelryShape->jewelryShapeModel = assets.heart;
+    jewelryShape->cost = 7;
+    jewelryShape->buyed = true;
+    order->jewelryShape = jewelryShape;
+    auto stone = std::make_shared<Models::Items::RawStoneShape>();
+    stone->name = "Pebble";
+    stone->shapeModel = assets.heart;
+    stone->cost = 8;
+    stone->buyed = true;
+    order->rawStoneShape = stone;
     order->accuracy = 12.25f;
     order->cost = 9;
     order->completed = true;
@@ -232,6 +237,41 @@ TEST_F(CatalogueTest, StoredOrdersKeepTheirOwnCopiesOfRecords) {
     orders->Load();
     materials->Get("Topaz")->buyed = true;
     EXPECT_FALSE(orders->GetLast()->gemMaterial->buyed);
+}
+
+// A long list read back holds each distinct record once, whether it was written by this run (the
+// remembered read-back) or parsed from the file by the next one.
+TEST_F(CatalogueTest, OrdersReadBackShareTheRecordsWrittenAlike) {
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    // Ruby twice through the catalogue, once as an equal record of its own; Topaz; Ruby owned.
+    const std::shared_ptr<const GemMaterial> materialOf[] = {
+        materials->Get("Ruby"), MakeGemMaterial(assets, "Ruby", 100, true), materials->Get("Topaz"),
+        materials->Get("Ruby"), MakeGemMaterial(assets, "Ruby", 100, false)};
+    for (const auto& material : materialOf) {
+        auto order = std::make_shared<Order>();
+        order->gemMaterial = material;
+        orders->Add(order);
+    }
+    orders->Save();
+    auto check = [&](Models::AcceptedOrdersModel& loaded, const char* how) {
+        ASSERT_EQ(loaded.Count(), 5) << how;
+        const auto& first = loaded.Get(0)->gemMaterial;
+        EXPECT_NE(first, materials->Get("Ruby")) << how << ": not the catalogue's record";
+        EXPECT_EQ(loaded.Get(1)->gemMaterial, first) << how;
+        EXPECT_EQ(loaded.Get(3)->gemMaterial, first) << how;
+        EXPECT_NE(loaded.Get(2)->gemMaterial, first) << how;
+        EXPECT_EQ(loaded.Get(2)->gemMaterial->name, "Topaz") << how;
+        EXPECT_NE(loaded.Get(4)->gemMaterial, first) << how << ": same name, other values";
+        EXPECT_FALSE(loaded.Get(4)->gemMaterial->buyed) << how;
+        EXPECT_EQ(loaded.Get(0)->gemShape, loaded.Get(4)->gemShape) << how << ": unset records alike";
+    };
+    orders->Load();
+    check(*orders, "remembered");
+    EXPECT_NE(orders->Get(0), orders->Get(1));
+
+    Models::AcceptedOrdersModel nextRun("AcceptedOrders");
+    nextRun.Load();
+    check(nextRun, "parsed");
 }
 
 TEST_F(CatalogueTest, SaveResourcesOnlyNeverTouchesTheFile) {

@@ -47,9 +47,10 @@ void RawStoneWheelTest::AddShapes(int count) {
 std::shared_ptr<Models::Items::Order> RawStoneWheelTest::AddOrder(const std::string& label) {
     auto order = std::make_shared<Models::Items::Order>();
     order->name = label;
-    order->gemMaterial = std::make_shared<Models::Items::GemMaterial>();
-    order->gemMaterial->name = label + " material";
-    order->gemMaterial->rawMaterial = NewMaterial(label + " raw");
+    auto material = std::make_shared<Models::Items::GemMaterial>();
+    material->name = label + " material";
+    material->rawMaterial = NewMaterial(label + " raw");
+    order->gemMaterial = material;
     orders->Add(order);
     return order;
 }

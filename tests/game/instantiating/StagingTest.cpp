@@ -68,19 +68,29 @@ public:
     std::shared_ptr<Order> NewOrder(const std::string& label) {
         auto order = std::make_shared<Order>();
         order->name = label;
-        order->gemShape = std::make_shared<Models::Items::GemShape>();
-        order->gemShape->shapeModel = Template(label + " gem");
-        order->rawStoneShape = std::make_shared<Models::Items::RawStoneShape>();
-        order->rawStoneShape->shapeModel = Template(label + " stone");
-        order->gemMaterial = std::make_shared<Models::Items::GemMaterial>();
-        order->gemMaterial->rawMaterial = NewMaterial(label + " raw");
-        order->gemMaterial->cutFrontMaterial = NewMaterial(label + " front");
-        order->gemMaterial->cutBackMaterial = NewMaterial(label + " back");
-        order->jewelryShape = std::make_shared<Models::Items::JewelryShape>();
-        order->jewelryShape->jewelryShapeModel = Template(label + " jewelry");
-        order->jewelryMaterial = std::make_shared<Models::Items::JewelryMaterial>();
-        order->jewelryMaterial->jewelryMaterial = NewMaterial(label + " metal");
+        auto gemShape = std::make_shared<Models::Items::GemShape>();
+        gemShape->shapeModel = Template(label + " gem");
+        order->gemShape = gemShape;
+        order->rawStoneShape = Stone(Template(label + " stone"));
+        auto gemMaterial = std::make_shared<Models::Items::GemMaterial>();
+        gemMaterial->rawMaterial = NewMaterial(label + " raw");
+        gemMaterial->cutFrontMaterial = NewMaterial(label + " front");
+        gemMaterial->cutBackMaterial = NewMaterial(label + " back");
+        order->gemMaterial = gemMaterial;
+        auto jewelryShape = std::make_shared<Models::Items::JewelryShape>();
+        jewelryShape->jewelryShapeModel = Template(label + " jewelry");
+        order->jewelryShape = jewelryShape;
+        auto jewelryMaterial = std::make_shared<Models::Items::JewelryMaterial>();
+        jewelryMaterial->jewelryMaterial = NewMaterial(label + " metal");
+        order->jewelryMaterial = jewelryMaterial;
         return order;
+    }
+
+    // A raw stone of this model.
+    static std::shared_ptr<Models::Items::RawStoneShape> Stone(std::shared_ptr<const Engine::Prefab> model) {
+        auto stone = std::make_shared<Models::Items::RawStoneShape>();
+        stone->shapeModel = std::move(model);
+        return stone;
     }
 
     // Adds a staging component of type T to the stage, recording what it hands on.
@@ -213,13 +223,13 @@ TEST_F(StagingTest, UndefinedGemShapeLayerLeavesTheTemplateLayer) {
 
 TEST_F(StagingTest, MissingOrderItemsOrRendererAreLoggedAndNothingIsHandedOn) {
     auto noRenderer = NewOrder("bare");
-    noRenderer->rawStoneShape->shapeModel = Template("bare stone", false);
+    noRenderer->rawStoneShape = Stone(Template("bare stone", false));
     auto noShape = NewOrder("shapeless");
     noShape->gemShape.reset();
     auto noMaterial = NewOrder("plain");
     noMaterial->gemMaterial.reset();
     auto noTemplate = NewOrder("empty");
-    noTemplate->rawStoneShape->shapeModel.reset();
+    noTemplate->rawStoneShape = Stone(nullptr);
 
     const std::vector<std::pair<std::shared_ptr<Order>, std::function<void()>>> cases{
         {noRenderer, [this] { Stage<InstantiateRawStone>(); }},
