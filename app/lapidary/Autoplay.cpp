@@ -387,9 +387,7 @@ void Autoplay::PlayKnife() {
     switch (_stroke) {
         case Stroke::Waiting: {
             // Wait for the knife at rest and the stone turned to its face; none once the cutting is over.
-            const bool resting =
-                !drag.StrokesStopped() && !drag.IsCoolingDown() &&
-                Engine::Vector3::Distance(knife->transform().position(), drag.RestPoint()) < 0.02f;
+            const bool resting = !drag.StrokesStopped() && !drag.IsCoolingDown() && drag.AtRest();
             const bool turned = Engine::Quaternion::Angle(holder->transform().rotation(),
                                                           faces.TargetRotation()) < kSettledAngle;
             if (resting && turned && NextFrameRunsAPhysicsStep(world.GetClock())) {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -78,8 +77,7 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
                 knife["coolingDown"] = drag->IsCoolingDown();
                 knife["enteredGreenZone"] = drag->EnteredGreenZone();
                 knife["strokesStopped"] = drag->StrokesStopped();
-                knife["resting"] =
-                    Engine::Vector3::Distance(knifeObject->transform().position(), drag->RestPoint()) < 0.02f;
+                knife["resting"] = drag->AtRest();
             }
         }
     }

@@ -125,4 +125,8 @@ void KnifeTouchDrag::RemoveKnife() {
     _initialPosition = _initialPosition - Engine::Vector3(0, downWhenDoneOffset, 0);
 }
 
+bool KnifeTouchDrag::AtRest() const {
+    return Engine::Vector3::Distance(transform().position(), _initialPosition) < 0.02f;
+}
+
 }  // namespace Game::Controls

@@ -18,13 +18,13 @@ namespace Game::Controls {
 // glides back to its rest point.
 class KnifeTouchDrag : public Engine::Component {
 public:
-    float moveSpeed = 1;      ///< Metres per second per pixel the finger moved since its last report.
-    float rollbackSpeed = 1;  ///< Fraction of the way back to the rest point per second.
-    float velocityLimit = 1;  ///< Pixels of vertical touch movement taken at face value.
-    float downWhenDoneOffset = 2;                     ///< Metres, down.
+    float moveSpeed = 1;           ///< Metres per second per pixel the finger moved since its last report.
+    float rollbackSpeed = 1;       ///< Fraction of the way back to the rest point per second.
+    float velocityLimit = 1;       ///< Pixels of vertical touch movement taken at face value.
+    float downWhenDoneOffset = 2;  ///< Metres, down.
     float initialPositionOffsetForAnimationIn = -10;  ///< Start offset along the knife's up axis, metres.
     Engine::Event<> onTouch;
-    std::string stopperTag;  ///< Stoppers and the green-zone trigger.
+    std::string stopperTag;            ///< Stoppers and the green-zone trigger.
     float afterTouchStopperDelay = 0;  ///< Seconds.
     Engine::Event<> onStopperTouch;
     std::string victimTag;
@@ -48,6 +48,8 @@ public:
     bool EnteredGreenZone() const { return _enteredInGreenZone; }
     bool StrokesStopped() const { return _strokesStopped; }
     Engine::Vector3 RestPoint() const { return _initialPosition; }
+    // Back at its rest point (within 2 cm): where a new stroke starts.
+    bool AtRest() const;
 
 private:
     void OnContact(const Engine::Collision& collision);
