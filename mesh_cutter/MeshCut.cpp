@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/mesh/OutlineCloser.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -445,11 +447,14 @@ int MeshCut::Cap_the_Cut(int& openOutlines) {
     _capChains.resize(open);
     int outlines = static_cast<int>(closed);
 
-    if (!_capChains.empty()) {
-        // Chain ends within a small step of the section's size are one point parted by rounding.
-        const std::size_t before = _capOutlines.size();
-        Engine::RegionTriangulator::JoinChains(_newVerticesCache, _capChains, _capOutlines);
-        outlines += static_cast<int>(_capOutlines.size() - before);
+    // Chain ends within a small step of the section's size are one point parted by rounding; where the
+    // walk left a chain open or met a point shared by more than two segments, the outlines are traced
+    // round the faces the segments bound.
+    const bool junctions = _capJoiner.HasJunction();
+    if (!_capChains.empty() || junctions) {
+        Engine::OutlineCloser::Close(_newVerticesCache, _blade.normal, junctions, _newVerticesCache,
+                                     _capOutlines, _capChains, true);
+        outlines = static_cast<int>(_capOutlines.size());
     }
 
     // A single convex outline (every cut of a convex mesh) is filled by the walk. Every region of a

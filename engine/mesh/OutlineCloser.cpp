@@ -1,0 +1,61 @@
+#include "engine/mesh/OutlineCloser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/mesh/RegionTriangulator.h"
+
+namespace Engine {
+
+OutlineCloser::Outcome OutlineCloser::Close(std::span<const Vector3> segments, const Vector3& normal,
+                                            bool junctions, std::span<const Vector3> points,
+                                            std::vector<std::vector<int>>& closed,
+                                            std::vector<std::vector<int>>& chains, bool closingRepeat) {
+    Outcome outcome;
+    if (!chains.empty()) {
+        const std::size_t before = chains.size();
+        const std::size_t closedBefore = closed.size();
+        RegionTriangulator::JoinChains(points, chains, closed);
+        if (!closingRepeat) {
+            for (std::size_t o = closedBefore; o < closed.size(); ++o) {
+                std::vector<int>& outline = closed[o];
+                if (outline.size() > 1 && outline.back() == outline.front()) {
+                    outline.pop_back();
+                }
+            }
+        }
+        outcome.changed = chains.size() != before;
+    }
+    const bool longChain =
+        std::any_of(chains.begin(), chains.end(), [](const std::vector<int>& c) { return c.size() > 2; });
+    if (!longChain && !junctions) {
+        return outcome;
+    }
+    std::vector<std::vector<int>> traced;
+    RegionTriangulator::TraceOutlines(segments, normal, traced);
+    if (!traced.empty()) {
+        RegionTriangulator areas;
+        areas.Build(segments, traced, normal);
+        const double tracedArea = areas.Area();
+        areas.Build(points, closed, normal);
+        if (std::abs(areas.Area() - tracedArea) > 1e-6 * tracedArea) {
+            if (closingRepeat) {
+                for (std::vector<int>& outline : traced) {
+                    outline.push_back(outline.front());
+                }
+            }
+            closed = std::move(traced);
+            chains.clear();
+            outcome.traced = true;
+            outcome.changed = true;
+            return outcome;
+        }
+    }
+    const std::size_t before = chains.size();
+    RegionTriangulator::DropRepeatedChains(points, closed, chains);
+    outcome.changed = outcome.changed || chains.size() != before;
+    return outcome;
+}
+
+}  // namespace Engine
