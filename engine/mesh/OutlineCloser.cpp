@@ -8,6 +8,31 @@
 
 namespace Engine {
 
+namespace {
+
+// Whether a closed outline passes through one point twice (a walk going on through a junction instead
+// of closing there): such an outline bounds its area twice over or not at all where it touches itself.
+bool TouchesItself(std::span<const Vector3> points, const std::vector<std::vector<int>>& closed) {
+    std::vector<Vector3> edges;
+    for (const std::vector<int>& outline : closed) {
+        edges.clear();
+        for (std::size_t k = 0; k + 1 < outline.size(); ++k) {
+            edges.push_back(points[static_cast<std::size_t>(outline[k])]);
+            edges.push_back(points[static_cast<std::size_t>(outline[k + 1])]);
+        }
+        if (outline.size() > 2 && outline.back() != outline.front()) {
+            edges.push_back(points[static_cast<std::size_t>(outline.back())]);
+            edges.push_back(points[static_cast<std::size_t>(outline.front())]);
+        }
+        if (RegionTriangulator::HasJunctions(edges)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 OutlineCloser::Outcome OutlineCloser::Close(std::span<const Vector3> segments, const Vector3& normal,
                                             bool junctions, std::span<const Vector3> points,
                                             std::vector<std::vector<int>>& closed,
@@ -39,7 +64,7 @@ OutlineCloser::Outcome OutlineCloser::Close(std::span<const Vector3> segments, c
         areas.Build(segments, traced, normal);
         const double tracedArea = areas.Area();
         areas.Build(points, closed, normal);
-        if (std::abs(areas.Area() - tracedArea) > 1e-6 * tracedArea) {
+        if (std::abs(areas.Area() - tracedArea) > 1e-6 * tracedArea || TouchesItself(points, closed)) {
             if (closingRepeat) {
                 for (std::vector<int>& outline : traced) {
                     outline.push_back(outline.front());
