@@ -8,10 +8,13 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
+
+#include "engine/platform/NativeFileSystem.h"
 
 namespace MeshTool {
 
@@ -337,7 +340,33 @@ ObjFile::Contents Parser::Build() const {
             fan.push_back(Cross(Sub(position(k), origin), Sub(position(k + 1), origin)));
             sum = {sum.x + fan.back().x, sum.y + fan.back().y, sum.z + fan.back().z};
         }
+        const auto refuse = [&](const char* why) {
+            throw std::runtime_error(_path + ":" + std::to_string(face.line) + ": " + why);
+        };
+        for (std::size_t k = 0; k < face.cornerCount; ++k) {
+            for (std::size_t j = k + 1; j < face.cornerCount; ++j) {
+                if (corners[k].position == corners[j].position) {
+                    refuse("face repeats a corner");
+                }
+            }
+        }
         const double length = std::sqrt(Dot(sum, sum));
+        // A triangle without area encloses nothing (cutters leave such slivers); a larger face without
+        // area is a bow-tie or folds back on itself.
+        if (face.cornerCount > 3 && !(length > 0.0)) {
+            refuse("face has no area");
+        }
+        // Seen from the first corner, a convex face spans less than half a turn: more and it goes round
+        // more than once, crossing itself.
+        double sweep = 0.0;
+        for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
+            const Double3 u = Sub(position(k), origin), w = Sub(position(k + 1), origin);
+            const Double3 c = Cross(u, w);
+            sweep += std::atan2(Dot(c, sum) / length, Dot(u, w));
+        }
+        if (sweep > 3.14159265358979 * (1.0 + 1e-9)) {
+            refuse("face crosses itself");
+        }
         for (const Double3& triangle : fan) {
             // A fan triangle turning against the face overlaps the others: the polygon is not convex.
             if (Dot(triangle, sum) < -1e-9 * std::sqrt(Dot(triangle, triangle)) * length) {
@@ -348,8 +377,18 @@ ObjFile::Contents Parser::Build() const {
         const Engine::Vector3 flat = length > 0 && std::isfinite(length)
                                          ? toFloat({sum.x / length, sum.y / length, sum.z / length})
                                          : Engine::Vector3(0, 0, 0);
+        // The winding tells the face's side; a corner normal pointing against it (or none at all) is
+        // replaced by the flat one.
         bool hasAllNormals = true;
         for (std::size_t k = 0; k < face.cornerCount; ++k) {
+            if (corners[k].normal >= 0) {
+                const Double3& n = _normals[static_cast<std::size_t>(corners[k].normal)];
+                if (length > 0.0 && !(Dot(n, sum) > 0.0)) {
+                    ++out.replacedNormals;
+                    hasAllNormals = false;
+                    continue;
+                }
+            }
             hasAllNormals = hasAllNormals && corners[k].normal >= 0;
         }
         faceVertices.clear();
@@ -363,7 +402,11 @@ ObjFile::Contents Parser::Build() const {
             }
             const int vertex = static_cast<int>(positions.size());
             positions.push_back(toFloat(position(k)));
-            normals.push_back(c.normal >= 0 ? toFloat(_normals[static_cast<std::size_t>(c.normal)]) : flat);
+            // A triangle without area has no side to disagree with.
+            const bool agrees =
+                c.normal >= 0 &&
+                (!(length > 0.0) || Dot(_normals[static_cast<std::size_t>(c.normal)], sum) > 0.0);
+            normals.push_back(agrees ? toFloat(_normals[static_cast<std::size_t>(c.normal)]) : flat);
             uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
             if (hasAllNormals) {
                 welded.emplace(triple, vertex);
@@ -373,6 +416,28 @@ ObjFile::Contents Parser::Build() const {
         std::vector<int>& list = lists[face.subMesh];
         for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
             list.insert(list.end(), {faceVertices[0], faceVertices[k], faceVertices[k + 1]});
+        }
+    }
+    // Inside out when the winding encloses a negative volume: every face turned over, and its normals.
+    double volume = 0.0;
+    for (const std::vector<int>& list : lists) {
+        for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+            const Engine::Vector3& a = positions[static_cast<std::size_t>(list[t])];
+            const Engine::Vector3& b = positions[static_cast<std::size_t>(list[t + 1])];
+            const Engine::Vector3& c = positions[static_cast<std::size_t>(list[t + 2])];
+            const Double3 da{a.x, a.y, a.z}, db{b.x, b.y, b.z}, dc{c.x, c.y, c.z};
+            volume += Dot(da, Cross(db, dc));
+        }
+    }
+    if (volume < 0.0) {
+        out.insideOut = true;
+        for (std::vector<int>& list : lists) {
+            for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+                std::swap(list[t], list[t + 2]);
+            }
+        }
+        for (Engine::Vector3& n : normals) {
+            n = n * -1.0f;
         }
     }
     out.mesh.SetVertices(std::move(positions));
@@ -400,20 +465,19 @@ ObjFile::Contents ObjFile::Parse(const std::string& name, std::string_view text)
 }
 
 ObjFile::Contents ObjFile::Read(const std::string& path) {
+    const std::filesystem::path p(path);
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    if (std::filesystem::is_directory(p, error)) {
         throw std::runtime_error(path + ": is a directory, not an OBJ file");
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Regular files only (not a pipe or a device), within the game's size limit.
+    const std::optional<std::string> text =
+        Engine::NativeFileSystem(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."))
+            .Read(p.filename().string());
+    if (!text) {
         throw std::runtime_error("cannot open " + path);
     }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad()) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return Parse(path, buffer.str());
+    return Parse(path, *text);
 }
 
 std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::string>& names) {
