@@ -317,10 +317,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         box.FromUnit(right);
         std::vector<std::pair<std::pair<std::filesystem::path, std::string>, std::string>> files;
         if (leftFile) {
-            files.emplace_back(*leftFile, ObjFile::Write(left, names));
+            files.emplace_back(*leftFile, ObjFile::Write(left, names, input.hasUvs));
         }
         if (rightFile) {
-            files.emplace_back(*rightFile, ObjFile::Write(right, names));
+            files.emplace_back(*rightFile, ObjFile::Write(right, names, input.hasUvs));
         }
         WriteAll(files);
         return Print(out, err, result);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/platform/NativeFileSystem.h"
 
@@ -74,6 +76,7 @@ private:
     const std::string& _path;
     std::string_view _text;
     std::size_t _line = 0;
+    std::vector<std::string_view> _tokens;
 
     std::vector<Double3> _positions, _normals;
     std::vector<Engine::Vector2> _uvs;
@@ -111,7 +114,9 @@ ObjFile::Contents Parser::Parse() {
 }
 
 void Parser::ParseLine(std::string_view line) {
-    std::vector<std::string_view> tokens;
+    // Views into the text, in a list kept from line to line: no allocation per line.
+    std::vector<std::string_view>& tokens = _tokens;
+    tokens.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         const auto c = static_cast<unsigned char>(line[i]);
@@ -321,11 +326,25 @@ ObjFile::Contents Parser::Build() const {
     std::vector<Engine::Vector3> positions, normals;
     std::vector<Engine::Vector2> uvs;
     std::vector<std::vector<int>> lists(_subMeshNames.size());
-    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int> welded;  // corners with a normal
+    // Corners with a normal, by their (position, normal, uv) indices.
+    struct CornerHash {
+        std::size_t operator()(const std::tuple<std::int64_t, std::int64_t, std::int64_t>& k) const {
+            std::uint64_t h = static_cast<std::uint64_t>(std::get<0>(k)) * 0x9E3779B97F4A7C15ull;
+            h ^= static_cast<std::uint64_t>(std::get<1>(k)) * 0xC2B2AE3D27D4EB4Full;
+            h ^= static_cast<std::uint64_t>(std::get<2>(k)) * 0x165667B19E3779F9ull;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int, CornerHash> welded;
+    welded.reserve(_corners.size());
+    positions.reserve(_corners.size());
+    normals.reserve(_corners.size());
+    uvs.reserve(_corners.size());
     auto toFloat = [](const Double3& d) {
         return Engine::Vector3(static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z));
     };
     std::vector<int> faceVertices;
+    std::vector<Double3> fan;
     for (const Face& face : _faces) {
         const Corner* corners = &_corners[face.firstCorner];
         auto position = [&](std::size_t k) {
@@ -334,8 +353,7 @@ ObjFile::Contents Parser::Build() const {
         // The flat normal and the fan's winding, in double so that tiny and huge faces keep them.
         const Double3 origin = position(0);
         Double3 sum;
-        std::vector<Double3> fan;
-        fan.reserve(face.cornerCount - 2);
+        fan.clear();
         for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
             fan.push_back(Cross(Sub(position(k), origin), Sub(position(k + 1), origin)));
             sum = {sum.x + fan.back().x, sum.y + fan.back().y, sum.z + fan.back().z};
@@ -343,7 +361,9 @@ ObjFile::Contents Parser::Build() const {
         const auto refuse = [&](const char* why) {
             throw std::runtime_error(_path + ":" + std::to_string(face.line) + ": " + why);
         };
-        for (std::size_t k = 0; k < face.cornerCount; ++k) {
+        // A triangle with a repeated corner is a sliver enclosing nothing (cutters leave those); a larger
+        // face repeating one goes round more than once or folds back.
+        for (std::size_t k = 0; face.cornerCount > 3 && k < face.cornerCount; ++k) {
             for (std::size_t j = k + 1; j < face.cornerCount; ++j) {
                 if (corners[k].position == corners[j].position) {
                     refuse("face repeats a corner");
@@ -377,13 +397,21 @@ ObjFile::Contents Parser::Build() const {
         const Engine::Vector3 flat = length > 0 && std::isfinite(length)
                                          ? toFloat({sum.x / length, sum.y / length, sum.z / length})
                                          : Engine::Vector3(0, 0, 0);
+        // A face whose area is a rounding error of its edges' (cutters leave such slivers) has no side
+        // that a normal could contradict.
+        double longest = 0.0;
+        for (std::size_t k = 0; k < face.cornerCount; ++k) {
+            const Double3 e = Sub(position((k + 1) % face.cornerCount), position(k));
+            longest = std::max(longest, Dot(e, e));
+        }
+        const bool sliver = !(length > 1e-6 * longest);
         // The winding tells the face's side; a corner normal pointing against it (or none at all) is
         // replaced by the flat one.
         bool hasAllNormals = true;
         for (std::size_t k = 0; k < face.cornerCount; ++k) {
             if (corners[k].normal >= 0) {
                 const Double3& n = _normals[static_cast<std::size_t>(corners[k].normal)];
-                if (length > 0.0 && !(Dot(n, sum) > 0.0)) {
+                if (!sliver && !(Dot(n, sum) > 0.0)) {
                     ++out.replacedNormals;
                     hasAllNormals = false;
                     continue;
@@ -404,10 +432,10 @@ ObjFile::Contents Parser::Build() const {
             positions.push_back(toFloat(position(k)));
             // A triangle without area has no side to disagree with.
             const bool agrees =
-                c.normal >= 0 &&
-                (!(length > 0.0) || Dot(_normals[static_cast<std::size_t>(c.normal)], sum) > 0.0);
+                c.normal >= 0 && (sliver || Dot(_normals[static_cast<std::size_t>(c.normal)], sum) > 0.0);
             normals.push_back(agrees ? toFloat(_normals[static_cast<std::size_t>(c.normal)]) : flat);
             uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
+            out.hasUvs = out.hasUvs || c.uv >= 0;
             if (hasAllNormals) {
                 welded.emplace(triple, vertex);
             }
@@ -451,10 +479,51 @@ ObjFile::Contents Parser::Build() const {
     return out;
 }
 
-std::string FormatFloat(float value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return ec == std::errc() ? std::string(buffer, end) : "0";
+// For `count` values of `width` floats each: the number of each value among the distinct ones (equal
+// bit for bit), numbered in order of first use; `first` gets the position of each distinct value's first
+// use.
+std::vector<int> Distinct(const float* data, std::size_t count, std::size_t width,
+                          std::vector<std::size_t>& first) {
+    std::vector<int> number(count);
+    first.clear();
+    std::size_t slots = 16;
+    while (slots < 2 * count) {
+        slots *= 2;
+    }
+    std::vector<int> table(slots, -1);  // distinct value numbers
+    const auto bits = [&](std::size_t v, std::size_t k) {
+        std::uint32_t b;
+        std::memcpy(&b, data + v * width + k, sizeof b);
+        return b;
+    };
+    for (std::size_t v = 0; v < count; ++v) {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (std::size_t k = 0; k < width; ++k) {
+            h = (h ^ bits(v, k)) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        std::size_t slot = static_cast<std::size_t>(h) & (slots - 1);
+        for (;;) {
+            const int n = table[slot];
+            if (n < 0) {
+                table[slot] = static_cast<int>(first.size());
+                number[v] = static_cast<int>(first.size());
+                first.push_back(v);
+                break;
+            }
+            const std::size_t other = first[static_cast<std::size_t>(n)];
+            bool same = true;
+            for (std::size_t k = 0; k < width && same; ++k) {
+                same = bits(v, k) == bits(other, k);
+            }
+            if (same) {
+                number[v] = n;
+                break;
+            }
+            slot = (slot + 1) & (slots - 1);
+        }
+    }
+    return number;
 }
 }  // namespace
 
@@ -480,43 +549,99 @@ ObjFile::Contents ObjFile::Read(const std::string& path) {
     return Parse(path, *text);
 }
 
-std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::string>& names) {
-    std::string text = "# lapidary-mesh\n";
-    const bool hasNormals = mesh.normals().size() == mesh.vertices().size() && !mesh.vertices().empty();
-    const bool hasUv = mesh.uv().size() == mesh.vertices().size() && !mesh.vertices().empty();
-    for (const auto& v : mesh.vertices()) {
-        text += "v " + FormatFloat(v.x) + " " + FormatFloat(v.y) + " " + FormatFloat(v.z) + "\n";
-    }
-    if (hasUv) {
-        for (const auto& t : mesh.uv()) {
-            text += "vt " + FormatFloat(t.x) + " " + FormatFloat(t.y) + "\n";
-        }
-    }
-    if (hasNormals) {
-        for (const auto& n : mesh.normals()) {
-            text += "vn " + FormatFloat(n.x) + " " + FormatFloat(n.y) + " " + FormatFloat(n.z) + "\n";
-        }
-    }
-    auto corner = [&](int i) {
-        const std::string n = std::to_string(i + 1);
-        if (hasUv && hasNormals) {
-            return n + "/" + n + "/" + n;
-        }
-        if (hasUv) {
-            return n + "/" + n;
-        }
-        return hasNormals ? n + "//" + n : n;
-    };
+std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::string>& names, bool withUvs) {
+    const std::size_t count = mesh.vertices().size();
+    const bool hasNormals = mesh.normals().size() == count && count > 0;
+    const bool hasUv = withUvs && mesh.uv().size() == count && count > 0;
+    std::vector<std::size_t> positionFirst, normalFirst, uvFirst;
+    const std::vector<int> positionOf = Distinct(&mesh.vertices().data()->x, count, 3, positionFirst);
+    const std::vector<int> normalOf =
+        hasNormals ? Distinct(&mesh.normals().data()->x, count, 3, normalFirst) : std::vector<int>();
+    const std::vector<int> uvOf =
+        hasUv ? Distinct(&mesh.uv().data()->x, count, 2, uvFirst) : std::vector<int>();
+
+    // Every line's longest form: a float takes at most 15 characters, an index 10.
+    constexpr std::size_t kFloat = 16, kIndex = 11;
+    std::size_t bound = 32 + positionFirst.size() * (2 + 3 * kFloat) + normalFirst.size() * (3 + 3 * kFloat) +
+                        uvFirst.size() * (3 + 2 * kFloat) +
+                        static_cast<std::size_t>(mesh.triangleCount()) * (2 + 3 * (3 * kIndex + 2));
+    std::vector<std::string> subMeshNames;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto idx = static_cast<std::size_t>(s);
-        const std::string name =
-            idx < names.size() && !names[idx].empty() ? names[idx] : "submesh" + std::to_string(s);
-        text += "g " + name + "\nusemtl " + name + "\n";
+        subMeshNames.push_back(idx < names.size() && !names[idx].empty() ? names[idx]
+                                                                         : "submesh" + std::to_string(s));
+        bound += 2 * subMeshNames.back().size() + 16;
+    }
+    std::string text(bound, '\0');
+    char* at = text.data();
+    char* const end = text.data() + text.size();
+    const auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
+    const auto number = [&](float value) {
+        const auto result = std::to_chars(at, end, value);
+        at = result.ec == std::errc() ? result.ptr : std::copy_n("0", 1, at);
+    };
+    const auto index = [&](int value) { at = std::to_chars(at, end, value + 1).ptr; };
+    put("# lapidary-mesh\n");
+    for (const std::size_t v : positionFirst) {
+        const Engine::Vector3& p = mesh.vertices()[v];
+        put("v ");
+        number(p.x);
+        put(" ");
+        number(p.y);
+        put(" ");
+        number(p.z);
+        put("\n");
+    }
+    for (const std::size_t v : uvFirst) {
+        const Engine::Vector2& t = mesh.uv()[v];
+        put("vt ");
+        number(t.x);
+        put(" ");
+        number(t.y);
+        put("\n");
+    }
+    for (const std::size_t v : normalFirst) {
+        const Engine::Vector3& n = mesh.normals()[v];
+        put("vn ");
+        number(n.x);
+        put(" ");
+        number(n.y);
+        put(" ");
+        number(n.z);
+        put("\n");
+    }
+    const auto corner = [&](int v) {
+        const auto i = static_cast<std::size_t>(v);
+        put(" ");
+        index(positionOf[i]);
+        if (hasUv || hasNormals) {
+            put("/");
+            if (hasUv) {
+                index(uvOf[i]);
+            }
+            if (hasNormals) {
+                put("/");
+                index(normalOf[i]);
+            }
+        }
+    };
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const std::string& name = subMeshNames[static_cast<std::size_t>(s)];
+        put("g ");
+        put(name);
+        put("\nusemtl ");
+        put(name);
+        put("\n");
         const std::vector<int>& list = mesh.GetTriangles(s);
         for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
-            text += "f " + corner(list[t]) + " " + corner(list[t + 1]) + " " + corner(list[t + 2]) + "\n";
+            put("f");
+            corner(list[t]);
+            corner(list[t + 1]);
+            corner(list[t + 2]);
+            put("\n");
         }
     }
+    text.resize(static_cast<std::size_t>(at - text.data()));
     return text;
 }
 

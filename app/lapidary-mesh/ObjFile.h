@@ -17,6 +17,7 @@ public:
         std::vector<std::string> subMeshNames;  ///< The usemtl name of each sub-mesh ("" without one).
         int replacedNormals = 0;  ///< corner normals pointing against their face's winding, made flat
         bool insideOut = false;   ///< the faces wound inwards; turned over, normals with them
+        bool hasUvs = false;      ///< some face corner gave a texture coordinate
     };
 
     // Throws std::runtime_error naming the file (and the line, where there is one) for a missing file,
@@ -29,8 +30,11 @@ public:
     static Contents Read(const std::string& path);
     // The same for OBJ text already in memory; `name` stands for the file in messages.
     static Contents Parse(const std::string& name, std::string_view text);
-    // The OBJ text of a mesh; sub-mesh i is written under "usemtl names[i]" (or "submesh<i>").
-    static std::string Write(const Engine::Mesh& mesh, const std::vector<std::string>& names = {});
+    // The OBJ text of a mesh; sub-mesh i is written under "usemtl names[i]" (or "submesh<i>"). Positions,
+    // normals and (with `uvs`) texture coordinates are each written once per distinct value and
+    // referenced by index.
+    static std::string Write(const Engine::Mesh& mesh, const std::vector<std::string>& names = {},
+                             bool uvs = true);
 };
 
 }  // namespace MeshTool

@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <streambuf>
 
@@ -19,6 +24,7 @@
 
 #include "app/lapidary-mesh/ObjFile.h"
 #include "engine/mesh/MeshPrimitives.h"
+#include "mesh_cutter/MeshCut.h"
 #include "tests/support/shapes/AnalyticShapes.h"
 
 namespace {
@@ -517,6 +523,61 @@ TEST_F(MeshToolTest, AResultThatCannotBeWrittenExitsOne) {
     std::ostringstream err;
     EXPECT_EQ(MeshTool::Run({"volume", File("cube.obj", kQuadCube)}, out, err), 1);
     EXPECT_THAT(err.str(), ::testing::HasSubstr("cannot write"));
+}
+
+// Pieces written indexed read back as the same triangles, corner for corner, with each distinct
+// position, normal and texture coordinate written once; a source without texture coordinates gives
+// pieces without them.
+TEST_F(MeshToolTest, IndexedPiecesReadBackTheSameTriangles) {
+    const Engine::Mesh sphere = Engine::MeshPrimitives::Sphere(3000, 1.0f, false);
+    Engine::Mesh left, right;
+    MeshCutter::MeshCut::CutMesh(
+        sphere, Engine::Plane(Engine::Vector3(0.2f, 1, 0.1f), Engine::Vector3(0, 0.3f, 0)), 1, left, right);
+    for (const Engine::Mesh* piece : {&left, &right}) {
+        const std::string text = MeshTool::ObjFile::Write(*piece, {"gem", "cap"});
+        const auto back = MeshTool::ObjFile::Parse("piece.obj", text);
+        ASSERT_EQ(back.mesh.subMeshCount(), piece->subMeshCount());
+        EXPECT_EQ(back.replacedNormals, 0);
+        for (int s = 0; s < piece->subMeshCount(); ++s) {
+            const std::vector<int>& original = piece->GetTriangles(s);
+            const std::vector<int>& read = back.mesh.GetTriangles(s);
+            ASSERT_EQ(read.size(), original.size()) << s;
+            for (std::size_t i = 0; i < read.size(); ++i) {
+                const auto o = static_cast<std::size_t>(original[i]);
+                const auto r = static_cast<std::size_t>(read[i]);
+                ASSERT_TRUE(back.mesh.vertices()[r].ExactlyEquals(piece->vertices()[o])) << s << " " << i;
+                ASSERT_TRUE(back.mesh.normals()[r].ExactlyEquals(piece->normals()[o])) << s << " " << i;
+                ASSERT_TRUE(back.mesh.uv()[r].x == piece->uv()[o].x &&
+                            back.mesh.uv()[r].y == piece->uv()[o].y)
+                    << s << " " << i;
+            }
+        }
+        // One line per distinct position: far fewer than the corners.
+        std::set<std::array<std::uint32_t, 3>> distinct;  // bit patterns: 0 and -0 are written apart
+        for (const Engine::Vector3& v : piece->vertices()) {
+            distinct.insert({std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                             std::bit_cast<std::uint32_t>(v.z)});
+        }
+        std::size_t vLines = 0;
+        for (std::size_t at = text.find("\nv "); at != std::string::npos; at = text.find("\nv ", at + 1)) {
+            ++vLines;
+        }
+        EXPECT_EQ(vLines, distinct.size());
+        EXPECT_LT(vLines, piece->vertices().size() / 2);
+    }
+
+    const std::string bare = File("bare.obj", kQuadCube);
+    const std::string l = (dir / "l.obj").string(), r = (dir / "r.obj").string();
+    const Result cut =
+        Run({"cut", bare, "--point", "0,0.1,0", "--normal", "0,1,0.3", "--left", l, "--right", r});
+    ASSERT_EQ(cut.code, 0) << cut.err;
+    for (const std::string& file : {l, r}) {
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("\nvt "), std::string::npos) << file;
+        const double volume = Run({"volume", file}).json()["volume"];
+        EXPECT_NEAR(volume, cut.json()[file == l ? "left" : "right"]["volume"].get<double>(), 1e-9) << file;
+    }
 }
 
 }  // namespace
