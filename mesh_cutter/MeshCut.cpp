@@ -367,6 +367,19 @@ void MeshCut::Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh) {
         // Signed distance from C0 to the plane along the edge (0 for an edge along the plane, or one too
         // short to have a direction); as a fraction of the edge, clamped by the interpolations. An edge
         // whose length underflows to 0 takes C0.
+        // An edge lying in the plane to within rounding, its ends sorted to different sides, is measured
+        // from its left end, as the triangle on its other side measures it when that end is its lone
+        // corner: both then make the same point (measured from either end, the two points would be the
+        // edge's two ends, and the outline would lose the edge).
+        if (!loneIsLeft && OnPlane(c0) && OnPlane(ck)) {
+            const float fromLeft = _blade.DistanceAlongRay(ck, (c0 - ck).Normalized());
+            const float t = length > 0.0f ? fromLeft / length : 0.0f;
+            (*_newTriangleCache.vertices)[k] = Vector3::Lerp(ck, c0, t);
+            (*_newTriangleCache.uvs)[k] = Vector2::Lerp((*pair.uvs)[k], (*lone.uvs)[0], t);
+            (*_newTriangleCache.normals)[k] = Vector3::Lerp((*pair.normals)[k], (*lone.normals)[0], t);
+            (*_newTriangleCache.tangents)[k] = Vector4::Lerp((*pair.tangents)[k], (*lone.tangents)[0], t);
+            continue;
+        }
         const float along = _blade.DistanceAlongRay(c0, edge.Normalized());
         const float r = length > 0.0f ? along / length : 0.0f;
         (*_newTriangleCache.vertices)[k] = Vector3::Lerp(c0, ck, r);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -107,6 +109,14 @@ private:
     // Fills one closed outline (point indices into _newVerticesCache ending with a repeat of the first);
     // consumes `indices` down to two entries.
     static void FillCap_Method1(std::vector<int>& indices);
+    // Whether p lies on _blade to within the rounding of n . p + d.
+    static bool OnPlane(const Engine::Vector3& p) {
+        const Engine::Vector3& n = _blade.normal;
+        const float value = Engine::Vector3::Dot(n, p) + _blade.distance;
+        const float scale =
+            std::abs(n.x * p.x) + std::abs(n.y * p.y) + std::abs(n.z * p.z) + std::abs(_blade.distance);
+        return std::abs(value) <= 8.0f * std::numeric_limits<float>::epsilon() * scale;
+    }
     // Plane::GetSide, inlined: strictly positive n . p + d is left.
     static bool IsLeft(const Engine::Vector3& p) {
         return Engine::Vector3::Dot(_blade.normal, p) + _blade.distance > 0.0f;
