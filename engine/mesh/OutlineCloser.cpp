@@ -77,8 +77,22 @@ OutlineCloser::Outcome OutlineCloser::Close(std::span<const Vector3> segments, c
             return outcome;
         }
     }
+    // The walked outlines bound what the traced ones do. Chains that only go round a closed outline again,
+    // along copies of its points, or along the traced faces (the walk's stray copies of segments), add
+    // nothing; what stays open has segments that bound no face (an open mesh).
     const std::size_t before = chains.size();
     RegionTriangulator::DropRepeatedChains(points, closed, chains);
+    if (!chains.empty() && !traced.empty()) {
+        std::vector<Vector3> both(points.begin(), points.end());
+        both.insert(both.end(), segments.begin(), segments.end());
+        const int offset = static_cast<int>(points.size());
+        for (std::vector<int>& outline : traced) {
+            for (int& index : outline) {
+                index += offset;
+            }
+        }
+        RegionTriangulator::DropRepeatedChains(both, traced, chains);
+    }
     outcome.changed = outcome.changed || chains.size() != before;
     return outcome;
 }

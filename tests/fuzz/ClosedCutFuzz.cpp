@@ -1,6 +1,6 @@
 // Both cutters on closed meshes of grid cells decoded from the input, cut by planes through grid points
-// (vertices on the plane, faces and edges lying in it): no outline left open, and the pieces' volumes
-// add up to the whole.
+// (vertices on the plane, faces and edges lying in it): no outline left open, both pieces closed, and
+// their volumes adding up to the whole.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -42,9 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               Engine::Vector3(coordinate(data[1]), coordinate(data[2]), coordinate(data[3])));
     const Engine::Vector3 about(0.0137f, 0.0291f, -0.0173f);
     const double whole = AnalyticShapes::Volume(mesh, about);
+    // Each piece closed (its volume the same about a point far off), and the two adding up to the whole.
+    const Engine::Vector3 far(3.1f, -2.3f, 1.7f);
     const auto check = [&](const Engine::Mesh& left, const Engine::Mesh& right, int open) {
-        const double sum = AnalyticShapes::Volume(left, about) + AnalyticShapes::Volume(right, about);
-        if (open != 0 || std::abs(sum - whole) > 1e-6 * whole) {
+        const double l = AnalyticShapes::Volume(left, about), r = AnalyticShapes::Volume(right, about);
+        if (open != 0 || std::abs(l + r - whole) > 1e-6 * whole ||
+            std::abs(AnalyticShapes::Volume(left, far) - l) > 1e-5 * whole ||
+            std::abs(AnalyticShapes::Volume(right, far) - r) > 1e-5 * whole) {
             std::abort();
         }
     };
