@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 
 #include "engine/platform/NativeFileSystem.h"
 
@@ -89,6 +88,8 @@ private:
     std::map<std::string, int, std::less<>> _materialIds;
     std::vector<std::string> _materialNames;
     std::map<std::pair<std::size_t, int>, std::size_t> _subMeshOf;  // (shape, material) -> sub-mesh
+    std::pair<std::size_t, int> _lastSubMeshKey{0, -1};             // the last face's, and its sub-mesh
+    std::size_t _lastSubMesh = 0;
     std::vector<std::string> _subMeshNames;
 };
 
@@ -96,6 +97,31 @@ ObjFile::Contents Parser::Parse() {
     if (_text.starts_with("\xEF\xBB\xBF")) {
         _text.remove_prefix(3);  // a UTF-8 byte order mark
     }
+    // Room for what the lines hold, counted first, so the lists are not moved while they grow.
+    std::size_t counts[4] = {0, 0, 0, 0};  // v, vn, vt, f
+    for (std::size_t at = 0; at < _text.size();) {
+        const std::string_view rest = _text.substr(at, 3);
+        if (rest.starts_with("v ")) {
+            ++counts[0];
+        } else if (rest.starts_with("vn")) {
+            ++counts[1];
+        } else if (rest.starts_with("vt")) {
+            ++counts[2];
+        } else if (rest.starts_with("f ")) {
+            ++counts[3];
+        }
+        const void* newline = std::memchr(_text.data() + at, '\n', _text.size() - at);
+        if (newline == nullptr) {
+            break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(newline) - _text.data()) + 1;
+    }
+    _positions.reserve(counts[0]);
+    _normals.reserve(counts[1]);
+    _uvs.reserve(counts[2]);
+    _faces.reserve(counts[3]);
+    _corners.reserve(3 * counts[3]);
+
     std::size_t start = 0;
     while (start <= _text.size()) {
         ++_line;
@@ -291,12 +317,17 @@ void Parser::ParseFace(const std::vector<std::string_view>& tokens) {
         _corners.push_back(c);
     }
     const auto key = std::make_pair(_shape, _material);
-    auto found = _subMeshOf.find(key);
-    if (found == _subMeshOf.end()) {
-        found = _subMeshOf.emplace(key, _subMeshNames.size()).first;
-        _subMeshNames.push_back(_material >= 0 ? _materialNames[static_cast<std::size_t>(_material)] : "");
+    if (_faces.empty() || key != _lastSubMeshKey) {
+        auto found = _subMeshOf.find(key);
+        if (found == _subMeshOf.end()) {
+            found = _subMeshOf.emplace(key, _subMeshNames.size()).first;
+            _subMeshNames.push_back(_material >= 0 ? _materialNames[static_cast<std::size_t>(_material)]
+                                                   : "");
+        }
+        _lastSubMeshKey = key;
+        _lastSubMesh = found->second;
     }
-    face.subMesh = found->second;
+    face.subMesh = _lastSubMesh;
     _shapeHasFaces = true;
     _faces.push_back(face);
 }
@@ -326,17 +357,27 @@ ObjFile::Contents Parser::Build() const {
     std::vector<Engine::Vector3> positions, normals;
     std::vector<Engine::Vector2> uvs;
     std::vector<std::vector<int>> lists(_subMeshNames.size());
-    // Corners with a normal, by their (position, normal, uv) indices.
-    struct CornerHash {
-        std::size_t operator()(const std::tuple<std::int64_t, std::int64_t, std::int64_t>& k) const {
-            std::uint64_t h = static_cast<std::uint64_t>(std::get<0>(k)) * 0x9E3779B97F4A7C15ull;
-            h ^= static_cast<std::uint64_t>(std::get<1>(k)) * 0xC2B2AE3D27D4EB4Full;
-            h ^= static_cast<std::uint64_t>(std::get<2>(k)) * 0x165667B19E3779F9ull;
-            return static_cast<std::size_t>(h ^ (h >> 29));
-        }
+    // Corners with a normal, by their (position, normal, uv) indices: an open-addressing table.
+    struct Slot {
+        std::int64_t position, normal, uv;
+        int vertex;  ///< -1: empty
     };
-    std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int, CornerHash> welded;
-    welded.reserve(_corners.size());
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * _corners.size()) {
+        slotCount *= 2;
+    }
+    std::vector<Slot> welded(slotCount, Slot{0, 0, 0, -1});
+    const auto slotOf = [&](const Corner& c) -> Slot& {
+        std::uint64_t h = static_cast<std::uint64_t>(c.position) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<std::uint64_t>(c.normal) * 0xC2B2AE3D27D4EB4Full;
+        h ^= static_cast<std::uint64_t>(c.uv) * 0x165667B19E3779F9ull;
+        std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & (slotCount - 1);
+        while (welded[at].vertex >= 0 && (welded[at].position != c.position ||
+                                          welded[at].normal != c.normal || welded[at].uv != c.uv)) {
+            at = (at + 1) & (slotCount - 1);
+        }
+        return welded[at];
+    };
     positions.reserve(_corners.size());
     normals.reserve(_corners.size());
     uvs.reserve(_corners.size());
@@ -379,7 +420,7 @@ ObjFile::Contents Parser::Build() const {
         // Seen from the first corner, a convex face spans less than half a turn: more and it goes round
         // more than once, crossing itself.
         double sweep = 0.0;
-        for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
+        for (std::size_t k = 1; face.cornerCount > 3 && k + 1 < face.cornerCount; ++k) {
             const Double3 u = Sub(position(k), origin), w = Sub(position(k + 1), origin);
             const Double3 c = Cross(u, w);
             sweep += std::atan2(Dot(c, sum) / length, Dot(u, w));
@@ -422,10 +463,9 @@ ObjFile::Contents Parser::Build() const {
         faceVertices.clear();
         for (std::size_t k = 0; k < face.cornerCount; ++k) {
             const Corner& c = corners[k];
-            const auto triple = std::make_tuple(c.position, c.normal, c.uv);
-            auto shared = hasAllNormals ? welded.find(triple) : welded.end();
-            if (shared != welded.end()) {
-                faceVertices.push_back(shared->second);
+            Slot* shared = hasAllNormals ? &slotOf(c) : nullptr;
+            if (shared != nullptr && shared->vertex >= 0) {
+                faceVertices.push_back(shared->vertex);
                 continue;
             }
             const int vertex = static_cast<int>(positions.size());
@@ -436,8 +476,8 @@ ObjFile::Contents Parser::Build() const {
             normals.push_back(agrees ? toFloat(_normals[static_cast<std::size_t>(c.normal)]) : flat);
             uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
             out.hasUvs = out.hasUvs || c.uv >= 0;
-            if (hasAllNormals) {
-                welded.emplace(triple, vertex);
+            if (shared != nullptr) {
+                *shared = Slot{c.position, c.normal, c.uv, vertex};
             }
             faceVertices.push_back(vertex);
         }
