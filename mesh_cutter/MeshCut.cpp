@@ -128,6 +128,10 @@ MeshCut::CutInfo MeshCut::CutMesh(const Mesh& source, const Plane& localBlade, i
     } else {
         _rightSide.Clear();
     }
+    // Tangents only where the source has them: no zero channel is stored.
+    const bool tangents = !source.tangents().empty() && source.tangents().size() == source.vertices().size();
+    _leftSide.KeepTangents(tangents);
+    _rightSide.KeepTangents(tangents);
     _newVerticesCache.clear();
     _edgeCache.clear();
 
@@ -155,6 +159,8 @@ MeshCut::CutInfo MeshCut::Cap(std::span<const Vector3> cutEdge, const Plane& bla
     _capMatSub = capSubMesh;
     _leftSide.Clear();
     _rightSide.Clear();
+    _leftSide.KeepTangents(false);
+    _rightSide.KeepTangents(false);
     const Vector3* data = _newVerticesCache.data();
     const bool aliases = cutEdge.data() >= data && cutEdge.data() < data + _newVerticesCache.size();
     if (aliases) {

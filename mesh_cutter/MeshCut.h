@@ -66,12 +66,12 @@ public:
 
     // The scene-free cut: `source` split by `localBlade` (in the mesh's space; points with
     // n . p + d > 0 are left) into `left` ("Split Mesh Left") and `right` ("Split Mesh Right"), caps in
-    // sub-mesh `capSubMesh`. Each source triangle keeps its sub-mesh. A source without tangents gives
-    // zero tangents; a source lacking normals or texture coordinates is read as if they were zero.
-    // Precondition: capSubMesh >= 0 (std::invalid_argument otherwise). `source` may be `left` or `right`.
-    // An output that is not the source is emptied first and its lists reused for its piece, so cutting
-    // into the same outputs again reuses their memory; should the cut fail (out of memory), it stays
-    // empty.
+    // sub-mesh `capSubMesh`. Each source triangle keeps its sub-mesh. The pieces have tangents when the
+    // source has them, and no second texture-coordinate channel; a source lacking normals or texture
+    // coordinates is read as if they were zero. Precondition: capSubMesh >= 0 (std::invalid_argument
+    // otherwise). `source` may be `left` or `right`. An output that is not the source is emptied first and
+    // its lists reused for its piece, so cutting into the same outputs again reuses their memory; should the
+    // cut fail (out of memory), it stays empty.
     static CutInfo CutMesh(const Engine::Mesh& source, const Engine::Plane& localBlade, int capSubMesh,
                            Engine::Mesh& left, Engine::Mesh& right);
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "engine/math/Mathf.h"
 #include "engine/platform/NativeFileSystem.h"
 
 namespace MeshTool {
@@ -423,7 +424,7 @@ ObjFile::Contents Parser::Build() const {
         for (std::size_t k = 1; face.cornerCount > 3 && k + 1 < face.cornerCount; ++k) {
             const Double3 u = Sub(position(k), origin), w = Sub(position(k + 1), origin);
             const Double3 c = Cross(u, w);
-            sweep += std::atan2(Dot(c, sum) / length, Dot(u, w));
+            sweep += Engine::Mathf::Atan2(Dot(c, sum) / length, Dot(u, w));
         }
         if (sweep > 3.14159265358979 * (1.0 + 1e-9)) {
             refuse("face crosses itself");
