@@ -59,41 +59,47 @@ OutlineCloser::Outcome OutlineCloser::Close(std::span<const Vector3> segments, c
     }
     std::vector<std::vector<int>> traced;
     RegionTriangulator::TraceOutlines(segments, normal, traced);
-    if (!traced.empty()) {
-        RegionTriangulator areas;
-        areas.Build(segments, traced, normal);
-        const double tracedArea = areas.Area();
-        areas.Build(points, closed, normal);
-        if (std::abs(areas.Area() - tracedArea) > 1e-6 * tracedArea || TouchesItself(points, closed)) {
-            if (closingRepeat) {
-                for (std::vector<int>& outline : traced) {
-                    outline.push_back(outline.front());
-                }
-            }
-            closed = std::move(traced);
-            chains.clear();
-            outcome.traced = true;
-            outcome.changed = true;
-            return outcome;
-        }
-    }
-    // The walked outlines bound what the traced ones do. Chains that only go round a closed outline again,
-    // along copies of its points, or along the traced faces (the walk's stray copies of segments), add
-    // nothing; what stays open has segments that bound no face (an open mesh).
+    // Chains that only go round a closed outline again, along copies of its points, or along the traced
+    // faces (the walk's stray copies of segments), add nothing; what stays open has segments that bound
+    // no face (an open mesh).
     const std::size_t before = chains.size();
     RegionTriangulator::DropRepeatedChains(points, closed, chains);
     if (!chains.empty() && !traced.empty()) {
         std::vector<Vector3> both(points.begin(), points.end());
         both.insert(both.end(), segments.begin(), segments.end());
+        std::vector<std::vector<int>> shifted = traced;
         const int offset = static_cast<int>(points.size());
-        for (std::vector<int>& outline : traced) {
+        for (std::vector<int>& outline : shifted) {
             for (int& index : outline) {
                 index += offset;
             }
         }
-        RegionTriangulator::DropRepeatedChains(both, traced, chains);
+        RegionTriangulator::DropRepeatedChains(both, shifted, chains);
     }
     outcome.changed = outcome.changed || chains.size() != before;
+    if (traced.empty()) {
+        return outcome;
+    }
+    // The traced faces replace the walked outlines when these bound another area or touch themselves,
+    // and, where the walk met a junction, whenever nothing is left open: at a junction the walk may pair
+    // segments into outlines that cross each other while bounding the same area.
+    RegionTriangulator areas;
+    areas.Build(segments, traced, normal);
+    const double tracedArea = areas.Area();
+    areas.Build(points, closed, normal);
+    const bool replace = std::abs(areas.Area() - tracedArea) > 1e-6 * tracedArea ||
+                         TouchesItself(points, closed) || (junctions && chains.empty());
+    if (replace) {
+        if (closingRepeat) {
+            for (std::vector<int>& outline : traced) {
+                outline.push_back(outline.front());
+            }
+        }
+        closed = std::move(traced);
+        chains.clear();
+        outcome.traced = true;
+        outcome.changed = true;
+    }
     return outcome;
 }
 
