@@ -81,6 +81,7 @@ protected:
         auto order = std::make_shared<Models::Items::Order>();
         order->name = "Test Order";
         order->hash = 4242;
+        order->cost = 350;
         order->gemMaterial = Content::Catalogues::GemMaterials()->Get(material);
         order->gemShape = Content::Catalogues::GemShapes()->Get(shape);
         order->jewelryMaterial = Content::Catalogues::JewelryMaterials()->Get(0);
@@ -125,6 +126,7 @@ TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
     Offer("Ruby", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Order Number"), "4242");
+    EXPECT_EQ(Label("Order Cost"), "350$");
     EXPECT_EQ(Label("Gem Material"), "Ruby");
     Tap("Accept Button");
     PhysicsSteps(1);

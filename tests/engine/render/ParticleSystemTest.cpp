@@ -207,6 +207,29 @@ TEST_F(ParticleSimulationTest, LifetimesAreDrawnFromTheirRange) {
     EXPECT_GT(longest, 1.9f);
 }
 
+// Each survivor keeps its own start size and colour when those born before it die first.
+TEST_F(ParticleSimulationTest, SurvivorsKeepTheirOwnLooks) {
+    ParticleSystem& system = Effect();
+    system.startLifetime = {0.5f, 2};
+    system.startSize = {0.1f, 1};
+    system.startSpeed = {0, 0};
+    system.Emit(50);
+    std::vector<float> expected;
+    for (const auto& p : system.Particles()) {
+        if (p.lifetime > 1.25f) {
+            expected.push_back(p.size);
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_LT(expected.size(), 50u);
+    Run(system, 5);
+    std::vector<float> sizes;
+    for (const auto& p : system.Particles()) {
+        sizes.push_back(p.size);
+    }
+    EXPECT_EQ(sizes, expected);
+}
+
 struct OverLifeCase {
     float age;
     Color color;
