@@ -323,6 +323,11 @@ TEST_F(ParticleSimulationTest, ParticlesMoveInWorldSpaceUnderGravityAndDamping) 
         (up * 2 - Vector3(0, ParticleSystem::kGravity * kQuarter, 0)) * (1 - 0.5f * kQuarter);
     EXPECT_EQ(moved.velocity, velocity);
     EXPECT_EQ(moved.position, Vector3(1, 2, 3) + velocity * kQuarter);
+
+    // Damping of more than the whole speed within one step stops the particle; it never turns it back.
+    system.damping = 8;
+    system.Simulate(kQuarter);
+    EXPECT_EQ(system.Particles()[0].velocity, Vector3::Zero);
 }
 
 TEST_F(ParticleSimulationTest, ShapesKeepTheirStartPointsAndDirections) {

@@ -161,7 +161,10 @@ TEST_F(SceneExtractorTest, OnlyVisibleRenderersOfTheCamerasLayersAreDrawn) {
     GameObject& parent = world.CreateObject("inactive parent");
     parent.SetActive(false);
     Drawn("child of inactive", 5, {opaque}).transform().SetParent(&parent.transform(), true);
-    world.Destroy(Drawn("destroyed this frame", 5, {opaque}));
+    GameObject& holder = world.CreateObject("holder");
+    GameObject& destroyed = Drawn("child destroyed this frame", 5, {opaque});
+    destroyed.transform().SetParent(&holder.transform(), true);
+    world.Destroy(destroyed);
 
     EXPECT_EQ(Order(), (std::vector<std::string>{"default/opaque", "gems layer/opaque"}));
     camera.cullingMask = 1u << 8;
