@@ -29,6 +29,8 @@ constexpr std::string_view kIgnoredStatements[] = {
     "bevel", "c_interp", "d_interp", "lod",  "shadow_obj", "trace_obj", "ctech", "stech", "maplib", "usemap"};
 
 constexpr long kHugeExponent = 1L << 40;
+// A normal, or a fan triangle, facing the face's side with a cosine below this is taken to face away.
+constexpr double kFacing = 1e-3;
 
 struct Double3 {
     double x = 0, y = 0, z = 0;
@@ -387,6 +389,7 @@ ObjFile::Contents Parser::Build() const {
     };
     std::vector<int> faceVertices;
     std::vector<Double3> fan;
+    std::vector<std::uint8_t> fanSliver;
     for (const Face& face : _faces) {
         const Corner* corners = &_corners[face.firstCorner];
         auto position = [&](std::size_t k) {
@@ -429,9 +432,23 @@ ObjFile::Contents Parser::Build() const {
         if (sweep > 3.14159265358979 * (1.0 + 1e-9)) {
             refuse("face crosses itself");
         }
-        for (const Double3& triangle : fan) {
-            // A fan triangle turning against the face overlaps the others: the polygon is not convex.
-            if (Dot(triangle, sum) < -1e-9 * std::sqrt(Dot(triangle, triangle)) * length) {
+        fanSliver.assign(fan.size(), 0);
+        for (std::size_t t = 0; t < fan.size(); ++t) {
+            // A fan triangle turning against the face overlaps the others: the polygon is not convex. One
+            // folded to within kFacing of a right angle counts too, so the face's flat normal agrees with
+            // every triangle it is written for. Slivers (their area a rounding error of their edges') have
+            // no direction to judge.
+            const Double3& triangle = fan[t];
+            const double size = std::sqrt(Dot(triangle, triangle));
+            double longest = 0.0;
+            for (const std::size_t k : {t + 1, t + 2}) {
+                const Double3 e = Sub(position(k), origin);
+                longest = std::max(longest, Dot(e, e));
+            }
+            const Double3 far = Sub(position(t + 2), position(t + 1));
+            longest = std::max(longest, Dot(far, far));
+            fanSliver[t] = !(size > 1e-6 * longest);
+            if (!fanSliver[t] && Dot(triangle, sum) < kFacing * size * length) {
                 throw std::runtime_error(_path + ":" + std::to_string(face.line) +
                                          ": face cannot be fanned from its first corner (not convex)");
             }
@@ -439,21 +456,32 @@ ObjFile::Contents Parser::Build() const {
         const Engine::Vector3 flat = length > 0 && std::isfinite(length)
                                          ? toFloat({sum.x / length, sum.y / length, sum.z / length})
                                          : Engine::Vector3(0, 0, 0);
-        // A face whose area is a rounding error of its edges' (cutters leave such slivers) has no side
-        // that a normal could contradict.
-        double longest = 0.0;
-        for (std::size_t k = 0; k < face.cornerCount; ++k) {
-            const Double3 e = Sub(position((k + 1) % face.cornerCount), position(k));
-            longest = std::max(longest, Dot(e, e));
-        }
-        const bool sliver = !(length > 1e-6 * longest);
-        // The winding tells the face's side; a corner normal pointing against it (or none at all) is
-        // replaced by the flat one.
+        // The winding tells the side of each triangle the face is fanned into; a corner normal pointing
+        // against a triangle it belongs to (or along it, to within kFacing), or zero, is replaced by the
+        // flat one, as a missing one is: the cutters wind split triangles by their corner normals. Judged
+        // per triangle, so the pieces written out, one triangle per line, are judged alike when read back.
+        // Slivers (cutters leave them) have no side to judge by.
+        const auto disagrees = [&](const Double3& n, std::size_t corner) {
+            const double size = std::sqrt(Dot(n, n));
+            // Fan triangle t has corners 0, t + 1 and t + 2.
+            const std::size_t first = corner >= 2 ? corner - 2 : 0;
+            const std::size_t last = corner == 0 ? fan.size() - 1 : std::min(corner - 1, fan.size() - 1);
+            for (std::size_t t = first; t <= last && t < fan.size(); ++t) {
+                if (fanSliver[t] != 0) {
+                    continue;
+                }
+                const double along = std::sqrt(Dot(fan[t], fan[t]));
+                if (!(size > 0.0) || Dot(n, fan[t]) < kFacing * size * along) {
+                    return true;
+                }
+            }
+            return false;
+        };
         bool hasAllNormals = true;
         for (std::size_t k = 0; k < face.cornerCount; ++k) {
             if (corners[k].normal >= 0) {
                 const Double3& n = _normals[static_cast<std::size_t>(corners[k].normal)];
-                if (!sliver && !(Dot(n, sum) > 0.0)) {
+                if (disagrees(n, k)) {
                     ++out.replacedNormals;
                     hasAllNormals = false;
                     continue;
@@ -471,9 +499,7 @@ ObjFile::Contents Parser::Build() const {
             }
             const int vertex = static_cast<int>(positions.size());
             positions.push_back(toFloat(position(k)));
-            // A triangle without area has no side to disagree with.
-            const bool agrees =
-                c.normal >= 0 && (sliver || Dot(_normals[static_cast<std::size_t>(c.normal)], sum) > 0.0);
+            const bool agrees = c.normal >= 0 && !disagrees(_normals[static_cast<std::size_t>(c.normal)], k);
             normals.push_back(agrees ? toFloat(_normals[static_cast<std::size_t>(c.normal)]) : flat);
             uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
             out.hasUvs = out.hasUvs || c.uv >= 0;
