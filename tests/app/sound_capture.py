@@ -1,7 +1,8 @@
 """One self-played order heard through OpenAL Soft's wave backend, with sound on and with "soundEnabled" 0.
 
-With sound on, the capture hisses while the knife cuts, well above the music alone, and every sound is
-clean (peaks below full scale, no offset); with sound off it is silent from start to end. The game logs
+With sound on, the capture hisses while the knife cuts, well above the music alone, the hiss fades in and
+out over milliseconds instead of switching on and off (no click), and every sound is clean (peaks below
+full scale, no offset); with sound off it is silent from start to end. The game logs
 each start and stop of a sound at debug level with its time, which places the sounds in the capture.
 
 usage: sound_capture.py LAPIDARY WORK_DIR EXPECTED_LINES
@@ -166,6 +167,32 @@ def main():
         fail(f'sound on: the knife cuts without grinding (hiss of the music alone {music_hiss:.4f}): ' +
              '; '.join(quiet))
     print(f'sound on: {len(grinds)} strokes, each grinding (hiss {music_hiss:.4f} for the music alone)')
+
+    # Each start and stop of the grinding ramps: the hiss takes several milliseconds between a tenth and a
+    # half of its level next to it (a sound switched on or off does it within a 2 ms window or two).
+    gates = []
+    ramps = []
+    for a, b in intervals(found, 'grind'):
+        if b - a < 0.2 or b == float('inf'):
+            continue
+        before = wave_levels.hiss_envelope(capture, a + offset - 0.05, a + offset + 0.12)
+        after = wave_levels.hiss_envelope(capture, b + offset - 0.12, b + offset + 0.05)
+        for what, at, envelope, rising in (('start', a, before, True), ('stop', b, after, False)):
+            top = max(h for _, h in envelope)
+            if top < 4 * music_hiss:
+                continue
+            low, high = max(0.1 * top, 2 * music_hiss), 0.5 * top
+            took = wave_levels.ramp(envelope, low, high) if rising else wave_levels.ramp(envelope, high, low)
+            if took is not None:
+                ramps.append(took)
+                if took < 0.004:
+                    gates.append(f'{what} at {at:.2f} s in {took * 1000:.0f} ms')
+    if not ramps:
+        fail('sound on: no start or stop of the grinding could be measured')
+    print(f'sound on: {len(ramps)} grinding starts and stops, ramps of {min(ramps) * 1000:.0f} to '
+          f'{max(ramps) * 1000:.0f} ms')
+    if gates:
+        fail('sound on: the grinding switches on or off with a click: ' + '; '.join(gates))
 
 
 if __name__ == '__main__':
