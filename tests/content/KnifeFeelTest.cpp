@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -141,14 +142,21 @@ TEST_P(KnifeTravelTest, TheKnifeTravelsOnTheScreenAsFarAsTheFinger) {
     Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScreensRatesSpeeds, KnifeTravelTest,
-    testing::Values(FeelCase{360, 640, 60, 0.2f, false}, FeelCase{360, 640, 120, 1, false},
-                    FeelCase{360, 640, 60, 2, true}, FeelCase{540, 960, 60, 0.2f, true},
-                    FeelCase{540, 960, 120, 0.5f, false}, FeelCase{540, 960, 60, 1, false},
-                    FeelCase{540, 960, 120, 2, false}, FeelCase{1080, 1920, 120, 0.2f, false},
-                    FeelCase{1080, 1920, 60, 1, true}, FeelCase{1080, 1920, 60, 2, false},
-                    FeelCase{1080, 1920, 120, 2, true}));
+// Every screen, rate and speed; the finger alternately a touch and the mouse.
+std::vector<FeelCase> TravelCases() {
+    std::vector<FeelCase> cases;
+    const int screens[][2] = {{360, 640}, {540, 960}, {1080, 1920}};
+    for (const auto& screen : screens) {
+        for (const double hz : {60.0, 120.0}) {
+            for (const float speed : {0.2f, 0.5f, 1.0f, 2.0f}) {
+                cases.push_back({screen[0], screen[1], hz, speed, cases.size() % 2 == 1});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensRatesSpeeds, KnifeTravelTest, testing::ValuesIn(TravelCases()));
 
 class KnifeFlickTest : public KnifeFeel, public testing::WithParamInterface<FeelCase> {};
 
