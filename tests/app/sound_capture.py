@@ -168,31 +168,32 @@ def main():
              '; '.join(quiet))
     print(f'sound on: {len(grinds)} strokes, each grinding (hiss {music_hiss:.4f} for the music alone)')
 
-    # Each start and stop of the grinding ramps: the hiss takes several milliseconds between a tenth and a
-    # half of its level next to it (a sound switched on or off does it within a 2 ms window or two).
-    gates = []
-    ramps = []
+    # The grinding starts and stops ramp: the hiss takes several milliseconds between a tenth and a half of
+    # its level next to it, where a sound switched on or off does it within a 2 ms window or two. One
+    # window of noise can make a ramp look short, so only a share of short ones tells a switch.
+    ramps = {'start': [], 'stop': []}
     for a, b in intervals(found, 'grind'):
         if b - a < 0.2 or b == float('inf'):
             continue
         before = wave_levels.hiss_envelope(capture, a + offset - 0.05, a + offset + 0.12)
         after = wave_levels.hiss_envelope(capture, b + offset - 0.12, b + offset + 0.05)
-        for what, at, envelope, rising in (('start', a, before, True), ('stop', b, after, False)):
+        for what, envelope, rising in (('start', before, True), ('stop', after, False)):
             top = max(h for _, h in envelope)
             if top < 4 * music_hiss:
                 continue
             low, high = max(0.1 * top, 2 * music_hiss), 0.5 * top
             took = wave_levels.ramp(envelope, low, high) if rising else wave_levels.ramp(envelope, high, low)
             if took is not None:
-                ramps.append(took)
-                if took < 0.004:
-                    gates.append(f'{what} at {at:.2f} s in {took * 1000:.0f} ms')
-    if not ramps:
-        fail('sound on: no start or stop of the grinding could be measured')
-    print(f'sound on: {len(ramps)} grinding starts and stops, ramps of {min(ramps) * 1000:.0f} to '
-          f'{max(ramps) * 1000:.0f} ms')
-    if gates:
-        fail('sound on: the grinding switches on or off with a click: ' + '; '.join(gates))
+                ramps[what].append(took)
+    for what, times in ramps.items():
+        if not times:
+            fail(f'sound on: no {what} of the grinding could be measured')
+        short = [t for t in times if t < 0.005]
+        print(f'sound on: {len(times)} grinding {what}s, ramps of {min(times) * 1000:.0f} to '
+              f'{max(times) * 1000:.0f} ms, {len(short)} under 5 ms')
+        if len(short) >= max(2, len(times) / 4):
+            fail(f'sound on: the grinding switches on or off with a click: {len(short)} of {len(times)} '
+                 f'{what}s within 5 ms')
 
 
 if __name__ == '__main__':
