@@ -25,7 +25,7 @@ public:
     // How the bot drags the knife. Careful: up slowly, easing in to the cut, held still there for the last
     // cut, lifted in the green zone, and the next stroke only once the knife is back at rest. Human: up at
     // about a screen height per second, slowing only for the last stretch, a flick into the green zone
-    // and lifted at once; a pause of 0.2-0.5 s, then the knife grabbed wherever it is.
+    // and lifted at once; a pause of 0.2-0.5 s, then the knife grabbed on its way back to rest.
     enum class Finger { Careful, Human };
 
     Autoplay(Engine::Application& app, std::int64_t orders, std::ostream& out,

@@ -13,10 +13,10 @@ namespace Game::Controls {
 
 // The knife, dragged up and down by one finger. A touch that begins on an object tagged "Slicer" grabs it;
 // the finger's vertical movement since the last physics step (in layout units when referenceHeight is
-// set, else pixels; clamped to velocityLimit) becomes its vertical velocity. A stroke
-// ends at a stopper, or when the finger is lifted after the knife entered the green zone; the knife then
-// cools down (kinematic, collider off) for afterTouchStopperDelay seconds. Whenever it is not dragged it
-// glides back to its rest point.
+// set, else pixels; clamped to velocityLimit) becomes its vertical velocity. A stroke ends at a stopper,
+// or when the finger is lifted after the knife entered the green zone; the knife then cools down
+// (kinematic, collider off) for afterTouchStopperDelay seconds. Whenever it is not dragged it glides back
+// to its rest point.
 class KnifeTouchDrag : public Engine::Component {
 public:
     float moveSpeed = 1;      ///< Metres per second per unit the finger moved since its last report.
