@@ -161,7 +161,7 @@ bench-cgal: deps
 	./$(CGAL_DIR)/bench/lapidary_bench_cgal
 
 format:
-	find engine core models management analytics ui game dev_tools content mesh_cutter mesh_slicer app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	./scripts/format.sh
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CGAL_DIR) $(FUZZ_DIR) $(WEB_DIR)
