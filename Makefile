@@ -40,7 +40,7 @@ STRESS_KILLS ?= 1000
 SOAK_ORDERS  ?= 1000
 
 .PHONY: all deps configure configure-asan build build-run run test test-native test-asan update-expected-play stress soak screenshots test-fuzz fuzz fuzz-build bench bench-cgal \
-        web serve test-web format clean
+        web serve test-web format architecture-graph clean
 
 all: build
 
@@ -70,7 +70,7 @@ build: configure
 
 # The game and its tools only; the first time it says what it is about to compile.
 build-run: configure
-	@[ -f $(BUILD_DIR)/app/lapidary ] || echo "First build of the game and its tools: about 200 files, FIRST_BUILD_TIME"
+	@[ -f $(BUILD_DIR)/app/lapidary ] || echo "First build of the game and its tools: about 200 files, a minute or two with 6 jobs on a 15-core machine, longer with fewer"
 	cmake --build $(BUILD_DIR) --target $(RUN_TARGETS) -j $(JOBS)
 	@echo "Built $(BUILD_DIR)/app/lapidary, $(BUILD_DIR)/app/lapidary-mesh and $(BUILD_DIR)/app/lapidary-icon"
 
@@ -162,6 +162,10 @@ bench-cgal: deps
 
 format:
 	./scripts/format.sh
+
+# The dependency-graph drawing in docs/architecture.md, from the build's target list.
+architecture-graph: configure
+	python3 scripts/architecture-graph.py . $(BUILD_DIR)/lapidary-targets.txt
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CGAL_DIR) $(FUZZ_DIR) $(WEB_DIR)

@@ -145,6 +145,10 @@ function(lapidary_add_dependency_check)
         add_test(NAME dependency_rule
                  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/check-dependencies.py ${CMAKE_SOURCE_DIR}
                          ${graph})
+        # docs/architecture.md draws this graph (make architecture-graph rewrites the drawing).
+        add_test(NAME docs.architecture_graph
+                 COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/architecture-graph.py ${CMAKE_SOURCE_DIR}
+                         ${graph} --check)
     endif()
 endfunction()
 

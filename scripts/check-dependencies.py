@@ -20,7 +20,8 @@ beside it of the same name, else the one target that compiles sources in its fol
   - no project target reaches itself through direct links (a link cycle).
 Exits with status 1 and one line per violation, 0 when the graph holds. With --uses it also prints, per
 target, the project targets whose headers it includes: the link line the rule asks for. With --mermaid it
-prints the libraries' link graph as a Mermaid flowchart, one box per layer, and checks nothing.
+prints the libraries' link graph (the test fixtures' layer left out) as a Mermaid flowchart, one box per
+layer, and checks nothing.
 """
 
 import os
@@ -154,7 +155,7 @@ def cycle_problems(targets, direct_links):
 def print_mermaid(targets, types, layers, direct_links):
     """The libraries' direct links, grouped by layer, top layer first; links already implied through
     another direct link are left out so the drawing stays readable."""
-    libraries = sorted(t for t in targets if types[t] in LIBRARY_TYPES and t in layers)
+    libraries = sorted(t for t in targets if types[t] in LIBRARY_TYPES and t in layers and layers[t][1] != "tests")
     ids = {t: t.replace("-", "_") for t in libraries}
 
     def reach(t):
