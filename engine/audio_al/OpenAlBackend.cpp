@@ -68,7 +68,8 @@ void QuietDeviceErrors() {
         return;
     }
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    // OpenAL Soft loads libasound itself; loading it first gives the same library, whose handler is set.
+    // OpenAL Soft loads libasound itself; loading it first (and keeping it loaded for the run) gives the
+    // same library, whose handler is set here.
     if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
         using SetHandler = int (*)(AlsaErrorHandler);
         if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
