@@ -205,6 +205,13 @@ void FileChecks(Checks& c) {
         c.Equal(LocalStorage::Get("lapidary/file/Orders.json").value_or("none"), text, "one item per file");
         c.Equal((files.Root() / "Orders.json").string(), std::string("lapidary/file/Orders.json"),
                 "Root() / name is the key");
+        // Removed, then put back by another tab at the same size: not the file as it was.
+        const FileStamp beforeRemove = *files.Stamp("Orders.json");
+        files.Remove("Orders.json");
+        c.Expect(LocalStorage::Set("lapidary/file/Orders.json", text) == LocalStorage::SetResult::Done,
+                 "another tab writes");
+        c.Expect(!(*files.Stamp("Orders.json") == beforeRemove),
+                 "a file removed and put back has a new stamp");
         c.Throws<SaveError>([&] { files.Write("Orders.json", "\xff"); }, "Orders.json",
                             "non-UTF-8 contents are refused naming the file");
         c.Equal(files.Read("Orders.json").value_or(""), text, "a refused write keeps the old contents");
