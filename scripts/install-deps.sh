@@ -26,6 +26,7 @@ packages=(
     fonts-dejavu-core
     xvfb
     xauth
+    xdotool
     python3
     "$@"
 )

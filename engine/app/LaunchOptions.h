@@ -13,6 +13,8 @@ struct LaunchOptions {
     bool help = false;
     bool autoplay = false;               ///< --autoplay: a bot plays orders through the input.
     std::optional<std::int64_t> orders;  ///< --orders N: with --autoplay, stop after N scored orders.
+    // --autoplay-finger careful|human: how the bot drags the knife (slow and exact, or quick flicks).
+    std::string autoplayFinger = "careful";
     std::optional<std::int64_t> frames;  ///< --frames N: stop after N frames.
     std::optional<std::uint64_t> seed;   ///< --seed S: seed of the shared random generator.
     std::optional<std::string> dataDir;  ///< --data-dir DIR
