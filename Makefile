@@ -1,7 +1,7 @@
 # make run  - install dependencies, configure, build the game and its tools (nothing else) and start the game
 # make test - install dependencies, build with GCC (Release) and run every test, then again built with clang
 #             under ASan + UBSan
-# make update-expected-play - rewrite the committed lines of the seeded self-play after a change that
+# make update-expected-play - rewrite the committed lines of the seeded self-play (and the README example) after a change that
 #             shifts the game on purpose
 # make stress - the game killed 1,000 times at random moments while playing; its books must balance
 # make soak   - 1,000 orders in one run: memory and time per order of the first and last 100
@@ -140,6 +140,7 @@ test-web: web
 update-expected-play: build-run
 	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \
 		-DEXPECTED=$(EXPECTED_PLAY) -DUPDATE=ON -P tests/app/ExpectedPlay.cmake
+	python3 tests/app/readme_example.py README.md $(BUILD_DIR)/app/lapidary $(BUILD_DIR)/readme-example-data --update
 
 stress: build-run
 	cmake --build $(BUILD_DIR) --target progress_check -j $(JOBS)
