@@ -47,7 +47,7 @@ void BuildJewelryScene(Engine::World& world) {
 
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
-    Engine::Image& header = UiKit::Panel(root, "Header", {{0.5f, 0.9f}, {960, 250}}, UiKit::kPanel);
+    Engine::Image& header = UiKit::Panel(root, "Header", EdgeBar({0.5f, 0.9f}, {960, 250}), UiKit::kPanel);
     header.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     UiKit::Label(header.transform(), "Title", "Set the gem", {{0.5f, 0.68f}, {880, 110}}).bold = true;
     UiKit::Label(header.transform(), "Hint", "Press when the gem and its setting line up.",
@@ -106,7 +106,7 @@ void BuildJewelryScene(Engine::World& world) {
     toOrders.sceneName = kOrdersScene;
     linger.next.AddListener(&toOrders, &Core::LoadScene::Load);
 
-    auto& set = UiKit::Button(root, "Set Button", "Set", {{0.5f, 0.08f}, {600, 160}}, UiKit::kAccept);
+    auto& set = UiKit::Button(root, "Set Button", "Set", EdgeBar({0.5f, 0.08f}, {600, 160}), UiKit::kAccept);
     set.onClick.AddListener(&meter, &UI::ShootMeter::SetInactive);
     set.onClick.AddListener(&controller, &Game::Controls::GemAndJewelryController::SetInactive);
     set.onClick.AddListener(&controller, &Game::Controls::GemAndJewelryController::Push);

@@ -253,7 +253,8 @@ void BuildLevelScene(Engine::World& world) {
     Engine::Transform& root = canvas.transform();
     auto& facesPanel = canvas.AddComponent<UI::FacesProgressPanel>();
     // Decoration only: the pill lets every touch through to the knife.
-    Engine::Image& facesPill = UiKit::Panel(root, "Faces Panel", {{0.5f, 0.945f}, {380, 120}}, UiKit::kPanel);
+    Engine::Image& facesPill =
+        UiKit::Panel(root, "Faces Panel", EdgeBar({0.5f, 0.945f}, {380, 120}), UiKit::kPanel);
     facesPill.cornerRadius = 60;
     facesPill.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     UiKit::Label(facesPill.transform(), "Faces Caption", "Face", {{0.25f, 0.5f}, {150, 80}}, UiKit::kMuted)

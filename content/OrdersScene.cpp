@@ -110,11 +110,11 @@ void BuildOrdersScene(Engine::World& world) {
     UiKit::CashPanel(root);
 
     UiKit::LoadOnClick(
-        UiKit::Button(root, "Shop Button", "Shop", {{0.27f, 0.06f}, {440, 140}}, UiKit::kSecondary),
+        UiKit::Button(root, "Shop Button", "Shop", EdgeBar({0.27f, 0.06f}, {440, 140}), UiKit::kSecondary),
         kShopScene);
-    UiKit::LoadOnClick(
-        UiKit::Button(root, "Settings Button", "Settings", {{0.73f, 0.06f}, {440, 140}}, UiKit::kSecondary),
-        kSettingsScene);
+    UiKit::LoadOnClick(UiKit::Button(root, "Settings Button", "Settings", EdgeBar({0.73f, 0.06f}, {440, 140}),
+                                     UiKit::kSecondary),
+                       kSettingsScene);
 }
 
 }  // namespace Content

@@ -68,14 +68,15 @@ void BuildRawStonesScene(Engine::World& world) {
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
     // Decoration only: the card lets every touch through to the wheel.
-    Engine::Image& header = UiKit::Panel(root, "Header", {{0.5f, 0.9f}, {960, 250}}, UiKit::kPanel);
+    Engine::Image& header = UiKit::Panel(root, "Header", EdgeBar({0.5f, 0.9f}, {960, 250}), UiKit::kPanel);
     header.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     UiKit::Label(header.transform(), "Title", "Choose a stone", {{0.5f, 0.68f}, {880, 110}}).bold = true;
     UiKit::Label(header.transform(), "Hint", "Swipe up or down. The clear gem shows the cut you must reach.",
                  {{0.5f, 0.28f}, {880, 110}}, UiKit::kMuted)
         .fontSize = 44;
 
-    auto& confirm = UiKit::Button(root, "Confirm Button", "Cut this stone", {{0.5f, 0.08f}, {700, 160}});
+    auto& confirm =
+        UiKit::Button(root, "Confirm Button", "Cut this stone", EdgeBar({0.5f, 0.08f}, {700, 160}));
     auto& accept = confirm.gameObject().AddComponent<UI::AcceptRawStoneShape>();
     accept.carouselRotate = &carousel;
     accept.acceptedOrders = orders;

@@ -227,7 +227,8 @@ void BuildShopScene(Engine::World& world) {
         shapesLook.color = UiKit::kSecondary;
     });
 
-    auto& close = UiKit::Button(root, "Close Button", "Back", {{0.5f, 0.05f}, {600, 140}}, UiKit::kSecondary);
+    auto& close =
+        UiKit::Button(root, "Close Button", "Back", EdgeBar({0.5f, 0.05f}, {600, 140}), UiKit::kSecondary);
     close.onClick.AddListener(&materials, &UI::ShopGemMaterialsPanel::FadeOut);
     close.onClick.AddListener(&shapes, &UI::ShopGemShapesPanel::FadeOut);
     auto& slide = pages.gameObject().AddComponent<SlideAwayClip>();

@@ -61,7 +61,7 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
 void BuildSaveNotice(Engine::World& world, Engine::GameObject& host) {
     Engine::GameObject& canvas = UiKit::Canvas(world, "Save Notice Canvas", 110, &host.transform());
     Engine::Image& strip =
-        UiKit::Panel(canvas.transform(), "Save Notice", {{0.5f, 0.95f}, {1000, 120}}, UiKit::kPanel);
+        UiKit::Panel(canvas.transform(), "Save Notice", EdgeBar({0.5f, 0.95f}, {1000, 120}), UiKit::kPanel);
     strip.gameObject().SetActive(false);
     auto& notice = host.AddComponent<UI::SaveNotice>();
     notice.panel = &strip.gameObject();

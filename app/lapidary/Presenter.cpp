@@ -19,7 +19,7 @@
 namespace {
 constexpr double kLongestFrame = 0.1;  ///< Seconds: a stalled window does not fast-forward the game.
 
-constexpr float kFreePreviewSize = 0.4f;  ///< Of the screen's width.
+constexpr float kFreePreviewSize = 0.4f;  ///< Of the reference frame's width.
 
 // The rect of the nearest object with a RectTransform at or above `object`, in screen pixels; for a
 // preview placed in the world (the order card's), a square around where the main camera sees it.
@@ -37,7 +37,7 @@ std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object) {
     if (at.z <= 0) {
         return std::nullopt;
     }
-    const float size = kFreePreviewSize * static_cast<float>(Engine::Screen::width());
+    const float size = kFreePreviewSize * Engine::Screen::ReferenceFrame().width;
     return Engine::Rect(at.x - size * 0.5f, at.y - size * 0.5f, size, size);
 }
 }  // namespace
@@ -122,7 +122,8 @@ bool Presenter::Frame(bool draw) {
                             Engine::Screen::width(), Engine::Screen::height());
     }
     if (!_fixedScreen) {
-        Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height());
+        Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height(),
+                                         Engine::Screen::ReferenceFrame());
     }
     _app.Frame(delta);
     ++_frames;

@@ -101,9 +101,8 @@ public:
         if (const auto* group = canvas.gameObject().GetComponent<CanvasGroup>(); group && group->enabled) {
             frame.alpha *= Mathf::Clamp01(group->alpha);
         }
-        const Rect rect = canvas.CanvasRect();
         for (const Transform* child : canvas.transform().children()) {
-            Visit(child->gameObject(), rect, scale, frame);
+            Visit(child->gameObject(), canvas.ChildRect(child->gameObject()), scale, frame);
         }
     }
 
