@@ -34,7 +34,8 @@ void BuildJewelryScene(Engine::World& world) {
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().SetPosition({0, 0.6f, -5});
+    // Far and low enough that the ring's band stays clear of the meter below it and the gem of the header.
+    camera.transform().SetPosition({0, -0.45f, -6.5f});
     camera.AddComponent<Engine::Camera>();
 
     Engine::GameObject& gemPlaceholder = world.CreateObject("Gem Placeholder");
