@@ -30,6 +30,7 @@ constexpr float kGemHeight = 1.2f;
 void BuildJewelryScene(Engine::World& world) {
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
     const auto orders = Catalogues::AcceptedOrders();
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
@@ -108,6 +109,7 @@ void BuildJewelryScene(Engine::World& world) {
     linger.next.AddListener(&toOrders, &Core::LoadScene::Load);
 
     auto& set = UiKit::Button(root, "Set Button", "Set", EdgeBar({0.5f, 0.08f}, {600, 160}), UiKit::kAccept);
+    UiKit::MainAction(set);
     set.onClick.AddListener(&meter, &UI::ShootMeter::SetInactive);
     set.onClick.AddListener(&controller, &Game::Controls::GemAndJewelryController::SetInactive);
     set.onClick.AddListener(&controller, &Game::Controls::GemAndJewelryController::Push);

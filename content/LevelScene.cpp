@@ -159,6 +159,7 @@ bool FirstLevel(Models::AcceptedOrdersModel& orders) {
 void BuildLevelScene(Engine::World& world) {
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
     world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
     const auto orders = Catalogues::AcceptedOrders();
 
@@ -340,6 +341,7 @@ void BuildLevelScene(Engine::World& world) {
     prizeBar.animationTime = 1.0f;
     auto& proceed =
         UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.11f}, {600, 130}}, UiKit::kAccept);
+    UiKit::MainAction(proceed);
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
     if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
         if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {

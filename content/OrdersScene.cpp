@@ -24,6 +24,7 @@ namespace Content {
 
 void BuildOrdersScene(Engine::World& world) {
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
@@ -93,6 +94,7 @@ void BuildOrdersScene(Engine::World& world) {
     auto& accept =
         UiKit::Button(cardRoot, "Accept Button", "Accept", {{0.73f, 0.14f}, {400, 150}}, UiKit::kAccept);
     panel.acceptButton = &accept;
+    UiKit::MainAction(accept);
     accept.onClick.AddListener(&panel, &UI::OrderPanel::AcceptOrder);
     UiKit::LoadOnClick(accept, kRawStonesScene);
 

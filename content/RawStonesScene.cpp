@@ -33,6 +33,7 @@ constexpr float kViewShift = 0.85f;    ///< The camera's step to its left, metre
 void BuildRawStonesScene(Engine::World& world) {
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
     const auto orders = Catalogues::AcceptedOrders();
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
@@ -77,6 +78,7 @@ void BuildRawStonesScene(Engine::World& world) {
 
     auto& confirm =
         UiKit::Button(root, "Confirm Button", "Cut this stone", EdgeBar({0.5f, 0.08f}, {700, 160}));
+    UiKit::MainAction(confirm);
     auto& accept = confirm.gameObject().AddComponent<UI::AcceptRawStoneShape>();
     accept.carouselRotate = &carousel;
     accept.acceptedOrders = orders;

@@ -151,6 +151,7 @@ Engine::RectTransform& Page(Engine::Transform& parent, const char* name) {
 
 void BuildShopScene(Engine::World& world) {
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";

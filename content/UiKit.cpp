@@ -13,11 +13,26 @@
 #include "engine/ui/Toggle.h"
 #include "game/common/MuteAudioIfPreferenceMuted.h"
 #include "ui/CashPanel.h"
+#include "ui/IdlePulse.h"
+#include "ui/ScreenFade.h"
 
 namespace Content {
 
 void UiKit::EventSystem(Engine::World& world) {
     world.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
+}
+
+void UiKit::FadeIn(Engine::World& world) {
+    Engine::GameObject& canvas = Canvas(world, "Screen Fade Canvas", 90);
+    Engine::RectTransform& rect = Fill(canvas.transform(), UI::ScreenFade::kName, 0, true);
+    rect.region = Engine::LayoutRegion::Screen;
+    auto& cover = rect.gameObject().AddComponent<Engine::Image>();
+    cover.color = kBackgroundBottom;
+    rect.gameObject().AddComponent<UI::ScreenFade>().cover = &cover;
+}
+
+void UiKit::MainAction(Engine::Button& button) {
+    button.gameObject().AddComponent<UI::IdlePulse>();
 }
 
 Engine::GameObject& UiKit::Canvas(Engine::World& world, const std::string& name, int sortingOrder,

@@ -54,6 +54,10 @@ public:
 
     // The pointer dispatcher of a scene; created first so that it reads input before anything else.
     static void EventSystem(Engine::World& world);
+    // The fade into a screen (see UI::ScreenFade), on a canvas of its own above the screen's.
+    static void FadeIn(Engine::World& world);
+    // Makes the button the screen's main action, which pulses while the player waits.
+    static void MainAction(Engine::Button& button);
     // A screen-filling canvas that fits the reference frame into the safe area; higher sortingOrder is
     // drawn and hit on top.
     static Engine::GameObject& Canvas(Engine::World& world, const std::string& name, int sortingOrder = 0,

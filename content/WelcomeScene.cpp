@@ -13,6 +13,7 @@ namespace Content {
 
 void BuildWelcomeScene(Engine::World& world) {
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
     UiKit::Background(root);
@@ -40,6 +41,7 @@ void BuildWelcomeScene(Engine::World& world) {
                      {{0.5f, 0.5f}, {800, 340}}, UiKit::kText);
     pitch.fontSize = 54;
     auto& play = UiKit::Button(root, "Play Button", "Play", {{0.5f, 0.2f}, {600, 170}});
+    UiKit::MainAction(play);
     UiKit::LoadOnClick(play, kOrdersScene);
 }
 

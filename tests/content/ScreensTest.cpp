@@ -23,6 +23,7 @@
 #include "models/items/Order.h"
 #include "tests/support/DataTest.h"
 #include "ui/OrderPanel.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 
@@ -90,9 +91,13 @@ protected:
         return order;
     }
 
+    // Loads the scene and waits for its fade-in, which holds off every press.
     void Enter(const char* scene) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
         PhysicsSteps(2);
+        for (int i = 0; i < 100 && UI::ScreenFade::AnyFading(); ++i) {
+            PhysicsSteps(1);
+        }
     }
 
     int SavedOrders() {
