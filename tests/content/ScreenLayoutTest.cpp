@@ -180,9 +180,18 @@ protected:
         }
     }
 
+    // Loads the scene and plays `steps` physics steps with the cameras fitted to the screen each frame,
+    // as the game's loop does.
     void Enter(const char* scene, int steps = 30) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
-        PhysicsSteps(steps);
+        Steps(steps);
+    }
+    void Steps(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            Engine::RenderSystem::FitCameras(world, Engine::Screen::width(), Engine::Screen::height(),
+                                             Engine::Screen::ReferenceFrame());
+            PhysicsSteps(1);
+        }
         Engine::RenderSystem::FitCameras(world, Engine::Screen::width(), Engine::Screen::height(),
                                          Engine::Screen::ReferenceFrame());
     }
@@ -255,7 +264,7 @@ TEST_P(ScreenLayoutTest, ShopOnBothTabs) {
     input.PushMouseButton(0, true);
     PhysicsSteps(1);
     input.PushMouseButton(0, false);
-    PhysicsSteps(30);
+    Steps(30);
     ExpectLaidOut("Shop, shapes");
 }
 
@@ -289,10 +298,8 @@ TEST_P(ScreenLayoutTest, LevelWhileCuttingAndItsCompletionScreen) {
     // A player reaches the end through strokes, the first of which puts the tutorial hint away.
     Object("Tutorial Hint").SetActive(false);
     Object("Stone Holder").GetComponent<Core::Movement::RotateByFaces>()->onCicle.Invoke();
-    PhysicsSteps(240);
+    Steps(240);
     ASSERT_TRUE(Object("Finish Panel").activeInHierarchy());
-    Engine::RenderSystem::FitCameras(world, Engine::Screen::width(), Engine::Screen::height(),
-                                     Engine::Screen::ReferenceFrame());
     ExpectLaidOut("Level, completed");
     // The result gem turns in the clear row of the completion screen, beside the revenue card.
     const Rect title = ScreenRectOf("Finish Title Card");
