@@ -35,8 +35,10 @@ void BuildJewelryScene(Engine::World& world) {
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
-    // Far and low enough that the ring's band stays clear of the meter below it and the gem of the header.
-    camera.transform().SetPosition({0, -0.45f, -6.5f});
+    // Far enough, and looking down enough, that the ring's band stays clear of the meter below it and the
+    // gem of the header; from a little above, so the ring shows its round.
+    camera.transform().SetPosition({0, 0.45f, -6.8f});
+    camera.transform().SetRotation(Engine::Quaternion::Euler(7, 0, 0));
     camera.AddComponent<Engine::Camera>();
 
     Engine::GameObject& gemPlaceholder = world.CreateObject("Gem Placeholder");

@@ -3,6 +3,7 @@
 #include "content/Catalogues.h"
 #include "content/Effects.h"
 #include "content/Scenes.h"
+#include "content/SlideInClip.h"
 #include "content/Sounds.h"
 #include "content/StartScene.h"
 #include "content/UiKit.h"
@@ -302,6 +303,7 @@ void BuildLevelScene(Engine::World& world) {
     finishImage.shadow = 0;
     Engine::GameObject& finishPanel = finishImage.gameObject();
     finishPanel.SetActive(false);
+    finishPanel.AddComponent<SlideInClip>();
     auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
     levelFinish.acceptedOrders = orders;
     levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);

@@ -236,9 +236,13 @@ protected:
     }
 };
 
-TEST_P(ScreenLayoutTest, Welcome) {
+TEST_P(ScreenLayoutTest, WelcomeWithTheEmblemAboveTheTitle) {
     Enter(Content::kWelcomeScene);
     ExpectLaidOut("Welcome");
+    const Rect safe = Engine::Screen::safeArea();
+    const Rect title = ScreenRectOf("Title");
+    ExpectInside("the emblem", ScreenRectOf("Emblem"),
+                 Rect::MinMaxRect(safe.x, title.y + title.height, safe.x + safe.width, safe.y + safe.height));
 }
 
 TEST_P(ScreenLayoutTest, OrdersWithTheGemPreviewBetweenTitleAndCard) {
