@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 constexpr double kLongestFrame = 0.1;  ///< Seconds: a stalled window does not fast-forward the game.
@@ -132,8 +133,9 @@ bool Presenter::Frame(bool draw) {
         _lastScene = scene;
         _sceneShot = false;
     }
-    const bool shotDue =
-        _screenshotDir.has_value() && (!_sceneShot || (_screenshotEvery && _frames % *_screenshotEvery == 0));
+    // A scene's own shot waits for its fade-in.
+    const bool shotDue = _screenshotDir.has_value() && ((!_sceneShot && !UI::ScreenFade::AnyFading()) ||
+                                                        (_screenshotEvery && _frames % *_screenshotEvery == 0));
     // Offscreen, only the frames kept as screenshots are worth drawing.
     const bool drawNow = _renderer != nullptr && ((_window != nullptr && draw) || shotDue);
     const bool drawn = Engine::RenderSystem::Current().Render(_app.world(), Engine::Screen::width(),
