@@ -32,12 +32,12 @@ float Camera::aspect() const {
 void Camera::FitTo(int framebufferWidth, int framebufferHeight) {
     pixelWidth = std::max(1, Mathf::RoundToInt(rect.width * static_cast<float>(framebufferWidth)));
     pixelHeight = std::max(1, Mathf::RoundToInt(rect.height * static_cast<float>(framebufferHeight)));
+    referenceFrame = Rect();
 }
 
 void Camera::FitTo(int framebufferWidth, int framebufferHeight, const Rect& framebufferReferenceFrame) {
     FitTo(framebufferWidth, framebufferHeight);
     if (framebufferReferenceFrame.width <= 0 || framebufferReferenceFrame.height <= 0) {
-        referenceFrame = Rect();
         return;
     }
     referenceFrame = Rect(framebufferReferenceFrame.x - rect.x * static_cast<float>(framebufferWidth),

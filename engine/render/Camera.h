@@ -45,7 +45,8 @@ public:
     // viewport's edges. An empty frame is the whole viewport.
     Rect referenceFrame;
 
-    // Sets the pixel size from the framebuffer's and the viewport fractions (at least one pixel each).
+    // Sets the pixel size from the framebuffer's and the viewport fractions (at least one pixel each),
+    // with no reference frame.
     void FitTo(int framebufferWidth, int framebufferHeight);
     // FitTo, and the reference frame from one in framebuffer pixels (kept empty when it is).
     void FitTo(int framebufferWidth, int framebufferHeight, const Rect& framebufferReferenceFrame);
