@@ -134,8 +134,9 @@ bool Presenter::Frame(bool draw) {
         _sceneShot = false;
     }
     // A scene's own shot waits for its fade-in.
-    const bool shotDue = _screenshotDir.has_value() && ((!_sceneShot && !UI::ScreenFade::AnyFading()) ||
-                                                        (_screenshotEvery && _frames % *_screenshotEvery == 0));
+    const bool shotDue =
+        _screenshotDir.has_value() && ((!_sceneShot && !UI::ScreenFade::AnyFading()) ||
+                                       (_screenshotEvery && _frames % *_screenshotEvery == 0));
     // Offscreen, only the frames kept as screenshots are worth drawing.
     const bool drawNow = _renderer != nullptr && ((_window != nullptr && draw) || shotDue);
     const bool drawn = Engine::RenderSystem::Current().Render(_app.world(), Engine::Screen::width(),

@@ -253,9 +253,9 @@ TEST_P(ScreenLayoutTest, OrdersWithTheGemPreviewBetweenTitleAndCard) {
         const Engine::Camera& camera = *Engine::Camera::main();
         const Rect title = ScreenRectOf("Title");
         const Rect card = ScreenRectOf("Order Card");
-        ExpectInside("the gem", ProjectedBounds(Object("Gem Placeholder"), camera),
-                     Rect::MinMaxRect(0, card.y + card.height, static_cast<float>(Engine::Screen::width()),
-                                      title.y));
+        ExpectInside(
+            "the gem", ProjectedBounds(Object("Gem Placeholder"), camera),
+            Rect::MinMaxRect(0, card.y + card.height, static_cast<float>(Engine::Screen::width()), title.y));
     }
 }
 
