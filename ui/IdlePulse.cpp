@@ -3,6 +3,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 
 namespace UI {
@@ -18,7 +19,10 @@ void IdlePulse::OnFrame() {
     if (image == nullptr) {
         return;
     }
-    _time += Engine::Time::deltaTime();
+    // A press anywhere is the player at work: the pulse rests and waits again.
+    const Engine::EventSystem* events = Engine::EventSystem::Current();
+    _time =
+        events != nullptr && events->pressedObject() != nullptr ? 0.0f : _time + Engine::Time::deltaTime();
     float glow = 0;
     if (_time > delay && period > 0) {
         const float phase = (_time - delay) / period;

@@ -5,9 +5,10 @@
 
 namespace UI {
 
-// Makes a screen's main action breathe while nothing is pressed: its image brightens and dims gently,
-// one cycle every `period` seconds of game time, after `delay` seconds on the screen. The image's
-// colour when the component starts is the resting colour.
+// Makes a screen's main action breathe while the player waits: its image brightens and dims gently,
+// one cycle every `period` seconds of game time, once nothing has been pressed for `delay` seconds (a
+// press anywhere on the UI puts it back to rest). The image's colour when the component starts is the
+// resting colour.
 class IdlePulse : public Engine::Component {
 public:
     float period = 1.6f;     ///< Seconds per cycle.
