@@ -108,8 +108,8 @@ function nativeLines(args, orders, seed) {
 
 // Plays one whole order on `page` with `finger` (down/move/up/tap at page CSS pixels), as a player
 // would: the test finds where to press through the game's read-only query, and every control it presses
-// must lie inside `viewport`. A stroke moves `stride` CSS pixels per step. Ends back on the order screen.
-async function playOrder(page, finger, viewport, name, args, stride = 2) {
+// must lie inside `viewport`. Ends back on the order screen.
+async function playOrder(page, finger, viewport, name, args) {
   const query = (names) => page.evaluate((n) => window.Module.lapidaryQuery({ names: n }), names);
   const shot = (what) => page.screenshot({ path: path.join(args.artifacts, name + '-' + what + '.png') });
   // Waits for the element to be usable (or for `until` to hold), polling the query.
@@ -205,8 +205,9 @@ async function playOrder(page, finger, viewport, name, args, stride = 2) {
     }
     let fy = start.y;
     await finger.down(start.x, fy);
+    // About a quarter of the screen's height per second: the knife follows the finger one to one.
     for (let i = 0; i < 300; ++i) {
-      fy -= stride;
+      fy -= 8;
       await finger.move(start.x, fy);
       await page.waitForTimeout(25);
       const now = (await query([])).knife;
@@ -471,8 +472,7 @@ const checks = {
     };
     await page.goto(base + '/index.html');
     await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
-    // A hand on a mouse moves faster than a finger (and the check costs less time).
-    const { back, strokes, query } = await playOrder(page, mouse, kDesktop.viewport, 'mouse', args, 5);
+    const { back, strokes, query } = await playOrder(page, mouse, kDesktop.viewport, 'mouse', args);
     const started = await page.evaluate(() => window.lapidaryFirstFrame);
     for (const viewport of [{ width: 844, height: 390 }, { width: 390, height: 844 }]) {
       await page.setViewportSize(viewport);
