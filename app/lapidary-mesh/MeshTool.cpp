@@ -189,8 +189,11 @@ void WriteAll(
     };
     try {
         for (const auto& [where, text] : files) {
-            const std::string temporary =
-                "." + where.second.substr(0, 128) + ".tmp-" + std::to_string(::getpid());
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
+            std::string temporary = ".";
+            temporary += where.second.substr(0, 128);
+            temporary += ".tmp-";
+            temporary += std::to_string(::getpid());
             Engine::NativeFileSystem(where.first).Write(temporary, text);
             staged.push_back(where.first / temporary);
         }
