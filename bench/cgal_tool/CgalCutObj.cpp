@@ -2,12 +2,12 @@
 // with CGAL (each cut closed), writes both pieces and prints their volumes.
 //   lapidary_cgal_cut IN.obj PX,PY,PZ NX,NY,NZ LEFT.obj RIGHT.obj
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/IO/OBJ.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Surface_mesh.h>
-#include <CGAL/IO/OBJ.h>
 
 #include <array>
 #include <cstdio>
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     SurfaceMesh right = whole;
     PMP::clip(left, Kernel::Plane_3(point, normal), CGAL::parameters::clip_volume(true));
     PMP::clip(right, Kernel::Plane_3(point, -normal), CGAL::parameters::clip_volume(true));
-    if (!CGAL::IO::write_OBJ(std::string(argv[4]), left) || !CGAL::IO::write_OBJ(std::string(argv[5]), right)) {
+    if (!CGAL::IO::write_OBJ(std::string(argv[4]), left) ||
+        !CGAL::IO::write_OBJ(std::string(argv[5]), right)) {
         std::fprintf(stderr, "cannot write the pieces\n");
         return 1;
     }
