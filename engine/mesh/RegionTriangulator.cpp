@@ -792,11 +792,42 @@ void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const 
     }
 
     // Half-edges: 2e runs from the first end of edge e to its second, 2e + 1 back.
+    // A segment met twice between the same two points bounds the section on neither side: two faces
+    // lying in the plane touching along it (their union is the face), or faces on one side meeting in
+    // it (no area). Copies cancel in pairs; an odd one left over is a boundary.
     std::vector<std::array<int, 2>> edges;
-    for (std::size_t q = 0; q < count; q += 2) {
-        const int a = pointOf[q], b = pointOf[q + 1];
-        if (a >= 0 && b >= 0 && a != b) {
-            edges.push_back({a, b});
+    {
+        std::vector<std::array<int, 2>> keys;
+        keys.reserve(count / 2);
+        for (std::size_t q = 0; q < count; q += 2) {
+            const int a = pointOf[q], b = pointOf[q + 1];
+            if (a >= 0 && b >= 0 && a != b) {
+                keys.push_back({std::min(a, b), std::max(a, b)});
+            }
+        }
+        std::vector<std::array<int, 2>> odd = keys;
+        std::sort(odd.begin(), odd.end());
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < odd.size();) {
+            std::size_t end = k;
+            while (end < odd.size() && odd[end] == odd[k]) {
+                ++end;
+            }
+            if ((end - k) % 2 == 1) {
+                odd[kept++] = odd[k];
+            }
+            k = end;
+        }
+        odd.resize(kept);
+        // In the segments' order (the first copy of each), so that traces come out as before.
+        std::vector<unsigned char> taken(odd.size(), 0);
+        for (const std::array<int, 2>& key : keys) {
+            const auto at = std::lower_bound(odd.begin(), odd.end(), key);
+            const auto slot = static_cast<std::size_t>(at - odd.begin());
+            if (at != odd.end() && *at == key && taken[slot] == 0) {
+                taken[slot] = 1;
+                edges.push_back(key);
+            }
         }
     }
     const auto from = [&](int h) {
