@@ -28,6 +28,8 @@ cold() {
 mesh="$build/bench/lapidary_bench_mesh"
 cold "$mesh" '^CapCutTorusRingCold/iterations:1$'
 cold "$mesh" '^CapCutSphereCold/100000/iterations:1$'
+cold "$mesh" '^CapCutSphereCold/1000000/iterations:1$'
+cold "$build/bench/lapidary_bench" '^BM_StoneFirstCutCold/iterations:1$'
 if [ -x "$cgal/bench/lapidary_bench_cgal" ]; then
     cold "$cgal/bench/lapidary_bench_cgal" '^CgalClipTorusRing/iterations:1$'
     cold "$cgal/bench/lapidary_bench_cgal" '^CapCutTorusRingAndVolume/iterations:1$'
