@@ -16,6 +16,7 @@
 #endif
 
 #include "core/data/Item.h"
+#include "engine/platform/JsonNesting.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Assets.h"
@@ -277,8 +278,11 @@ private:
 
     Json Parse(const std::string& text) const {
         try {
+            Engine::JsonNesting::Check(text);
             return Json::parse(text);
         } catch (const Json::exception& e) {
+            throw std::runtime_error(FileName() + ": not valid JSON: " + e.what());
+        } catch (const std::runtime_error& e) {
             throw std::runtime_error(FileName() + ": not valid JSON: " + e.what());
         }
     }

@@ -393,6 +393,32 @@ TEST_F(CatalogueTest, BadFilesAreReportedAndLoseNothing) {
     }
 }
 
+// Arrays nested in an entry's member: 64 levels in all are read, deeper text is refused before it is
+// parsed (100,000 levels once overflowed the stack while the value was copied).
+TEST_F(CatalogueTest, NestingDeeperThanTheLimitIsRefusedNamingTheFile) {
+    const auto nested = [](std::size_t levels) {
+        return R"({"list":[{"name":"Opal","extra":)" + std::string(levels, '[') + std::string(levels, ']') +
+               "}]}";
+    };
+    files.Write("GemMaterials.json", nested(61));
+    materials->Load();
+    EXPECT_EQ(materials->Get(0)->name, "Opal");
+    for (const std::size_t levels : {62, 100'000}) {
+        files.Write("GemMaterials.json", nested(levels));
+        try {
+            materials->Load();
+            ADD_FAILURE() << levels << " levels read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("GemMaterials.json: not valid JSON: nested deeper "
+                                                       "than 64 levels"));
+        }
+    }
+    // Brackets in strings are text, not nesting.
+    files.Write("GemMaterials.json", R"({"list":[{"name":")" + std::string(100, '[') + R"("}]})");
+    materials->Load();
+    EXPECT_EQ(materials->Get(0)->name, std::string(100, '['));
+}
+
 TEST_F(CatalogueTest, OrderValuesOutOfRangeAreRefusedNamingFileEntryAndMember) {
     auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
     struct Case {
