@@ -48,6 +48,8 @@ private:
     bool Tap(const char* objectName);
     void PlayKnife();
     void ReportScoredOrder();
+    // Names the order being cut and the stroke's state.
+    std::string StalledLevelMessage() const;
     bool InterstitialShowing() const;
 
     Engine::Application& _app;
@@ -73,6 +75,7 @@ private:
     Stroke _stroke = Stroke::Waiting;
     Engine::Vector2 _finger;
     int _strokeFrames = 0;
-    int _heldFrames = 0;   ///< Frames the knife plane has been at the cut height.
-    float _cutHeight = 0;  ///< World height of the gem's lowest point on this face.
+    int _strokeStateFrames = 0;  ///< Frames of the level in the stroke's current state.
+    int _heldFrames = 0;         ///< Frames the knife plane has been at the cut height.
+    float _cutHeight = 0;        ///< World height of the gem's lowest point on this face.
 };

@@ -1,5 +1,6 @@
 // lapidary: the game executable.
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/NativeFileSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessSetup.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 
@@ -51,10 +53,16 @@ private:
 
 // Takes the data directory for this run: its lock, its files and preferences, and finishes what a
 // crash left: changes committed but not yet written, temporary files of writes cut short.
-// Returns an exit status when the game cannot start.
+// Returns an exit status when the game cannot start: 2 when the directory cannot be used at all.
 std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitDir) {
+    std::filesystem::path dataDir;
     try {
-        const auto dataDir = Engine::DataDirectory::Resolve(explicitDir);
+        dataDir = Engine::DataDirectory::Resolve(explicitDir);
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    try {
         auto lock = Engine::DataDirectoryLock::TryAcquire(dataDir);
         if (!lock) {
             std::cerr << "lapidary: another copy of the game is running on " << dataDir.string() << "\n";
@@ -67,8 +75,8 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
                 Engine::Log::Format("Removed {0} temporary files left by an earlier run", removed));
         }
         Engine::Platform::SetFiles(std::move(files));
-        Engine::Platform::SetPreferences(
-            std::make_unique<Engine::SqlitePreferenceStore>(dataDir / "prefs.sqlite"));
+        Engine::Platform::SetPreferences(std::make_unique<Engine::SqlitePreferenceStore>(
+            dataDir / Engine::PreferenceStore::storeFileName));
         if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
             finished > 0) {
             Engine::Log::Info(
@@ -83,6 +91,7 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
 }  // namespace
 
 int main(int argc, char** argv) {
+    Engine::ProcessSetup::Harden();
     const std::string program = argc > 0 ? argv[0] : "lapidary";
     std::string error;
     const auto options =
@@ -110,6 +119,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (options->screenshotDir) {
+        if (const std::string problem = Presenter::PrepareScreenshotDir(*options->screenshotDir);
+            !problem.empty()) {
+            std::cerr << "lapidary: " << problem << "\n";
+            return kExitUsage;
+        }
+    }
     if (const std::optional<int> status = OpenDataDirectory(options->dataDir)) {
         return *status;
     }

@@ -100,6 +100,7 @@ public:
             Engine::Platform::Saves().NoteFailure(error);
             throw;
         }
+        Engine::Platform::Saves().NoteSuccess(FileName());
         // Not held while the records are copied: a long-played catalogue's text is as large as they are.
         std::string().swap(change.contents);
         Remember(true);

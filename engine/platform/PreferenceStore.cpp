@@ -21,6 +21,7 @@ bool PreferenceStore::Replace(const FileChange& change, FileSystem& files) {
         // The file is in place; its pending copy, the same contents, is written again at the next start.
         Log::Warning("Saved " + change.name + " but could not mark it done: " + error.what());
     }
+    EngineContext::Current().saves.NoteSuccess(change.name);
     return true;
 }
 
@@ -32,6 +33,7 @@ bool PreferenceStore::Commit(std::span<const FloatChange> floats, std::span<cons
         EngineContext::Current().saves.NoteFailure(error);
         throw;
     }
+    EngineContext::Current().saves.NoteSuccess(storeFileName);
     bool allWritten = true;
     for (const FileChange& change : changes) {
         allWritten = Replace(change, files) && allWritten;

@@ -34,6 +34,9 @@ struct FileChange {
 // have been replaced.
 class PreferenceStore {
 public:
+    // The store's file in the data directory.
+    static constexpr const char* storeFileName = "prefs.sqlite";
+
     virtual ~PreferenceStore() = default;
 
     virtual bool HasKey(std::string_view key) const = 0;

@@ -97,6 +97,11 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path
     if (result != SQLITE_OK) {
         Fail("open");
     }
+    // SQLite falls back to reading a file it cannot write; the game would then lose every change.
+    if (sqlite3_db_readonly(database, "main") == 1) {
+        throw std::runtime_error("Cannot open preferences file '" + _path.string() +
+                                 "' for writing: it opens read-only");
+    }
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
     // Also the first read of an existing file, so a damaged one fails here.
     Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",

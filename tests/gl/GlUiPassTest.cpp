@@ -173,6 +173,10 @@ TEST_F(GlUiPassTest, ShopLabelsStayInsideTheirRects) {
 }
 
 TEST_F(GlUiPassTest, PrizeBarFillsItsShareOfTheWidth) {
+    Offer("Ruby", "Princess");
+    auto orders = Content::Catalogues::AcceptedOrders();
+    orders->Add(Management::OrderFactory::OrderOnOffer());
+    orders->Save();
     Enter(Content::kLevelScene);
     world.Find("Canvas")->transform().Find("Finish Panel")->gameObject().SetActive(true);
     PhysicsSteps(1);
