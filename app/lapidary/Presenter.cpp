@@ -170,9 +170,11 @@ void Presenter::Screenshot() {
 
 std::string Presenter::PrepareScreenshotDir(const std::filesystem::path& dir) {
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) {
-        return "cannot create the screenshot directory " + dir.string() + ": " + error.message();
+    if (!std::filesystem::exists(dir, error) || std::filesystem::is_directory(dir, error)) {
+        std::filesystem::create_directories(dir, error);
+        if (error) {
+            return "cannot create the screenshot directory " + dir.string() + ": " + error.message();
+        }
     }
     if (!std::filesystem::is_directory(dir, error)) {
         return "the screenshot directory " + dir.string() + " is not a directory";

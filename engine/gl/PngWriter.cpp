@@ -1,5 +1,6 @@
 #include "engine/gl/PngWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,13 @@ bool PngWriter::Write(const std::filesystem::path& path, const std::vector<std::
     if (!png || size <= 0) {
         return false;
     }
+    // A regular file only: a device or a folder given as the path (or a link to one) is left alone.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        errno = EEXIST;
+        return false;
+    }
     // Every byte checked, the close too (a full disk reports there): a file cut short is removed.
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -30,8 +38,7 @@ bool PngWriter::Write(const std::filesystem::path& path, const std::vector<std::
         std::fwrite(png.get(), 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(path, error);
         return false;
     }
     return true;

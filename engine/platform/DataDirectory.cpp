@@ -65,6 +65,9 @@ std::filesystem::path DataDirectory::Resolve(const std::optional<std::string>& e
                                  std::filesystem::read_symlink(dir, error).string() +
                                  "', which does not exist");
     }
+    if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
+        throw std::runtime_error("Data directory '" + dir.string() + "' is not a directory");
+    }
     std::filesystem::create_directories(dir, error);
     if (error) {
         throw std::runtime_error("Cannot create data directory '" + dir.string() + "': " + error.message());
