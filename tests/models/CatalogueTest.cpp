@@ -393,6 +393,55 @@ TEST_F(CatalogueTest, BadFilesAreReportedAndLoseNothing) {
     }
 }
 
+// A repeated name made the shop sell one entry while an order held the other; an entry without its model
+// failed only on a later screen. Both are refused by the load, as is a catalogue beyond its size limit.
+TEST_F(CatalogueTest, RepeatedNamesMissingModelsAndOversizedFilesAreRefused) {
+    auto shapes = Authored<Models::GemShapesModel>("GemShapes", {});
+    const auto entries = [](std::size_t n) {
+        std::string list;
+        for (std::size_t i = 0; i < n; ++i) {
+            list += (i > 0 ? "," : "") + std::string(R"({"name":"S)") + std::to_string(i) +
+                    R"(","shapeModel":{"asset":"Heart"}})";
+        }
+        return R"({"list":[)" + list + "]}";
+    };
+    struct Case {
+        std::string contents;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"list":[{"name":"Heart","shapeModel":{"asset":"Heart"}},{"name":"Oval","shapeModel":{"asset":"Heart"}},)"
+         R"({"name":"Heart","shapeModel":{"asset":"Heart"}}]})",
+         "list entry 2: member \"name\" \"Heart\" repeats list entry 0"},
+        {R"({"list":[{"name":"Heart","shapeModel":null}]})",
+         "list entry 0: member \"shapeModel\" must name a template"},
+        {R"({"list":[{"name":"Oval","shapeModel":{"asset":"Heart"}},{"name":"Heart"}]})",
+         "list entry 1: member \"shapeModel\" must name a template"},
+        {entries(65), "65 entries, more than the 64 a catalogue may hold"},
+        {R"({"list":[],"pad":")" + std::string(Models::GemShapesModel::maxFileBytes, ' ') + "\"}",
+         "bytes, more than the 67108864 a catalogue may hold"},
+    };
+    for (const Case& c : cases) {
+        files.Write("GemShapes.json", c.contents);
+        try {
+            shapes->Load();
+            ADD_FAILURE() << "no error for " << c.contents.substr(0, 200);
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("GemShapes.json: "));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.problem));
+        }
+    }
+    files.Write("GemShapes.json", entries(64));
+    shapes->Load();
+    EXPECT_EQ(shapes->Count(), 64);
+
+    // Orders share a name, and a long game keeps many.
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    files.Write("AcceptedOrders.json", R"({"list":[{"name":"Order"},{"name":"Order"}]})");
+    orders->Load();
+    EXPECT_EQ(orders->Count(), 2);
+}
+
 // Arrays nested in an entry's member: 64 levels in all are read, deeper text is refused before it is
 // parsed (100,000 levels once overflowed the stack while the value was copied).
 TEST_F(CatalogueTest, NestingDeeperThanTheLimitIsRefusedNamingTheFile) {
