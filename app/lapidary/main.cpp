@@ -51,8 +51,8 @@ private:
     std::int64_t _frames = 0;
 };
 
-// Takes the data directory for this run: its lock, its files and preferences, and finishes what a
-// crash left: changes committed but not yet written, temporary files of writes cut short.
+// Takes the data directory for this run: its lock, its files and preferences, and removes the temporary
+// files of writes a crash cut short.
 // Returns an exit status when the game cannot start: 2 when the directory cannot be used at all.
 std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitDir) {
     std::filesystem::path dataDir;
@@ -77,11 +77,6 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
         Engine::Platform::SetFiles(std::move(files));
         Engine::Platform::SetPreferences(std::make_unique<Engine::SqlitePreferenceStore>(
             dataDir / Engine::PreferenceStore::storeFileName));
-        if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
-            finished > 0) {
-            Engine::Log::Info(
-                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
-        }
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
         return 1;
@@ -136,6 +131,18 @@ int main(int argc, char** argv) {
 
     Content::Catalogues::Register();
     Content::Sounds::Register();
+    // After the catalogues, whose checks a pending file must pass before it replaces one.
+    try {
+        if (const int finished = Engine::Platform::Preferences().FinishPending(
+                Engine::Platform::Files(), Content::Catalogues::CheckSavedFile);
+            finished > 0) {
+            Engine::Log::Info(
+                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return 1;
+    }
 
     Presenter presenter(app, *options, Engine::EglOffscreenSurface::Create);
     // Headless runs are silent unless asked. A windowed run keeps to real time through the window; a

@@ -188,6 +188,17 @@ public:
         }
     }
 
+    // Throws std::runtime_error naming the file and the problem when `text` would not load as this
+    // catalogue's file (the checks of Load); changes nothing.
+    void CheckText(const std::string& text) const {
+        List records;
+        try {
+            ReadList(Parse(text), records);
+        } catch (const JsonFormatError& e) {
+            throw std::runtime_error(FileName() + ": " + e.what());
+        }
+    }
+
     // The entry at an index drawn uniformly with the shared random generator; the list must not be empty.
     Entry GetRandom() const {
         if (_list->empty()) {
