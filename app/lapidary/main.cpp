@@ -63,9 +63,11 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
         return kExitUsage;
     }
     try {
-        auto lock = Engine::DataDirectoryLock::TryAcquire(dataDir);
+        auto lock =
+            Engine::DataDirectoryLock::TryAcquire(dataDir, dataDir / Engine::PreferenceStore::storeFileName);
         if (!lock) {
-            std::cerr << "lapidary: another copy of the game is running on " << dataDir.string() << "\n";
+            std::cerr << "lapidary: another copy of the game is running on " << dataDir.string()
+                      << " or on its store\n";
             return kExitInUse;
         }
         Engine::Platform::SetDataLock(std::move(lock));

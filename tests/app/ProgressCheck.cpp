@@ -10,7 +10,8 @@
 //   progress_check check DIR
 //     The checks of one crash run on a data directory left by any run.
 //   progress_check second-copy LAPIDARY DIR
-//     While one copy plays, a second one on the same data directory must refuse to start with status 2.
+//     While one copy plays, a second one on the same data directory must refuse to start with status 2,
+//     also after the lock file was deleted and from another directory its store is linked into.
 //   progress_check soak LAPIDARY DIR ORDERS
 //     Plays ORDERS orders in one run and reports the resident memory and the time per order of the
 //     first and the last 100 orders; fails when memory grew by more than 10 % or the last orders took
@@ -259,10 +260,24 @@ int SecondCopy(const std::string& game, const fs::path& dir) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const int status = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
+    // Nor can the store be reached through a link from another directory, or once the lock file is gone.
+    const fs::path linked = dir.string() + "-linked";
+    fs::remove_all(linked);
+    fs::create_directories(linked);
+    fs::create_symlink(dir / "prefs.sqlite", linked / "prefs.sqlite");
+    const int throughLink = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", linked.string()}));
+    fs::remove(dir / "lapidary.lock");
+    const int withoutLockFile =
+        Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
     ::kill(first, SIGKILL);
     Wait(first);
+    fs::remove_all(linked);
     Require(WIFEXITED(status) && WEXITSTATUS(status) == 2,
             "the second copy did not exit with status 2 (status " + std::to_string(status) + ")");
+    Require(WIFEXITED(throughLink) && WEXITSTATUS(throughLink) == 2,
+            "a copy on the store linked from another directory did not exit with status 2");
+    Require(WIFEXITED(withoutLockFile) && WEXITSTATUS(withoutLockFile) == 2,
+            "a copy started after the lock file was deleted did not exit with status 2");
     // Once the first is gone, the directory is free again.
     const int after = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
     Require(WIFEXITED(after) && WEXITSTATUS(after) == 0,
