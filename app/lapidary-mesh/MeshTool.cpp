@@ -7,6 +7,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +27,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kBadInput = 2;
+constexpr int kWriteFailed = 1;
 
 class UsageError : public std::runtime_error {
 public:
@@ -46,6 +50,10 @@ Engine::Vector3 ParseVector(const std::string& option, const std::string& text) 
     const char* end = text.data() + text.size();
     for (int i = 0; i < 3; ++i) {
         const auto [next, ec] = std::from_chars(p, end, values[i]);
+        if (ec == std::errc::result_out_of_range) {
+            throw UsageError(option + ": " + std::string(p, next) +
+                             " is out of a float's range (magnitudes from 1.2e-38 to 3.4e38, or 0)");
+        }
         if (ec != std::errc() || !std::isfinite(values[i])) {
             throw UsageError(option + " needs three numbers X,Y,Z, not \"" + text + "\"");
         }
@@ -145,7 +153,46 @@ std::pair<std::filesystem::path, std::string> Destination(const std::string& pat
     if (p.filename().empty() || !std::filesystem::is_directory(dir)) {
         throw UsageError("cannot write " + path + ": no such directory");
     }
+    // Replaced by a new file: a device, a folder or a link to one would be lost (run as root, /dev/full).
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(p, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw UsageError("cannot write " + path + ": not a regular file");
+    }
     return {dir, p.filename().string()};
+}
+
+// Writes every piece under a temporary name first and gives them their names only once all are written:
+// a failed piece leaves none.
+void WritePieces(
+    const std::vector<std::pair<std::pair<std::filesystem::path, std::string>, std::string>>& pieces) {
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> written;
+    try {
+        for (const auto& [destination, contents] : pieces) {
+            const std::string temporary = ".lapidary-mesh-" + destination.second + ".part";
+            Engine::NativeFileSystem(destination.first).Write(temporary, contents);
+            written.emplace_back(destination.first / temporary, destination.first / destination.second);
+        }
+        for (const auto& [temporary, target] : written) {
+            std::filesystem::rename(temporary, target);
+        }
+    } catch (...) {
+        for (const auto& [temporary, target] : written) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+        }
+        throw;
+    }
+}
+
+// The result line, handed on at once: a failed write (a full device) fails the run.
+int Print(const Json& result, std::ostream& out, std::ostream& err) {
+    out << result.dump() << "\n" << std::flush;
+    if (!out) {
+        err << "lapidary-mesh: cannot write the result\n";
+        return kWriteFailed;
+    }
+    return 0;
 }
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -189,8 +236,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (o.command == "volume") {
             result["triangles"] = input.mesh.triangleCount();
             result["volume"] = Volume(input.mesh, box);
-            out << result.dump() << "\n";
-            return 0;
+            return Print(result, out, err);
         }
 
         Engine::Mesh left, right;
@@ -238,14 +284,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         result["cutMs"] = cutMs;
         box.FromUnit(left);
         box.FromUnit(right);
+        std::vector<std::pair<std::pair<std::filesystem::path, std::string>, std::string>> pieces;
         if (leftFile) {
-            Engine::NativeFileSystem(leftFile->first).Write(leftFile->second, ObjFile::Write(left, names));
+            pieces.emplace_back(*leftFile, ObjFile::Write(left, names));
         }
         if (rightFile) {
-            Engine::NativeFileSystem(rightFile->first).Write(rightFile->second, ObjFile::Write(right, names));
+            pieces.emplace_back(*rightFile, ObjFile::Write(right, names));
         }
-        out << result.dump() << "\n";
-        return 0;
+        WritePieces(pieces);
+        return Print(result, out, err);
     } catch (const UsageError& e) {
         err << "lapidary-mesh: " << e.what() << "\n" << Usage();
         return kBadInput;

@@ -138,6 +138,9 @@ TEST_F(MeshToolTest, BadInputIsReportedAndWritesNothing) {
         {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", (dir / "no/such/dir.obj").string()},
         {"crop", cube, "--point", "0,0,0", "--normal", "0,1,0", "--right", out},
         {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--no-fill", "--left", out},
+        {"cut", cube, "--point", "5e-46,0.5,0.5", "--normal", "0,1,0", "--left", out},
+        {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", out, "--right", "/dev/null"},
+        {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", out, "--right", dir.string()},
     };
     for (const auto& args : cases) {
         const Result r = Run(args);
@@ -150,6 +153,21 @@ TEST_F(MeshToolTest, BadInputIsReportedAndWritesNothing) {
         EXPECT_EQ(r.out, "") << joined;
         EXPECT_FALSE(fs::exists(out)) << joined;
     }
+}
+
+// Messages that say what is wrong; a device given as an output is left as it is.
+TEST_F(MeshToolTest, OutputsAreRegularFilesAndFailedWritesFail) {
+    const std::string cube = File("cube.obj", kQuadCube);
+    EXPECT_THAT(Run({"cut", cube, "--point", "5e-46,0.5,0.5", "--normal", "0,1,0"}).err,
+                ::testing::HasSubstr("--point: 5e-46 is out of a float's range"));
+    EXPECT_THAT(Run({"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", "/dev/null"}).err,
+                ::testing::HasSubstr("/dev/null: not a regular file"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    std::ostringstream err;
+    std::ostream broken(nullptr);  // every write fails, as on a full device
+    EXPECT_EQ(MeshTool::Run({"volume", cube}, broken, err), 1);
+    EXPECT_THAT(err.str(), ::testing::HasSubstr("cannot write the result"));
 }
 
 // Concave sections, holes and several outlines through `cut` and `slice`, near the origin and 1,000
