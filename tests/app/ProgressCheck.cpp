@@ -13,7 +13,7 @@
 //     While one copy plays, a second one on the same data directory must refuse to start with status 2,
 //     also after the lock file was deleted and from another directory its store is linked into.
 //   progress_check soak LAPIDARY DIR ORDERS
-//     Plays ORDERS orders in one run and reports the resident memory and the time per order of the
+//     Plays ORDERS orders in one run and reports the resident memory and the CPU time per order of the
 //     first and the last 100 orders; fails when memory grew by more than 10 % or the last orders took
 //     more than 1.5 times as long.
 #include <fcntl.h>
@@ -297,6 +297,23 @@ long ResidentKiB(pid_t pid) {
     return 0;
 }
 
+// The CPU time (user and system) the process has used so far, in seconds: the time an order costs
+// without the waits of fsync, which make wall time noisy.
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 int Soak(const std::string& game, const fs::path& dir, int orders) {
     Require(orders >= 200, "a soak needs at least 200 orders");
     fs::remove_all(dir);
@@ -311,15 +328,15 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
     FILE* out = ::fdopen(pipeFds[0], "r");
     std::vector<double> orderSeconds;
     std::vector<long> orderKiB;
-    auto last = Clock::now();
+    double last = CpuSeconds(pid);
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
         const auto line = nlohmann::json::parse(buffer, nullptr, false);
         if (line.is_discarded() || !line.contains("order")) {
             continue;
         }
-        const auto now = Clock::now();
-        orderSeconds.push_back(std::chrono::duration<double>(now - last).count());
+        const double now = CpuSeconds(pid);
+        orderSeconds.push_back(now - last);
         orderKiB.push_back(ResidentKiB(pid));
         last = now;
     }
@@ -348,7 +365,7 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
     const long firstKiB = peak(orderKiB, 0, 100);
     const long lastKiB = peak(orderKiB, n - 100, n);
     std::printf(
-        "soak: %d orders; per order %.1f ms (orders 2-101) and %.1f ms (last 100), ratio %.2f;"
+        "soak: %d orders; CPU time per order %.1f ms (orders 2-101) and %.1f ms (last 100), ratio %.2f;"
         " peak resident %ld KiB (first 100) and %ld KiB (last 100), growth %.1f %%\n",
         orders, firstMs, lastMs, lastMs / firstMs, firstKiB, lastKiB,
         100.0 * static_cast<double>(lastKiB - firstKiB) / static_cast<double>(firstKiB));
