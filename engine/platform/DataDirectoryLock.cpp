@@ -7,20 +7,21 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace Engine {
 
 namespace {
 
 // The descriptor of `path` with an exclusive lock on it; -1 when another holds the lock.
-int LockFile(const std::filesystem::path& path, int flags) {
+int LockFile(const std::filesystem::path& path, int flags, const char* what) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        throw std::runtime_error("Cannot open the lock file '" + path.string() +
-                                 "': " + std::strerror(errno));
+        throw std::runtime_error(std::string("Cannot open ") + what + " '" + path.string() +
+                                 "' for writing: " + std::strerror(errno));
     }
     int result;
     do {
@@ -42,14 +43,14 @@ int LockFile(const std::filesystem::path& path, int flags) {
 std::unique_ptr<DataDirectoryLock> DataDirectoryLock::TryAcquire(const std::filesystem::path& directory,
                                                                  const std::filesystem::path& store) {
     std::filesystem::path path = directory / fileName;
-    const int fd = LockFile(path, O_NOFOLLOW);
+    const int fd = LockFile(path, O_NOFOLLOW, "the lock file");
     if (fd < 0) {
         return nullptr;
     }
     std::unique_ptr<DataDirectoryLock> lock(new DataDirectoryLock(std::move(path), fd));
     if (!store.empty()) {
         // Through whatever link leads to it: the file itself is what two games must not share.
-        lock->_storeFd = LockFile(store, 0);
+        lock->_storeFd = LockFile(store, 0, "the store");
         if (lock->_storeFd < 0) {
             return nullptr;
         }
