@@ -177,6 +177,20 @@ TEST_F(LevelSceneTest, AFingerDraggingTheKnifeUpCutsTheStone) {
     EXPECT_GT(mostSparks, 10) << "the grinding blade throws sparks";
 }
 
+TEST_F(LevelSceneTest, EveryTurnToTheNextFaceSettlesWithinHalfASecond) {
+    Engine::Transform& holder = Find("Stone Holder").transform();
+    auto& faces = *holder.gameObject().GetComponent<Core::Movement::RotateByFaces>();
+    PhysicsSteps(50);
+    const int steps = static_cast<int>(0.5 / Engine::Clock::kPhysicsStep);
+    for (int face = 1; face < faces.GetFacesAmount(); ++face) {
+        faces.RotateNext();
+        const float turn = Engine::Quaternion::Angle(holder.rotation(), faces.TargetRotation());
+        PhysicsSteps(steps);
+        EXPECT_LT(Engine::Quaternion::Angle(holder.rotation(), faces.TargetRotation()), 0.5f)
+            << "face " << face << ": a turn of " << turn << " degrees";
+    }
+}
+
 TEST_F(LevelSceneTest, TheCelebrationThrowsConfettiThatStopsAndFallsAway) {
     auto& faces = *Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>();
     while (faces.GetCurrentFace() != faces.GetFacesAmount() - 1) {
