@@ -9,8 +9,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/math/Rect.h"
 
 namespace Engine {
+class GameObject;
 class GlRenderer;
 class GlSurface;
 class GlfwWindow;
@@ -54,6 +56,11 @@ public:
     // Creates the screenshot directory when missing; the reason when it cannot be used (not a directory,
     // not writable), else empty.
     static std::string PrepareScreenshotDir(const std::filesystem::path& dir);
+
+    // Where a "UI" layer preview is drawn: the rect of the nearest object with a RectTransform at or above
+    // `object`, in screen pixels; for a preview placed in the world (the order card's), a square around
+    // where the main camera sees it. The render system's previewRect while a presenter shows the game.
+    static std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object);
 
 private:
     void Screenshot();
