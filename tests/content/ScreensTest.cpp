@@ -141,7 +141,7 @@ TEST_F(ScreensTest, WheelAndLevelWithoutAnOrderInProgressGoBackToTheOrders) {
         orders->Load();
         orders->All().clear();
         if (c.paidOrder) {
-            auto order = Offer("Ruby", "Princess");
+            auto order = TestSupport::OfferOrder("Ruby", "Princess");
             order->completed = true;
             order->revenue = 400;
             orders->Add(order);

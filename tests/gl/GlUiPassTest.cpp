@@ -184,7 +184,7 @@ TEST_F(GlUiPassTest, ShopLabelsStayInsideTheirRects) {
 }
 
 TEST_F(GlUiPassTest, PrizeBarFillsItsShareOfTheWidth) {
-    Offer("Ruby", "Princess");
+    TestSupport::OfferOrder("Ruby", "Princess");
     auto orders = Content::Catalogues::AcceptedOrders();
     orders->Add(Management::OrderFactory::OrderOnOffer());
     orders->Save();
