@@ -19,6 +19,7 @@
 #include "management/OrderFactory.h"
 #include "ui/CashPanel.h"
 #include "ui/OrderPanel.h"
+#include "ui/SceneNotice.h"
 
 namespace Content {
 
@@ -110,6 +111,12 @@ void BuildOrdersScene(Engine::World& world) {
     slide.onFinished.AddListener(&redraw, &Core::LoadScene::Load);
 
     UiKit::CashPanel(root);
+
+    // Why the player was sent back here, when a screen did.
+    Engine::Image& strip = UiKit::Panel(root, "Scene Notice", {{0.5f, 0.95f}, {1000, 120}}, UiKit::kPanel);
+    auto& notice = strip.gameObject().AddComponent<UI::SceneNotice>();
+    notice.panel = &strip.gameObject();
+    notice.text = &UiKit::Label(strip.transform(), "Scene Notice Text", "", {{0.5f, 0.5f}, {960, 100}});
 
     UiKit::LoadOnClick(
         UiKit::Button(root, "Shop Button", "Shop", EdgeBar({0.27f, 0.06f}, {440, 140}), UiKit::kSecondary),

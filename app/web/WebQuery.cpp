@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonNesting.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -32,6 +33,7 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
                              const Engine::Rect& canvas) {
     nlohmann::json names;
     try {
+        Engine::JsonNesting::Check(request);
         names = nlohmann::json::parse(request).at("names");
         if (!names.is_array()) {
             throw std::runtime_error("\"names\" is not an array");

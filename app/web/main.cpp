@@ -84,7 +84,7 @@ bool RunsInBrowser() {
 }
 
 // Preferences, saved files and vibration: the browser's own (localStorage, navigator.vibrate); under
-// Node.js, which has no localStorage, in memory for the run. Finishes what a closed tab left pending.
+// Node.js, which has no localStorage, in memory for the run.
 void InstallStores(bool browser) {
     if (!browser) {
         Engine::Platform::SetFiles(std::make_unique<Engine::MemoryFileSystem>());
@@ -94,7 +94,13 @@ void InstallStores(bool browser) {
     Engine::Platform::SetFiles(std::make_unique<Engine::WebFileSystem>());
     Engine::Platform::SetPreferences(std::make_unique<Engine::WebPreferenceStore>());
     Engine::Platform::SetVibration(std::make_unique<Engine::WebVibrator>());
-    if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
+}
+
+// Writes what a closed tab left pending, each save checked as a load of its catalogue would check it
+// (after the catalogues are registered).
+void FinishPendingSaves() {
+    if (const int finished = Engine::Platform::Preferences().FinishPending(
+            Engine::Platform::Files(), Content::Catalogues::CheckSavedFile);
         finished > 0) {
         Engine::Log::Info(Engine::Log::Format("Finished {0} saves an earlier visit left pending", finished));
     }
@@ -232,6 +238,14 @@ int main(int argc, char** argv) {
     Engine::Random::Shared().Seed(seed);
     Content::Catalogues::Register();
     Content::Sounds::Register();
+    try {
+        FinishPendingSaves();
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        game.reset();
+        lapidary_game_over(1);
+        return 1;
+    }
 
     game->presenter = std::make_unique<Presenter>(app, game->options, nullptr);
     if (options->audio.value_or(options->headless ? "null" : "openal") == "openal") {
