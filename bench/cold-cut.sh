@@ -26,9 +26,9 @@ cold() {
     done
     # On a loaded machine the wall time waits for the processor too: the CPU time is printed beside it.
     cpu=$(echo "$cpus" | tr ' ' '\n' | sed '/^$/d' | sort -g |
-        awk '{ t[NR] = $1 } END { printf "cpu fastest %8.2f ms  median %8.2f ms", t[1], t[int((NR + 1) / 2)] }')
+        awk '{ t[NR] = $1 } END { printf "cpu fastest %8.3f ms  median %8.3f ms", t[1], t[int((NR + 1) / 2)] }')
     echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -g |
-        awk -v name="$filter" -v cpu="$cpu" '{ t[NR] = $1 } END { printf "%-48s fastest %8.2f ms  median %8.2f ms  %s  (%d runs)\n", name, t[1], t[int((NR + 1) / 2)], cpu, NR }'
+        awk -v name="$filter" -v cpu="$cpu" '{ t[NR] = $1 } END { printf "%-48s fastest %8.3f ms  median %8.3f ms  %s  (%d runs)\n", name, t[1], t[int((NR + 1) / 2)], cpu, NR }'
 }
 
 mesh="$build/bench/lapidary_bench_mesh"
