@@ -48,6 +48,8 @@ private:
     bool Tap(const char* objectName);
     void PlayKnife();
     void ReportScoredOrder();
+    // One line for a level taken up where it was left: order, cuts, face and the rebuilt stone.
+    void ReportResumedLevel();
     bool InterstitialShowing() const;
 
     Engine::Application& _app;
@@ -69,6 +71,7 @@ private:
     int _targetStone = -1;
     int _swipeFrames = 0;
     bool _levelReported = false;
+    bool _resumeReported = false;
 
     Stroke _stroke = Stroke::Waiting;
     Engine::Vector2 _finger;
