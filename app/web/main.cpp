@@ -19,6 +19,7 @@
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
+#include "content/StorageRecovery.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/audio/AudioSystem.h"
@@ -215,6 +216,7 @@ int main(int argc, char** argv) {
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::Shared().Seed(seed);
     Content::Catalogues::Register();
+    Content::StorageRecovery::Tell(Content::StorageRecovery::CheckCatalogues());
     Content::Sounds::Register();
 
     game->presenter = std::make_unique<Presenter>(app, game->options, nullptr);

@@ -1,5 +1,7 @@
 #include "engine/platform/SaveStatus.h"
 
+#include <utility>
+
 #include "engine/platform/Log.h"
 #include "engine/platform/SaveError.h"
 
@@ -12,6 +14,12 @@ void SaveStatus::NoteFailure(const std::exception& error) {
     _notice = "Could not save: " + (saveError != nullptr ? saveError->reason() : std::string("write failed"));
     _lastError = error.what();
     Log::Error(_notice + " (" + _lastError + ")");
+}
+
+void SaveStatus::Tell(std::string notice) {
+    ++_noticeId;
+    _notice = std::move(notice);
+    Log::Warning(_notice);
 }
 
 void SaveStatus::Clear() {

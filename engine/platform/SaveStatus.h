@@ -14,6 +14,10 @@ public:
     // "write failed" for any other error.
     void NoteFailure(const std::exception& error);
 
+    // Makes `notice` current without counting a failure: news about the saved data for the player
+    // (what could not be read at start). Logged as a warning.
+    void Tell(std::string notice);
+
     bool AnyFailed() const { return _failures > 0; }
     int Failures() const { return _failures; }
     // The notice of the last failure; empty when none failed.
