@@ -42,21 +42,75 @@ function parseArgs(argv) {
   return args;
 }
 
-// A static server for the site on 127.0.0.1, port chosen by the system.
-function serve(site) {
+// A static server for the site on 127.0.0.1, port chosen by the system, as make serve serves it: a
+// pre-compressed copy (.br, .gz) when the browser accepts it, with its Content-Encoding. With `shape`
+// ({bytesPerSecond, latencyMs}) every response waits the latency, then goes out at that rate, like a
+// mobile link. server.requests counts the requests and the bytes sent per path.
+function serve(site, shape) {
+  const requests = {};
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
+    const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const name = pathname.replace(/\/$/, '/index.html');
     const file = path.join(site, path.normalize(name));
     if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
     }
-    const body = fs.readFileSync(file);
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                              'Content-Length': body.length });
-    response.end(body);
+    const accepted = String(request.headers['accept-encoding'] || '');
+    let body = null;
+    const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                      'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' };
+    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+        body = fs.readFileSync(file + suffix);
+        headers['Content-Encoding'] = encoding;
+        break;
+      }
+    }
+    body = body || fs.readFileSync(file);
+    headers['Content-Length'] = body.length;
+    const entry = requests[pathname] || (requests[pathname] = { count: 0, bytes: 0 });
+    entry.count += 1;
+    entry.bytes += body.length;
+    if (!shape) {
+      response.writeHead(200, headers);
+      response.end(body);
+      return;
+    }
+    setTimeout(() => {
+      response.writeHead(200, headers);
+      sending.push({ response, body, sent: 0 });
+      if (!ticker) {
+        ticker = setInterval(tick, 10);
+      }
+    }, shape.latencyMs);
   });
+  // The link: every 10 ms its share of bytes, split between the responses under way.
+  const sending = [];
+  let ticker = null;
+  const tick = () => {
+    let budget = shape.bytesPerSecond / 100;
+    while (budget >= 1 && sending.length > 0) {
+      const share = Math.max(1, Math.floor(budget / sending.length));
+      for (const s of [...sending]) {
+        const n = Math.min(share, s.body.length - s.sent);
+        s.response.write(s.body.subarray(s.sent, s.sent + n));
+        s.sent += n;
+        budget -= n;
+        if (s.sent >= s.body.length) {
+          s.response.end();
+          sending.splice(sending.indexOf(s), 1);
+        }
+      }
+    }
+    if (sending.length === 0) {
+      clearInterval(ticker);
+      ticker = null;
+    }
+  };
+  server.on('close', () => clearInterval(ticker));
+  server.requests = requests;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -106,6 +160,44 @@ function nativeLines(args, orders, seed) {
 }
 
 const checks = {
+  // A first visit on a phone over a mobile link shaped at the server (9 Mbit/s, 40 ms, the page's CPU
+  // slowed 4x): each file is downloaded once, the bytes on the wire and the time to the first frame.
+  async firstVisit(context, base, args, figures) {
+    const server = await serve(args.site, { bytesPerSecond: 9e6 / 8, latencyMs: 40 });
+    try {
+      const shaped = 'http://127.0.0.1:' + server.address().port;
+      const page = await context.newPage();
+      const log = watch(page, 'firstVisit');
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await page.goto(shaped + '/index.html');
+      await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 120000 });
+      const firstFrameMs = await page.evaluate(() => window.lapidaryFirstFrame);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      // Once the offline copy is complete (or a while, for a page without the signal).
+      await page.waitForFunction(() => window.lapidaryOfflineReady === true, null, { timeout: 30000 })
+        .catch(() => page.waitForTimeout(5000));
+      const files = {};
+      let bytes = 0;
+      for (const [name, entry] of Object.entries(server.requests)) {
+        files[name] = entry;
+        bytes += entry.bytes;
+      }
+      figures.firstVisit = { firstFrameMs: Math.round(firstFrameMs), bytes: bytes, files: files };
+      const twice = Object.entries(files).filter(([name, e]) => e.count > 1 && name !== '/');
+      if (twice.length > 0 || (files['/'] && files['/index.html'])) {
+        throw new Error('downloaded more than once: ' + JSON.stringify(files));
+      }
+      if (process.env.LAPIDARY_FIRST_VISIT_GOALS !== '0' && (firstFrameMs > 3000 || bytes > 1e6)) {
+        throw new Error('first visit: ' + Math.round(firstFrameMs) + ' ms to the first frame and ' + bytes +
+                        ' bytes (goals: 3000 ms, 1000000 bytes)');
+      }
+      return log;
+    } finally {
+      server.close();
+    }
+  },
+
   // The page on a phone: full-screen canvas at the capped pixel ratio, drawn, and the query hook answers.
   async page(context, base, args, figures) {
     const page = await context.newPage();
