@@ -69,8 +69,18 @@ function serve(site, shape) {
       }
     }
     body = body || fs.readFileSync(file);
+    // Revalidation, as static hosts answer it: an unchanged file costs a 304 and no body.
+    const etag = '"' + body.length + '-' + fs.statSync(file).mtimeMs.toFixed(0) + '-' +
+                 (headers['Content-Encoding'] || 'identity') + '"';
+    headers['ETag'] = etag;
+    const entry = requests[pathname] || (requests[pathname] = { count: 0, bytes: 0, revalidated: 0 });
+    if (request.headers['if-none-match'] === etag) {
+      entry.revalidated += 1;
+      response.writeHead(304, { 'ETag': etag, 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' });
+      response.end();
+      return;
+    }
     headers['Content-Length'] = body.length;
-    const entry = requests[pathname] || (requests[pathname] = { count: 0, bytes: 0 });
     entry.count += 1;
     entry.bytes += body.length;
     if (!shape) {
@@ -324,14 +334,22 @@ const checks = {
         const image = await createImageBitmap(await response.blob());
         return { sizes: icon.sizes, actual: image.width + 'x' + image.height };
       }));
-      return { name: m.name, orientation: m.orientation, icons: icons };
+      const shots = await Promise.all((m.screenshots || []).map(async (shot) => {
+        const image = await createImageBitmap(await (await fetch(shot.src)).blob());
+        return { sizes: shot.sizes, actual: image.width + 'x' + image.height };
+      }));
+      return { id: m.id, name: m.name, orientation: m.orientation, icons: icons, shots: shots,
+               maskable: m.icons.some((icon) => icon.purpose.split(' ').includes('maskable')) };
     });
-    if (manifest.name !== 'Lapidary' || manifest.orientation !== 'portrait' ||
-        manifest.icons.length !== 2 || manifest.icons.some((i) => i.sizes !== i.actual)) {
+    if (manifest.name !== 'Lapidary' || manifest.orientation !== 'portrait' || !manifest.id ||
+        !manifest.maskable || manifest.icons.length < 2 || manifest.shots.length !== 2 ||
+        [...manifest.icons, ...manifest.shots].some((i) => i.sizes !== i.actual)) {
       throw new Error('manifest: ' + JSON.stringify(manifest));
     }
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    // The worker completes the offline copy once the game has drawn.
+    await page.waitForFunction(() => window.lapidaryOfflineReady === true, null, { timeout: 30000 });
     await context.setOffline(true);
     const fromWorker = [];
     page.on('response', (response) => {
