@@ -299,6 +299,19 @@ const checks = {
     if (shown.status !== 2 || !shown.overlay || !/stopped/.test(shown.text)) {
       throw new Error('a bad seed: ' + JSON.stringify(shown));
     }
+    // The error screen resets the saved game after a second tap; copies kept aside stay.
+    await page.evaluate(() => {
+      localStorage.setItem('lapidary/preferences', '{}');
+      localStorage.setItem('lapidary/preferences.damaged', 'x');
+    });
+    await page.click('#reset');
+    const asked = await page.evaluate(() => localStorage.getItem('lapidary/preferences'));
+    await Promise.all([page.waitForEvent('load'), page.click('#reset-confirm')]);
+    const left = await page.evaluate(() => [localStorage.getItem('lapidary/preferences'),
+                                            localStorage.getItem('lapidary/preferences.damaged')]);
+    if (asked !== '{}' || left[0] !== null || left[1] !== 'x') {
+      throw new Error('reset game data: before the confirmation ' + asked + ', after ' + JSON.stringify(left));
+    }
     return log;
   },
 
@@ -462,6 +475,7 @@ const checks = {
     // stopper ends the stroke, then lifted; until the level is scored.
     const levelEnd = Date.now() + 300000;
     let strokes = 0;
+    let resumedAt = null;
     for (;;) {
       const q = await query(['Finish Panel', 'Continue Button']);
       if (q.elements['Finish Panel'] && q.elements['Finish Panel'].active) {
@@ -496,6 +510,26 @@ const checks = {
       if (strokes === 3) {
         await shot('level');
       }
+      if (strokes === 4) {
+        // A reload in the middle of the level: the order screen offers the cut, which goes on with the
+        // same stone at the same face.
+        const settled = await waitFor([], (a) => a.knife && a.knife.resting && !a.knife.dragged && a.stone);
+        await page.waitForTimeout(600);
+        const before = (await query([])).stone;
+        await page.reload();
+        await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+        await waitFor(['Continue Cut Button', 'Play Button'], usable('Continue Cut Button'));
+        await shot('resume-offer');
+        await tap('Continue Cut Button');
+        const resumed = (await waitFor([], (a) => a.scene === 'Level' && a.stone)).stone;
+        if (!resumed.resumed || resumed.vertices !== before.vertices || resumed.volume !== before.volume ||
+            resumed.face !== before.face || !settled) {
+          throw new Error('resumed ' + JSON.stringify(resumed) + ', left ' + JSON.stringify(before));
+        }
+        await page.waitForTimeout(800);
+        await shot('resumed');
+        resumedAt = before;
+      }
     }
     await shot('finish');
     await tap('Continue Button');
@@ -524,6 +558,34 @@ const checks = {
       throw new Error('a reload lost progress: cash ' + reloaded.elements['Cash Amount'].text + ' (was ' + cash +
                       '), storage ' + JSON.stringify(kept) + ' (was ' + JSON.stringify(saved) + ')');
     }
+
+    // A damaged item is kept aside and started afresh, the rest kept, and the player told: first the
+    // accepted orders (the cash stays), then the preferences (the orders stay).
+    const recover = async (key, expected) => {
+      const intact = await storage();
+      await page.evaluate((k) => localStorage.setItem(k, '{"list":[{"hash":'), key);
+      await page.reload();
+      await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+      const q = await waitFor([], (a) => a.notice !== null, 10000);
+      await shot('recovered-' + key.replace(/\W+/g, '-'));
+      const now = await storage();
+      const aside = now[key + '.damaged'];
+      if (!expected.test(q.notice) || aside !== '{"list":[{"hash":') {
+        throw new Error(key + ' damaged: notice ' + JSON.stringify(q.notice) + ', kept aside ' + aside);
+      }
+      return { intact, now };
+    };
+    const orders = await recover('lapidary/file/AcceptedOrders.json', /Could not read your accepted orders/);
+    const afterOrders = await toOrders();
+    if (afterOrders.elements['Cash Amount'].text !== cash ||
+        orders.now['lapidary/preferences'] !== orders.intact['lapidary/preferences']) {
+      throw new Error('the cash went with the damaged orders: ' + afterOrders.elements['Cash Amount'].text);
+    }
+    const prefs = await recover('lapidary/preferences', /Could not read your settings and cash/);
+    if (prefs.now['lapidary/file/AcceptedOrders.json'] !== prefs.intact['lapidary/file/AcceptedOrders.json'] ||
+        prefs.now['lapidary/file/AcceptedOrders.json.damaged'] === undefined) {
+      throw new Error('the orders went with the damaged preferences: ' + JSON.stringify(prefs.now));
+    }
     await page.close();
 
     // A new browser context: nothing saved, the first-launch cash.
@@ -546,7 +608,55 @@ const checks = {
     } finally {
       await fresh.close();
     }
-    console.log('     touchOrder: ' + strokes + ' strokes, cash ' + cash);
+    console.log('     touchOrder: ' + strokes + ' strokes (reloaded after 4, at face ' + resumedAt.face + '), cash ' +
+                cash);
+    return log;
+  },
+
+  // Two tabs of the game and the audio in the background: sound is suspended while the page is hidden
+  // and resumed when shown; a second tab waits while the first plays and takes the game with "Play
+  // here" while the first is frozen; the first, resumed, has stopped and offers "Play here", which
+  // takes the game back and stops the second.
+  async tabs(context, base, args) {
+    const first = await context.newPage();
+    const log = watch(first, 'tabs');
+    await first.goto(base + '/index.html');
+    await first.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    await first.touchscreen.tap(20, 20);  // a tap starts the audio
+    await first.waitForFunction(() => window.lapidaryAudioStates().includes('running'), null, { timeout: 10000 });
+    const setHidden = (hidden) => first.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await first.waitForFunction(() => !window.lapidaryAudioStates().includes('running'), null, { timeout: 5000 });
+    await setHidden(false);
+    await first.waitForFunction(() => window.lapidaryAudioStates().includes('running'), null, { timeout: 5000 });
+
+    const second = await context.newPage();
+    const secondLog = watch(second, 'tabs (second)');
+    await second.goto(base + '/index.html');
+    await second.waitForFunction(() => window.lapidaryStatus === 'waiting', null, { timeout: 10000 });
+    await second.waitForSelector('#play-here', { timeout: 5000 });
+    await second.screenshot({ path: path.join(args.artifacts, 'tabs-waiting.png') });
+    // Frozen by the browser without its freeze event (as CDP freezes it), the first tab keeps the lock:
+    // "Play here" takes it.
+    const firstCdp = await context.newCDPSession(first);
+    await firstCdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await second.click('#play-here');
+    await second.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    await firstCdp.send('Page.setWebLifecycleState', { state: 'active' });
+    await first.waitForFunction(() => window.lapidaryStatus === 'elsewhere', null, { timeout: 10000 });
+    const frames = await first.evaluate(() => window.lapidaryFrames.length);
+    await first.waitForTimeout(300);
+    if (await first.evaluate(() => window.lapidaryFrames.length) !== frames) {
+      throw new Error('the first tab plays on after the second took the game');
+    }
+    await first.screenshot({ path: path.join(args.artifacts, 'tabs-elsewhere.png') });
+    await Promise.all([first.waitForEvent('load'), first.click('#play-here')]);
+    await first.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    await second.waitForFunction(() => window.lapidaryStatus === 'elsewhere', null, { timeout: 10000 });
+    log.errors.push(...secondLog.errors);
     return log;
   },
 
