@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "content/Catalogues.h"
+#include "engine/analytics/AnalyticsReporter.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PreferenceStore.h"
@@ -103,8 +104,11 @@ void StorageRecovery::Reset() {
          {Catalogues::AcceptedOrders()->FileName(), Catalogues::GemMaterials()->FileName(),
           Catalogues::GemShapes()->FileName(), Catalogues::JewelryMaterials()->FileName(),
           Catalogues::JewelryShapes()->FileName(), Catalogues::RawStoneShapes()->FileName(),
-          Game::Progress::CutRecord::fileName, std::string("analytics.jsonl")}) {
+          Game::Progress::CutRecord::fileName}) {
         files.Remove(name);
+    }
+    for (int age = 0; age < Engine::AnalyticsReporter::Shared().segments; ++age) {
+        files.Remove(Engine::AnalyticsReporter::SegmentName(age));
     }
     Catalogues::Register();
     Engine::Log::Info("Game data reset");
