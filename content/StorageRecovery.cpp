@@ -100,11 +100,10 @@ void StorageRecovery::Reset() {
     // Pending saves are written first, so that none comes back in place of a removed file.
     store.FinishPending(files);
     store.DeleteAll();
-    for (const auto& name :
-         {Catalogues::AcceptedOrders()->FileName(), Catalogues::GemMaterials()->FileName(),
-          Catalogues::GemShapes()->FileName(), Catalogues::JewelryMaterials()->FileName(),
-          Catalogues::JewelryShapes()->FileName(), Catalogues::RawStoneShapes()->FileName(),
-          Game::Progress::CutRecord::fileName}) {
+    for (const auto& name : {Catalogues::AcceptedOrders()->FileName(), Catalogues::GemMaterials()->FileName(),
+                             Catalogues::GemShapes()->FileName(), Catalogues::JewelryMaterials()->FileName(),
+                             Catalogues::JewelryShapes()->FileName(),
+                             Catalogues::RawStoneShapes()->FileName(), Game::Progress::CutRecord::fileName}) {
         files.Remove(name);
     }
     for (int age = 0; age < Engine::AnalyticsReporter::Shared().segments; ++age) {

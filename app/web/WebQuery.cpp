@@ -2,16 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/StartScene.h"
+#include "core/meshes/MeshVolume.h"
+#include "core/movement/RotateByFaces.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "content/StartScene.h"
-#include "core/meshes/MeshVolume.h"
-#include "core/movement/RotateByFaces.h"
-#include "engine/render/MeshFilter.h"
 #include "game/MeshCutterV2.h"
 #include "game/controls/KnifeTouchDrag.h"
 #include "game/progress/CutProgress.h"

@@ -174,7 +174,8 @@ EMSCRIPTEN_KEEPALIVE void lapidary_set_hidden(int hidden) {
     if (hidden != 0) {
         // The grind stops as when the knife leaves the stone, rather than sounding on once shown again.
         for (Engine::GameObject* knife : game->app.world().FindGameObjectsWithTag("Slicer")) {
-            if (auto* grind = knife->GetComponent<Engine::AudioSource>(); grind != nullptr && grind->isPlaying()) {
+            if (auto* grind = knife->GetComponent<Engine::AudioSource>();
+                grind != nullptr && grind->isPlaying()) {
                 grind->Stop();
             }
         }
