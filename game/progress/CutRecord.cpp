@@ -136,8 +136,12 @@ std::optional<CutRecord> CutRecord::Load() {
 }
 
 void CutRecord::Save() const {
-    const Engine::FileChange change{fileName, Text()};
-    Engine::Platform::Preferences().Commit({}, std::span(&change, 1), Engine::Platform::Files());
+    try {
+        Engine::Platform::Files().WriteWithoutSync(fileName, Text());
+    } catch (const std::exception& error) {
+        Engine::Platform::Saves().NoteFailure(error);
+        throw;
+    }
 }
 
 void CutRecord::Discard() {

@@ -15,8 +15,10 @@ namespace Game::Progress {
 // space and in order. The cutter is deterministic, so the planes applied to the raw stone give the same
 // stone again; its volume and vertex count after the last cut are kept to tell.
 //
-// Stored as the file "CutInProgress.json" through the preference store's commit point (so a crash
-// leaves the previous record or this one, never a torn one).
+// Stored as the file "CutInProgress.json", replaced atomically at each save but not synced to the disk:
+// it moves no cash, and a save per cut must not stall the frame. A crash of the game leaves the previous
+// record or this one; one torn by a power cut is set aside by Load. A copy a commit of the preference
+// store left pending is read first.
 struct CutRecord {
     static inline const std::string fileName = "CutInProgress.json";
 

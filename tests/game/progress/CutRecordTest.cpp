@@ -87,8 +87,8 @@ TEST_F(CutRecordTest, ParseRefusesWhatIsNoRecord) {
     }
 }
 
-// Saved, it is read back; a damaged one is kept aside and counts as none; discarded, it is gone, a
-// pending copy included.
+// Saved, it is read back; a failed save keeps the last one; a damaged one is kept aside and counts as
+// none; discarded, it is gone, a pending copy included.
 TEST_F(CutRecordTest, LoadSaveAndDiscard) {
     EXPECT_FALSE(CutRecord::Load().has_value());
     const CutRecord record = Sample();
@@ -96,10 +96,18 @@ TEST_F(CutRecordTest, LoadSaveAndDiscard) {
     ASSERT_TRUE(CutRecord::Load().has_value());
     EXPECT_EQ(CutRecord::Load()->planes.size(), 2u);
 
-    files.failWrites = true;
     CutRecord newer = record;
     newer.face = 6;
-    newer.Save();  // the journal holds it while the file cannot be written
+    files.failWrites = true;
+    EXPECT_THROW(newer.Save(), std::exception);
+    EXPECT_TRUE(Engine::Platform::Saves().AnyFailed());
+    files.failWrites = false;
+    EXPECT_EQ(CutRecord::Load()->face, 5) << "the last saved record stays";
+
+    // A copy a commit left pending is newer than the file; discarding drops it too.
+    const Engine::FileChange change{CutRecord::fileName, newer.Text()};
+    files.failWrites = true;
+    prefs.Commit({}, std::span(&change, 1), files);
     files.failWrites = false;
     ASSERT_TRUE(CutRecord::Load().has_value());
     EXPECT_EQ(CutRecord::Load()->face, 6);
