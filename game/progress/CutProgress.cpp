@@ -5,6 +5,7 @@
 
 #include "core/meshes/MeshVolume.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/MeshFilter.h"
 
 namespace Game::Progress {
@@ -79,8 +80,8 @@ void CutProgress::Save() {
     try {
         _record->Save();
     } catch (const std::exception& error) {
-        // Noted for the player by the store; the level plays on, resumable from the last saved cut.
-        Engine::Log::Warning(std::string("Could not save the cut in progress: ") + error.what());
+        // Told to the player; the level plays on, resumable from the last saved cut.
+        Engine::Platform::Saves().NoteFailure(error);
     }
 }
 

@@ -136,12 +136,7 @@ std::optional<CutRecord> CutRecord::Load() {
 }
 
 void CutRecord::Save() const {
-    try {
-        Engine::Platform::Files().WriteWithoutSync(fileName, Text());
-    } catch (const std::exception& error) {
-        Engine::Platform::Saves().NoteFailure(error);
-        throw;
-    }
+    Engine::Platform::Files().WriteWithoutSync(fileName, Text());
 }
 
 void CutRecord::Discard() {

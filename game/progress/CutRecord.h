@@ -36,7 +36,7 @@ struct CutRecord {
     // The saved record; nullopt when there is none. One that cannot be read is kept aside under
     // "CutInProgress.json.damaged", logged and counts as none.
     static std::optional<CutRecord> Load();
-    // Throws when nothing could be saved (the failure is noted in Engine::Platform::Saves()).
+    // Throws std::runtime_error naming the file when it cannot be written; the last record stays.
     void Save() const;
     // No record left; a failure is logged only (a stale record is never resumed for another order).
     static void Discard();

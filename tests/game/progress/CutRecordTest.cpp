@@ -99,8 +99,7 @@ TEST_F(CutRecordTest, LoadSaveAndDiscard) {
     CutRecord newer = record;
     newer.face = 6;
     files.failWrites = true;
-    EXPECT_THROW(newer.Save(), std::exception);
-    EXPECT_TRUE(Engine::Platform::Saves().AnyFailed());
+    EXPECT_THROW(newer.Save(), std::runtime_error);
     files.failWrites = false;
     EXPECT_EQ(CutRecord::Load()->face, 5) << "the last saved record stays";
 
