@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Clock.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -61,6 +62,21 @@ constexpr float kGreenZoneDepth = 0.36f;
 // The result gem on the completion screen: left of the revenue, seen from the level's camera.
 constexpr Engine::Vector3 kResultGemPosition{-0.95f, -0.96f, 0};
 constexpr float kResultGemTurnRate = 45;  ///< Degrees per second.
+// The finger's movement per physics step taken at face value, in layout units: 4 screen heights per
+// second, above any stroke a finger makes (a step may carry two frames' movement).
+constexpr float kLayoutHeight = 1920;
+constexpr float kFingerStepLimit = 4 * kLayoutHeight * static_cast<float>(Engine::Clock::kPhysicsStep);
+constexpr float kFaceTurnRate = 12;  ///< Of the remaining turn per second: settled within half a second.
+
+// The knife's speed per layout unit of finger movement in one physics step, so that it covers on the
+// screen what the finger does: the world height a layout unit spans at the knife's depth, in one step.
+float KnifeSpeed(const Engine::GameObject& camera, Engine::Vector3 knife) {
+    const Engine::Transform& eye = camera.transform();
+    const float depth = Engine::Vector3::Dot(knife - eye.position(), eye.forward());
+    const float fov = camera.GetComponent<Engine::Camera>()->fieldOfView * Engine::Mathf::Deg2Rad;
+    const float screenHeight = 2 * depth * Engine::Mathf::Tan(fov * 0.5f);
+    return screenHeight / kLayoutHeight / static_cast<float>(Engine::Clock::kPhysicsStep);
+}
 
 Engine::GameObject& Box(Engine::World& world, const char* name, Engine::Vector3 position,
                         Engine::Vector3 size, const char* tag, bool trigger) {
@@ -177,6 +193,7 @@ void BuildLevelScene(Engine::World& world) {
     inspect.enabled = false;
     Engine::GameObject& holder = world.CreateObject("Stone Holder", &inspector.transform());
     auto& faces = holder.AddComponent<Core::Movement::RotateByFaces>();
+    faces.rotationSpeed = kFaceTurnRate;
     auto& rawStone = holder.AddComponent<Game::Instantiating::InstantiateRawStone>();
     rawStone.acceptedOrders = orders;
     auto& projection = holder.AddComponent<Game::Instantiating::InstantiateGemShape>();
@@ -205,9 +222,10 @@ void BuildLevelScene(Engine::World& world) {
     drag.stopperTag = "Stopper";
     drag.victimTag = "Gem";
     drag.afterTouchStopperDelay = 0.3f;
-    drag.velocityLimit = 4;
-    drag.moveSpeed = 0.25f;
-    drag.rollbackSpeed = 3;
+    drag.referenceHeight = kLayoutHeight;
+    drag.moveSpeed = KnifeSpeed(camera, knife.transform().position());
+    drag.velocityLimit = kFingerStepLimit;
+    drag.rollbackSpeed = 8;
     // The steel blade the player sees, a little tilted towards the camera so its face catches the light.
     Engine::GameObject& blade = world.CreateObject("Knife Blade", &knife.transform());
     blade.transform().SetLocalRotation(Engine::Quaternion::Euler(-12, 0, 0));
@@ -237,10 +255,19 @@ void BuildLevelScene(Engine::World& world) {
     cutter.knifePlane = &knifePlane;
     // No movement threshold: a knife held against the stone at the height of its last cut must still cut.
     cutter.sliceThreshold = 0;
+    // A cut at every step of contact, so that the blade goes through the stone about as fast as a quick
+    // finger moves it.
+    cutter.countToSlice = 1;
 
     Box(world, "Top Stopper", {0, kStoneHeight + 1.2f, 0}, {3, 0.1f, 3}, "Stopper", false);
     Engine::GameObject& greenZone = Box(world, "Green Zone", {0, kStoneHeight - kGreenZoneDepth + 0.05f, 0},
                                         {3, 0.1f, 3}, "Stopper", true);
+    // Above the green zone up to the top stopper: a quick stroke can carry the knife past the thin zone
+    // between two physics steps, and must still count as having reached it.
+    const float reachBottom = kStoneHeight - kGreenZoneDepth + 0.1f;
+    const float reachTop = kStoneHeight + 1.15f;
+    Box(world, "Green Zone Reach", {0, (reachBottom + reachTop) * 0.5f, 0}, {3, reachTop - reachBottom, 3},
+        "Stopper", true);
     // Where letting go ends a stroke: a translucent green band across the stone.
     Engine::GameObject& band = world.CreateObject("Green Zone Band", &greenZone.transform());
     band.AddComponent<Engine::MeshFilter>().sharedMesh =

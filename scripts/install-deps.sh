@@ -25,6 +25,7 @@ packages=(
     fonts-dejavu-core
     xvfb
     xauth
+    xdotool
     python3
     "$@"
 )

@@ -76,6 +76,15 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             options.screenshotEvery = n;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--autoplay-finger") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (text != "careful" && text != "human") {
+                error = "--autoplay-finger is careful or human, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.autoplayFinger = text;
         } else if (arg == "--orders") {
             std::int64_t n = 0;
             if (!value(text)) {
@@ -154,6 +163,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --scene NAME      start in scene NAME\n"
            "  --autoplay        a bot plays through the screens by touch (in SlicerLab: its tools)\n"
            "  --orders N        with --autoplay: stop after N scored orders (default 1)\n"
+           "  --autoplay-finger careful|human  with --autoplay: strokes slow and exact (default), or\n"
+           "                    quick ones at about a screen height per second with short pauses\n"
            "  --audio openal|null  sound through OpenAL's default device, or none (default: none when\n"
            "                    headless); a headless run with sound keeps to real time\n"
            "  --help            show this help\n";

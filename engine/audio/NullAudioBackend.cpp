@@ -21,8 +21,10 @@ void NullAudioBackend::DestroyVoice(Voice voice) {
 
 void NullAudioBackend::Play(Voice voice, Buffer buffer) {
     if (VoiceState* state = Get(voice)) {
-        state->buffer = buffer;
-        state->playing = buffer != 0;
+        // A buffer this backend never made plays nothing, as on a device.
+        const bool known = buffer != 0 && buffer <= _durations.size();
+        state->buffer = known ? buffer : 0;
+        state->playing = known;
         state->position = 0;
         ++state->plays;
     }
@@ -44,6 +46,12 @@ void NullAudioBackend::SetLoop(Voice voice, bool loop) {
 void NullAudioBackend::SetVolume(Voice voice, float volume) {
     if (VoiceState* state = Get(voice)) {
         state->volume = volume;
+    }
+}
+
+void NullAudioBackend::SetPitch(Voice voice, float pitch) {
+    if (VoiceState* state = Get(voice)) {
+        state->pitch = pitch;
     }
 }
 

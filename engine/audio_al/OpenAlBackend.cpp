@@ -139,6 +139,12 @@ void OpenAlBackend::SetVolume(Voice voice, float volume) {
     }
 }
 
+void OpenAlBackend::SetPitch(Voice voice, float pitch) {
+    if (_device->voices.contains(voice)) {
+        alSourcef(voice, AL_PITCH, pitch);
+    }
+}
+
 void OpenAlBackend::SetMute(Voice voice, bool mute) {
     const auto found = _device->voices.find(voice);
     if (found != _device->voices.end()) {

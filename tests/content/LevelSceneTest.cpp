@@ -12,7 +12,10 @@
 #include "core/helpers/SimulateTouchWithMouse.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/analytics/AnalyticsReporter.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RecordingVibrator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -119,8 +122,15 @@ TEST_F(LevelSceneTest, StagesTheOrderAndWiresTheKnifeToCutterAndRotation) {
         world.SendContactStay(knife, With(*stone));
     }
     EXPECT_TRUE(cutter.CanSlice()) << "five contact steps with the stone arm a cut";
+    const std::string faceCount = " / " + std::to_string(faces.GetFacesAmount());
+    EXPECT_EQ(Find("Faces").GetComponent<Engine::Text>()->text, "1" + faceCount);
+    Core::Data::PlayerPreferences::SetVibrationEnabled(true);
+    auto& vibrator = dynamic_cast<Engine::RecordingVibrator&>(Engine::Platform::Vibration());
+    const int vibrations = vibrator.count;
     world.SendContactBegin(knife, With(Find("Top Stopper")));
     EXPECT_EQ(faces.GetCurrentFace(), 1) << "a finished stroke turns the stone to its next face";
+    EXPECT_EQ(vibrator.count, vibrations + 1) << "and the phone buzzes";
+    EXPECT_EQ(Find("Faces").GetComponent<Engine::Text>()->text, "2" + faceCount);
 }
 
 TEST_F(LevelSceneTest, AfterTheLastFaceTheOrderIsScoredPaidAndReported) {
@@ -137,6 +147,9 @@ TEST_F(LevelSceneTest, AfterTheLastFaceTheOrderIsScoredPaidAndReported) {
     EXPECT_EQ(Core::Data::PlayerPreferences::GetCashAmount(), static_cast<float>(order.revenue));
     EXPECT_TRUE(Find("Finish Panel").activeSelf());
     EXPECT_TRUE(world.Find("Confetti") != nullptr);
+    EXPECT_EQ(Find("Scoring").GetComponent<Engine::AudioSource>()->PlayRequests(), 1) << "the chime";
+    EXPECT_EQ(Find("Prize Percentage").GetComponent<Engine::Text>()->text, "20%")
+        << "the prize bar has moved to the first of five orders";
     const std::string analytics = files.Read("analytics.jsonl").value_or("");
     EXPECT_THAT(analytics, ::testing::HasSubstr("\"event\":\"level_start\",\"params\":{\"level\":1}"));
     EXPECT_THAT(analytics, ::testing::HasSubstr(
@@ -162,6 +175,20 @@ TEST_F(LevelSceneTest, AFingerDraggingTheKnifeUpCutsTheStone) {
     }
     EXPECT_GT(knife.GetComponent<Game::MeshCutterV2>()->CutsMade(), 0);
     EXPECT_GT(mostSparks, 10) << "the grinding blade throws sparks";
+}
+
+TEST_F(LevelSceneTest, EveryTurnToTheNextFaceSettlesWithinHalfASecond) {
+    Engine::Transform& holder = Find("Stone Holder").transform();
+    auto& faces = *holder.gameObject().GetComponent<Core::Movement::RotateByFaces>();
+    PhysicsSteps(50);
+    const int steps = static_cast<int>(0.5 / Engine::Clock::kPhysicsStep);
+    for (int face = 1; face < faces.GetFacesAmount(); ++face) {
+        faces.RotateNext();
+        const float turn = Engine::Quaternion::Angle(holder.rotation(), faces.TargetRotation());
+        PhysicsSteps(steps);
+        EXPECT_LT(Engine::Quaternion::Angle(holder.rotation(), faces.TargetRotation()), 0.5f)
+            << "face " << face << ": a turn of " << turn << " degrees";
+    }
 }
 
 TEST_F(LevelSceneTest, TheCelebrationThrowsConfettiThatStopsAndFallsAway) {
