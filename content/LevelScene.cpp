@@ -3,6 +3,7 @@
 #include "content/Catalogues.h"
 #include "content/Effects.h"
 #include "content/Scenes.h"
+#include "content/SlideInClip.h"
 #include "content/Sounds.h"
 #include "content/StartScene.h"
 #include "content/UiKit.h"
@@ -176,6 +177,7 @@ bool FirstLevel(Models::AcceptedOrdersModel& orders) {
 void BuildLevelScene(Engine::World& world) {
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
     world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
     const auto orders = Catalogues::AcceptedOrders();
 
@@ -281,7 +283,8 @@ void BuildLevelScene(Engine::World& world) {
     Engine::Transform& root = canvas.transform();
     auto& facesPanel = canvas.AddComponent<UI::FacesProgressPanel>();
     // Decoration only: the pill lets every touch through to the knife.
-    Engine::Image& facesPill = UiKit::Panel(root, "Faces Panel", {{0.5f, 0.945f}, {380, 120}}, UiKit::kPanel);
+    Engine::Image& facesPill =
+        UiKit::Panel(root, "Faces Panel", EdgeBar({0.5f, 0.945f}, {380, 120}), UiKit::kPanel);
     facesPill.cornerRadius = 60;
     facesPill.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     UiKit::Label(facesPill.transform(), "Faces Caption", "Face", {{0.25f, 0.5f}, {150, 80}}, UiKit::kMuted)
@@ -328,6 +331,7 @@ void BuildLevelScene(Engine::World& world) {
     finishImage.shadow = 0;
     Engine::GameObject& finishPanel = finishImage.gameObject();
     finishPanel.SetActive(false);
+    finishPanel.AddComponent<SlideInClip>();
     auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
     levelFinish.acceptedOrders = orders;
     levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
@@ -367,6 +371,7 @@ void BuildLevelScene(Engine::World& world) {
     prizeBar.animationTime = 1.0f;
     auto& proceed =
         UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.11f}, {600, 130}}, UiKit::kAccept);
+    UiKit::MainAction(proceed);
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
     if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
         if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {

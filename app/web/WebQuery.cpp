@@ -16,6 +16,7 @@
 #include "game/controls/KnifeTouchDrag.h"
 #include "game/progress/CutProgress.h"
 #include "ui/SaveNotice.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 // Screen pixels (origin bottom left) to page CSS pixels (origin top left).
@@ -117,6 +118,7 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
         {"stone", stone},
         {"notice", notice},
         {"screen", {{"width", Engine::Screen::width()}, {"height", Engine::Screen::height()}}},
+        {"fading", UI::ScreenFade::AnyFading()},
         {"elements", elements},
         {"knife", knife}}
         .dump();

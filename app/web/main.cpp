@@ -187,6 +187,16 @@ EMSCRIPTEN_KEEPALIVE void lapidary_set_hidden(int hidden) {
     }
 }
 
+// The page's safe-area insets in canvas pixels (left, top, right, bottom). A bot plays the reference
+// screen, without insets.
+EMSCRIPTEN_KEEPALIVE void lapidary_set_safe_area(double left, double top, double right, double bottom) {
+    if (!game || !game->loop || game->loop->BotPlays()) {
+        return;
+    }
+    Engine::Screen::SetSafeAreaInsets(static_cast<float>(left), static_cast<float>(top),
+                                      static_cast<float>(right), static_cast<float>(bottom));
+}
+
 // Read-only view for tests (WebQuery); the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* lapidary_query(const char* request, double left, double top, double width,
                                                 double height) {
@@ -215,13 +225,19 @@ int main(int argc, char** argv) {
         std::cout << Engine::LaunchOptions::Usage("lapidary");
         return 0;
     }
+    // Files and screenshots have nowhere to go: Node.js plays on memory stores, a page on its storage.
+    if (options->dataDir || options->offscreen || options->screenshotDir) {
+        std::cerr
+            << "lapidary: --data-dir, --offscreen and --screenshot-dir are not available in the browser "
+               "build (it keeps its data in memory under Node.js, in the page's storage in a browser)\n";
+        lapidary_game_over(kExitUsage);
+        return kExitUsage;
+    }
     const bool browser = RunsInBrowser();
     if (!browser) {
         // Node.js: no canvas to draw on, and silent unless a device is asked for (there is none).
         options->headless = true;
     }
-    options->offscreen = false;
-    options->screenshotDir.reset();
 
     game = std::make_unique<WebGame>();
     game->options = *options;

@@ -21,10 +21,13 @@
 #include "engine/ui/Text.h"
 #include "game/controls/CarouselRotate.h"
 #include "game/progress/CutRecord.h"
+#include "game/ui/RawStoneNames.h"
 #include "management/OrderFactory.h"
 #include "models/items/Order.h"
 #include "tests/support/DataTest.h"
+#include "tests/support/content/OfferOrder.h"
 #include "ui/OrderPanel.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 
@@ -78,24 +81,13 @@ protected:
 
     std::string Label(const std::string& name) { return Object(name).GetComponent<Engine::Text>()->text; }
 
-    // An order for the named gem material and shape, offered by the next order screen.
-    std::shared_ptr<Models::Items::Order> Offer(const std::string& material, const std::string& shape) {
-        auto order = std::make_shared<Models::Items::Order>();
-        order->name = "Test Order";
-        order->hash = 4242;
-        order->cost = 350;
-        order->gemMaterial = Content::Catalogues::GemMaterials()->Get(material);
-        order->gemShape = Content::Catalogues::GemShapes()->Get(shape);
-        order->jewelryMaterial = Content::Catalogues::JewelryMaterials()->Get(0);
-        order->jewelryShape = Content::Catalogues::JewelryShapes()->Get(0);
-        order->rawStoneShape = Content::Catalogues::RawStoneShapes()->Get(0);
-        OrderFactory::SetCurrentOrder(order);
-        return order;
-    }
-
+    // Loads the scene and waits for its fade-in, which holds off every press.
     void Enter(const char* scene) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
         PhysicsSteps(2);
+        for (int i = 0; i < 100 && UI::ScreenFade::AnyFading(); ++i) {
+            PhysicsSteps(1);
+        }
     }
 
     int SavedOrders() {
@@ -125,7 +117,7 @@ TEST_F(ScreensTest, StartChoosesWelcomeOnTheFirstLaunchAndTheOrdersAfterwards) {
 }
 
 TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
-    Offer("Ruby", "Princess");
+    TestSupport::OfferOrder("Ruby", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Order Number"), "4242");
     EXPECT_EQ(Label("Order Cost"), "350$");
@@ -137,7 +129,7 @@ TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
 }
 
 TEST_F(ScreensTest, AnOrderNeedingTheShopCannotBeAccepted) {
-    Offer("Diamond", "Princess");
+    TestSupport::OfferOrder("Diamond", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Gem Material"), "Diamond (buy this in shop)");
     Tap("Accept Button");
@@ -147,7 +139,7 @@ TEST_F(ScreensTest, AnOrderNeedingTheShopCannotBeAccepted) {
 }
 
 TEST_F(ScreensTest, DecliningSlidesTheCardAwayAndOffersAnotherOrder) {
-    const auto declined = Offer("Diamond", "Heart");
+    const auto declined = TestSupport::OfferOrder("Diamond", "Heart");
     Enter(Content::kOrdersScene);
     Engine::GameObject* card = &Object("Order Card");
     Tap("Decline Button");
@@ -188,7 +180,7 @@ TEST_F(ScreensTest, BuyingAShapeInTheShopPaysForItAndSavesIt) {
 
 TEST_F(ScreensTest, TheWheelStoresTheStoneInFrontInTheOrder) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
+    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
     orders->Save();
     Enter(Content::kRawStonesScene);
     auto* carousel = Object("Wheel").GetComponent<Game::Controls::CarouselRotate>();
@@ -196,10 +188,18 @@ TEST_F(ScreensTest, TheWheelStoresTheStoneInFrontInTheOrder) {
     Swipe({540, 700}, {0, 150}, 5);
     PhysicsSteps(60);
     EXPECT_EQ(carousel->GetSelectedIndex(), 1);
+    // Every stone is named under it, the one in front lit.
+    const auto* names = Object("Stone Names").GetComponent<UI::RawStoneNames>();
+    const auto shapes = Content::Catalogues::RawStoneShapes();
+    for (int i = 0; i < shapes->Count(); ++i) {
+        ASSERT_NE(names->Label(i), nullptr);
+        EXPECT_EQ(names->Label(i)->text, shapes->Get(i)->name);
+        EXPECT_EQ(names->Label(i)->bold, i == 1) << i;
+    }
     Tap("Confirm Button");
     PhysicsSteps(1);
     orders->Load();
-    EXPECT_EQ(orders->GetLast()->rawStoneShape->name, Content::Catalogues::RawStoneShapes()->Get(1)->name);
+    EXPECT_EQ(orders->GetLast()->rawStoneShape->name, shapes->Get(1)->name);
     EXPECT_EQ(world.ActiveSceneName(), Content::kLevelScene);
 }
 
@@ -259,7 +259,7 @@ float Gap(const std::vector<Engine::Vector2>& a, const std::vector<Engine::Vecto
 
 TEST_F(ScreensTest, EveryStoneOnTheWheelStandsClearOfItsNeighboursAndOfTheCards) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
+    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
     orders->Save();
     Engine::Screen::SetResolution(540, 960);
     Enter(Content::kRawStonesScene);
@@ -284,7 +284,7 @@ TEST_F(ScreensTest, EveryStoneOnTheWheelStandsClearOfItsNeighboursAndOfTheCards)
 
 TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
+    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
     orders->Save();
     Enter(Content::kJewelryScene);
     PhysicsSteps(20);
@@ -292,6 +292,20 @@ TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {
     Tap("Set Button");
     EXPECT_LT(Object("Gem Placeholder").transform().position().y, height - 1.0f);
     PhysicsSteps(80);
+    EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+}
+
+TEST_F(ScreensTest, ANewScreenTakesNoPressUntilItHasFadedIn) {
+    ASSERT_TRUE(world.LoadSceneNow(Content::kSettingsScene));
+    PhysicsSteps(2);
+    ASSERT_TRUE(UI::ScreenFade::AnyFading());
+    Tap("Back Button");
+    PhysicsSteps(1);
+    EXPECT_EQ(world.ActiveSceneName(), Content::kSettingsScene);
+    Frames(15);  // 0.25 s
+    EXPECT_FALSE(UI::ScreenFade::AnyFading());
+    Tap("Back Button");
+    PhysicsSteps(1);
     EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
 }
 
