@@ -327,7 +327,7 @@ TEST_F(ScreensTest, SettingsTogglesStoreThePreferences) {
 // order. Continuing goes to the level; discarding drops the record and gives the orders on offer.
 TEST_F(ScreensTest, ACutInProgressIsOfferedFirstAndCanBeContinuedOrDiscarded) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    const auto order = Offer("Ruby", "Princess");
+    const auto order = TestSupport::OfferOrder("Ruby", "Princess");
     orders->Add(order);
     orders->Save();
     Game::Progress::CutRecord record;
