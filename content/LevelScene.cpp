@@ -175,11 +175,14 @@ bool FirstLevel(Models::AcceptedOrdersModel& orders) {
 }  // namespace
 
 void BuildLevelScene(Engine::World& world) {
+    const auto orders = Catalogues::AcceptedOrders();
+    if (!OrderInProgressOrBack(world, *orders)) {
+        return;
+    }
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
     UiKit::FadeIn(world);
     world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
-    const auto orders = Catalogues::AcceptedOrders();
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";

@@ -20,6 +20,7 @@
 #include "management/OrderFactory.h"
 #include "ui/CashPanel.h"
 #include "ui/OrderPanel.h"
+#include "ui/SceneNotice.h"
 
 namespace Content {
 
@@ -111,6 +112,12 @@ void BuildOrdersScene(Engine::World& world) {
     slide.onFinished.AddListener(&redraw, &Core::LoadScene::Load);
 
     UiKit::CashPanel(root);
+
+    // Why the player was sent back here, when a screen did.
+    Engine::Image& strip = UiKit::Panel(root, "Scene Notice", {{0.5f, 0.95f}, {1000, 120}}, UiKit::kPanel);
+    auto& notice = strip.gameObject().AddComponent<UI::SceneNotice>();
+    notice.panel = &strip.gameObject();
+    notice.text = &UiKit::Label(strip.transform(), "Scene Notice Text", "", {{0.5f, 0.5f}, {960, 100}});
 
     // A level left in progress comes first: continue it, or discard it and take the orders on offer.
     Engine::GameObject& resumeCanvas = UiKit::Canvas(world, "Cut In Progress Canvas", 50);

@@ -98,7 +98,7 @@ void StorageRecovery::Reset() {
     Engine::FileSystem& files = Engine::Platform::Files();
     Engine::PreferenceStore& store = Engine::Platform::Preferences();
     // Pending saves are written first, so that none comes back in place of a removed file.
-    store.FinishPending(files);
+    store.FinishPending(files, Catalogues::CheckSavedFile);
     store.DeleteAll();
     for (const auto& name : {Catalogues::AcceptedOrders()->FileName(), Catalogues::GemMaterials()->FileName(),
                              Catalogues::GemShapes()->FileName(), Catalogues::JewelryMaterials()->FileName(),

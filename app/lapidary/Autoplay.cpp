@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -63,6 +65,8 @@ constexpr float kSwipeStep = 30;  ///< Pixels per frame of a swipe on the wheel.
 constexpr int kSwipeFrames = 5;
 constexpr int kJewelryWaitFrames = 45;
 constexpr int kCompletionWaitFrames = 30;
+// A minute of game time in one state of a stroke: the level makes no progress, and the run stops.
+constexpr int kStalledStrokeFrames = 3600;
 
 int Whole(float amount) {
     return Engine::Mathf::RoundToInt(amount);
@@ -404,7 +408,28 @@ void Autoplay::OnLevel() {
         ReportResumedLevel();
         _resumeReported = true;
     }
+    const Stroke before = _stroke;
     PlayKnife();
+    _strokeStateFrames = _stroke == before ? _strokeStateFrames + 1 : 0;
+    if (_strokeStateFrames > kStalledStrokeFrames) {
+        throw std::runtime_error(StalledLevelMessage());
+    }
+}
+
+std::string Autoplay::StalledLevelMessage() const {
+    static constexpr const char* kStates[] = {"waiting for the knife at rest", "dragging the knife",
+                                              "waiting for the knife to let go"};
+    auto accepted = Content::Catalogues::AcceptedOrders();
+    accepted->Load();
+    std::string order = "order " + std::to_string(_scored + 1);
+    if (accepted->Count() > 0) {
+        const auto& last = *accepted->GetLast();
+        order += " (" + std::to_string(last.hash) + ": " + (last.gemShape ? last.gemShape->name : "?") +
+                 " in " + (last.gemMaterial ? last.gemMaterial->name : "?") + " from " +
+                 (last.rawStoneShape ? last.rawStoneShape->name : "?") + ")";
+    }
+    return order + " makes no progress: " + std::to_string(kStalledStrokeFrames) + " frames " +
+           kStates[static_cast<int>(_stroke)];
 }
 
 void Autoplay::ReportResumedLevel() {
@@ -530,6 +555,9 @@ void Autoplay::ReportScoredOrder() {
     auto accepted = Content::Catalogues::AcceptedOrders();
     accepted->Load();
     const auto& order = *accepted->GetLast();
+    if (!order.completed) {
+        return;  // its reward could not be saved: not scored
+    }
     int faces = 0;
     int cuts = 0;
     if (Engine::GameObject* holder = world.Find("Stone Holder")) {

@@ -25,6 +25,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/NativeFileSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessSetup.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 
@@ -58,7 +59,7 @@ bool preferencesSetAside = false;
 // starts with the default settings and no cash, telling the player. One laid out otherwise (another
 // program's, or a later version's) is refused, as it may hold what this version cannot read.
 std::unique_ptr<Engine::PreferenceStore> OpenPreferences(const std::filesystem::path& dataDir) {
-    const std::filesystem::path path = dataDir / "prefs.sqlite";
+    const std::filesystem::path path = dataDir / Engine::PreferenceStore::storeFileName;
     try {
         return std::make_unique<Engine::SqlitePreferenceStore>(path);
     } catch (const std::exception& e) {
@@ -78,15 +79,23 @@ std::unique_ptr<Engine::PreferenceStore> OpenPreferences(const std::filesystem::
     return store;
 }
 
-// Takes the data directory for this run: its lock, its files and preferences, and finishes what a
-// crash left: changes committed but not yet written, temporary files of writes cut short.
-// Returns an exit status when the game cannot start.
+// Takes the data directory for this run: its lock, its files and preferences, and removes the temporary
+// files of writes a crash cut short.
+// Returns an exit status when the game cannot start: 2 when the directory cannot be used at all.
 std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitDir) {
+    std::filesystem::path dataDir;
     try {
-        const auto dataDir = Engine::DataDirectory::Resolve(explicitDir);
-        auto lock = Engine::DataDirectoryLock::TryAcquire(dataDir);
+        dataDir = Engine::DataDirectory::Resolve(explicitDir);
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    try {
+        auto lock =
+            Engine::DataDirectoryLock::TryAcquire(dataDir, dataDir / Engine::PreferenceStore::storeFileName);
         if (!lock) {
-            std::cerr << "lapidary: another copy of the game is running on " << dataDir.string() << "\n";
+            std::cerr << "lapidary: another copy of the game is running on " << dataDir.string()
+                      << " or on its store\n";
             return kExitInUse;
         }
         Engine::Platform::SetDataLock(std::move(lock));
@@ -97,11 +106,6 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
         }
         Engine::Platform::SetFiles(std::move(files));
         Engine::Platform::SetPreferences(OpenPreferences(dataDir));
-        if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
-            finished > 0) {
-            Engine::Log::Info(
-                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
-        }
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
         return 1;
@@ -111,6 +115,7 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
 }  // namespace
 
 int main(int argc, char** argv) {
+    Engine::ProcessSetup::Harden();
     const std::string program = argc > 0 ? argv[0] : "lapidary";
     std::string error;
     const auto options =
@@ -138,6 +143,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (options->screenshotDir) {
+        if (const std::string problem = Presenter::PrepareScreenshotDir(*options->screenshotDir);
+            !problem.empty()) {
+            std::cerr << "lapidary: " << problem << "\n";
+            return kExitUsage;
+        }
+    }
     if (const std::optional<int> status = OpenDataDirectory(options->dataDir)) {
         return *status;
     }
@@ -147,12 +159,25 @@ int main(int argc, char** argv) {
     Engine::Random::Shared().Seed(seed);
 
     Content::Catalogues::Register();
+    Content::Sounds::Register();
+    // After the catalogues, whose checks a pending file must pass before it replaces one.
+    try {
+        if (const int finished = Engine::Platform::Preferences().FinishPending(
+                Engine::Platform::Files(), Content::Catalogues::CheckSavedFile);
+            finished > 0) {
+            Engine::Log::Info(
+                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return 1;
+    }
+    // Then each saved item on its own: one that cannot be read is set aside and started afresh.
     std::vector<std::string> setAside = Content::StorageRecovery::CheckCatalogues();
     if (preferencesSetAside) {
         setAside.insert(setAside.begin(), "your settings and cash");
     }
     Content::StorageRecovery::Tell(setAside);
-    Content::Sounds::Register();
 
     Presenter presenter(app, *options, Engine::EglOffscreenSurface::Create);
     // Headless and offscreen runs are silent unless asked. A windowed run keeps to real time through the

@@ -5,6 +5,7 @@
 #include "content/StartScene.h"
 #include "core/meshes/MeshVolume.h"
 #include "core/movement/RotateByFaces.h"
+#include "engine/platform/JsonNesting.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
@@ -39,6 +40,7 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
                              const Engine::Rect& canvas) {
     nlohmann::json names;
     try {
+        Engine::JsonNesting::Check(request);
         names = nlohmann::json::parse(request).at("names");
         if (!names.is_array()) {
             throw std::runtime_error("\"names\" is not an array");

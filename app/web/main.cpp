@@ -115,7 +115,7 @@ std::unique_ptr<Engine::PreferenceStore> OpenPreferences() {
 }
 
 // Preferences, saved files and vibration: the browser's own (localStorage, navigator.vibrate); under
-// Node.js, which has no localStorage, in memory for the run. Finishes what a closed tab left pending.
+// Node.js, which has no localStorage, in memory for the run.
 void InstallStores(bool browser) {
     if (!browser) {
         Engine::Platform::SetFiles(std::make_unique<Engine::MemoryFileSystem>());
@@ -125,7 +125,13 @@ void InstallStores(bool browser) {
     Engine::Platform::SetFiles(std::make_unique<Engine::WebFileSystem>());
     Engine::Platform::SetPreferences(OpenPreferences());
     Engine::Platform::SetVibration(std::make_unique<Engine::WebVibrator>());
-    if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
+}
+
+// Writes what a closed tab left pending, each save checked as a load of its catalogue would check it
+// (after the catalogues are registered).
+void FinishPendingSaves() {
+    if (const int finished = Engine::Platform::Preferences().FinishPending(
+            Engine::Platform::Files(), Content::Catalogues::CheckSavedFile);
         finished > 0) {
         Engine::Log::Info(Engine::Log::Format("Finished {0} saves an earlier visit left pending", finished));
     }
@@ -270,12 +276,21 @@ int main(int argc, char** argv) {
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::Shared().Seed(seed);
     Content::Catalogues::Register();
+    Content::Sounds::Register();
+    try {
+        FinishPendingSaves();
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        game.reset();
+        lapidary_game_over(1);
+        return 1;
+    }
+    // Then each saved item on its own: one that cannot be read is set aside and started afresh.
     std::vector<std::string> setAside = Content::StorageRecovery::CheckCatalogues();
     if (preferencesSetAside) {
         setAside.insert(setAside.begin(), "your settings and cash");
     }
     Content::StorageRecovery::Tell(setAside);
-    Content::Sounds::Register();
 
     game->presenter = std::make_unique<Presenter>(app, game->options, nullptr);
     if (options->audio.value_or(options->headless ? "null" : "openal") == "openal") {

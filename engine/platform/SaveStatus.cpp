@@ -12,6 +12,7 @@ void SaveStatus::NoteFailure(const std::exception& error) {
     ++_failures;
     ++_noticeId;
     _notice = "Could not save: " + (saveError != nullptr ? saveError->reason() : std::string("write failed"));
+    _inARow = _inARow > 0 && _lastError == error.what() ? _inARow + 1 : 1;
     _lastError = error.what();
     Log::Error(_notice + " (" + _lastError + ")");
 }
@@ -22,8 +23,15 @@ void SaveStatus::Tell(std::string notice) {
     Log::Warning(_notice);
 }
 
+void SaveStatus::NoteSuccess(std::string_view what) {
+    if (!what.empty() && _lastError.find(what) != std::string::npos) {
+        _inARow = 0;
+    }
+}
+
 void SaveStatus::Clear() {
     _failures = 0;
+    _inARow = 0;
     _notice.clear();
     _lastError.clear();
 }

@@ -128,6 +128,35 @@ TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
     EXPECT_EQ(world.ActiveSceneName(), Content::kRawStonesScene);
 }
 
+// The wheel and the level work on an accepted order not completed yet; entered without one (a start
+// scene, a stale state) they send the player back to the orders with a notice, and nothing is paid.
+TEST_F(ScreensTest, WheelAndLevelWithoutAnOrderInProgressGoBackToTheOrders) {
+    struct Case {
+        const char* scene;
+        bool paidOrder;  // else no order at all
+    };
+    for (const Case c : {Case{Content::kRawStonesScene, false}, Case{Content::kRawStonesScene, true},
+                         Case{Content::kLevelScene, false}, Case{Content::kLevelScene, true}}) {
+        SCOPED_TRACE(std::string(c.scene) + (c.paidOrder ? " after a paid order" : " with no order"));
+        auto orders = Content::Catalogues::AcceptedOrders();
+        orders->Load();
+        orders->All().clear();
+        if (c.paidOrder) {
+            auto order = TestSupport::OfferOrder("Ruby", "Princess");
+            order->completed = true;
+            order->revenue = 400;
+            orders->Add(order);
+        }
+        orders->Save();
+        PlayerPreferences::SetCashAmount(100);
+        Enter(c.scene);
+        PhysicsSteps(2);
+        EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+        EXPECT_EQ(Label("Scene Notice Text"), "No order in progress: accept one here");
+        EXPECT_EQ(PlayerPreferences::GetCashAmount(), 100);
+    }
+}
+
 TEST_F(ScreensTest, AnOrderNeedingTheShopCannotBeAccepted) {
     TestSupport::OfferOrder("Diamond", "Princess");
     Enter(Content::kOrdersScene);
