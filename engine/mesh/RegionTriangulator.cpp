@@ -471,6 +471,14 @@ bool RegionTriangulator::IsEar(int ear) const {
     };
     const int x0 = column(minX), x1 = column(maxX), y0 = row(minY), y1 = row(maxY);
     const auto same = [](const Node& p, const Node& q) { return p.x == q.x && p.y == q.y; };
+    // A corner on the diagonal c-a, to rounding, counts as inside: clipping past it would pinch the ring
+    // there (corners in line along grid faces), and the clipping goes wrong further on.
+    const double diagonal = Length2d(a.x - c.x, a.y - c.y);
+    const double reach = std::max({std::abs(a.x), std::abs(a.y), std::abs(c.x), std::abs(c.y), diagonal});
+    const double onDiagonal = 1e-12 * reach * diagonal;
+    const auto inEar = [&](const Node& p) {
+        return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= -onDiagonal;
+    };
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const auto cell = static_cast<std::size_t>(y * _gridColumns + x);
@@ -481,8 +489,8 @@ bool RegionTriangulator::IsEar(int ear) const {
                     continue;
                 }
                 // Only a corner that is not convex can lie inside an ear of a simple ring.
-                if (InTriangle(a, b, c, p.x, p.y) && Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
-                                                           _nodes[static_cast<std::size_t>(p.next)]) <= 0.0) {
+                if (inEar(p) && Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
+                                      _nodes[static_cast<std::size_t>(p.next)]) <= 0.0) {
                     return false;
                 }
             }

@@ -1,8 +1,8 @@
 // Both cutters on closed meshes of grid cells decoded from the input, cut by planes through grid points
 // (vertices on the plane, faces and edges lying in it): the pieces' volumes adding up to the whole, and for
-// the capped cutter no outline left open. Each piece's closedness, and the plane slicer's outlines, are
-// held by the contract suite's cases only: some sections (a hole met at a point, edges of four faces in
-// the plane) still leave a piece short of closed or a slicer outline open.
+// the capped cutter also no outline left open and each piece closed. The plane slicer's outlines and
+// pieces are held by the contract suite's cases only: a section through a tilted plane still leaves it
+// an outline open.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,19 +22,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Engine::Vector3 about(0.0137f, 0.0291f, -0.0173f);
     const double whole = AnalyticShapes::Volume(shape.mesh, about);
-    const auto check = [&](const Engine::Mesh& left, const Engine::Mesh& right, int open) {
+    // An opening of area a changes a piece's volume about a point d away by a d / 3.
+    const auto closed = [&](const Engine::Mesh& piece) {
+        const double here = AnalyticShapes::Volume(piece, about);
+        const double there = AnalyticShapes::Volume(piece, about + Engine::Vector3(1.0f, 0.6f, -0.8f));
+        return std::abs(there - here) <= 1e-5 * whole;
+    };
+    const auto addsUp = [&](const Engine::Mesh& left, const Engine::Mesh& right) {
         const double sum = AnalyticShapes::Volume(left, about) + AnalyticShapes::Volume(right, about);
-        if (open != 0 || std::abs(sum - whole) > 1e-6 * whole) {
-            std::abort();
-        }
+        return std::abs(sum - whole) <= 1e-6 * whole;
     };
     Engine::Mesh left, right;
     const int open = MeshCutter::MeshCut::CutMesh(shape.mesh, shape.plane, 1, left, right).openOutlines;
-    check(left, right, open);
+    if (open != 0 || !addsUp(left, right) || !closed(left) || !closed(right)) {
+        std::abort();
+    }
     const auto sliced =
         MeshSlicer::Cutter::CutMesh(std::make_shared<const Engine::Mesh>(shape.mesh), shape.plane);
-    if (sliced) {
-        check(sliced->left, sliced->right, 0);
+    if (sliced && !addsUp(sliced->left, sliced->right)) {
+        std::abort();
     }
     return 0;
 }

@@ -37,8 +37,6 @@ struct Pieces {
 struct Implementation {
     std::string name;
     std::function<Pieces(const Mesh&, const Plane&)> cut;
-    // Whether a section whose hole touches its outline at a point is filled with the hole left open.
-    bool holesMetAtAPoint = true;
 };
 
 std::vector<Implementation> Implementations() {
@@ -60,8 +58,7 @@ std::vector<Implementation> Implementations() {
                  pieces.openOutlines = cut->openOutlines;
              }
              return pieces;
-         },
-         false},
+         }},
     };
 }
 
@@ -117,24 +114,17 @@ TEST_P(CutContractTest, CellShapesCutByRandomAndVertexPlanes) {
 // Cell shapes and planes the closed-cut fuzz target found (its input format): planes containing grid
 // edges, some shared by four faces, with faces lying in the plane beside them.
 TEST_P(CutContractTest, CellShapesFoundByFuzzing) {
-    struct Case {
-        std::string what;
-        std::vector<std::uint8_t> bytes;
-        bool holeMetAtAPoint = false;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases = {
         {"diagonal plane along an edge of four faces",
          {0xf6, 0x28, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0xff, 0xd9, 0x01}},
         {"faces on both sides touching along an edge in the plane",
          {0xf6, 0x06, 0xcf, 0xff, 0x00, 0xfe, 0x2d, 0xff, 0x08, 0xce, 0x01, 0xf7, 0xf6}},
-        {"hole touching the section's outline at a point",
-         {0x81, 0x08, 0x03, 0x00, 0x0b, 0x01, 0xdb, 0xdf},
-         true},
+        {"hole touching the section's outline at a point", {0x81, 0x08, 0x03, 0x00, 0x0b, 0x01, 0xdb, 0xdf}},
+        {"a corner of the section on an ear's diagonal",
+         {0x02, 0x33, 0x15, 0x6d, 0x28, 0x88, 0x88, 0xf6, 0x28, 0x88,
+          0x88, 0x88, 0x88, 0x7e, 0x77, 0x77, 0x77, 0xff, 0xd9, 0x01}},
     };
-    for (const auto& [what, bytes, holeMetAtAPoint] : cases) {
-        if (holeMetAtAPoint && !GetParam().holesMetAtAPoint) {
-            continue;
-        }
+    for (const auto& [what, bytes] : cases) {
         ClosedShapes::BytesCase shape;
         ASSERT_TRUE(ClosedShapes::FromBytes(bytes.data(), bytes.size(), shape)) << what;
         ExpectCutsAddUp(shape.mesh, {shape.plane}, what);
