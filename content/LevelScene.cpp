@@ -357,10 +357,13 @@ void BuildLevelScene(Engine::World& world) {
     accuracy.percentageAnimate = &accuracyFill;
     auto& reward = chain.AddComponent<Game::ActionChain::GetReward>();
     reward.acceptedOrders = orders;
+    reward.gemShapes = Catalogues::GemShapes();
+    reward.gemMaterials = Catalogues::GemMaterials();
+    reward.ordersToPrize = kOrdersToPrize;
     auto& prize = chain.AddComponent<Game::ActionChain::CalculatePrizePercentage>();
     prize.acceptedOrders = orders;
     prize.progressBar = &prizeBar;
-    prize.ordersToPrize = 5;
+    prize.ordersToPrize = kOrdersToPrize;
     auto& fireworks = chain.AddComponent<Game::ActionChain::Fireworks>();
     fireworks.confeti = &confetti;
     auto& ended = chain.AddComponent<Game::ActionChain::GemCuttingEnded>();
