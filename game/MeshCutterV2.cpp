@@ -67,10 +67,12 @@ void MeshCutterV2::CropMesh() {
 
     const auto pieces = ::MeshCutter::MeshCut::Cut(stone, bladePoint, Engine::Vector3(0, -1, 0),
                                                    capMaterialFront, capMaterialBack);
+    onCutOff.Invoke(pieces[1]);
     world().Destroy(*pieces[1]);
     ++_cutsMade;
 
     TidyAfterCut(stone);
+    onCut.Invoke();
 }
 
 void MeshCutterV2::TidyAfterCut(Engine::GameObject& stone) {

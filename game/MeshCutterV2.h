@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "core/events/EventWithSceneObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "models/AcceptedOrdersModel.h"
@@ -26,6 +28,10 @@ public:
     float sliceThreshold = 0;                                  ///< Smallest move since the last cut, metres.
     std::shared_ptr<const Engine::Material> capMaterialFront;  ///< From the order's gem material, at start.
     std::shared_ptr<const Engine::Material> capMaterialBack;
+    // After each cut: the piece cut off, just before it is destroyed (for show: copy what it needs);
+    // then onCut, once the kept stone's mesh is tidied.
+    Core::Events::EventWithSceneObject onCutOff;
+    Engine::Event<> onCut;
 
     void SetVictim(Engine::GameObject* targetToSliceObject) { targetToSlice = targetToSliceObject; }
     void Crop();
