@@ -549,7 +549,7 @@ void BuildLevelScene(Engine::World& world) {
     // The prize popup, over the middle of the screen once the bar completes its cycle; it lets touches
     // through to the cards.
     Engine::Image& prizePopup =
-        UiKit::Panel(finishRoot, "Prize Popup", {{0.5f, 0.6f}, {820, 300}}, UiKit::kPanelLight);
+        UiKit::Panel(finishRoot, "Prize Popup", {{0.5f, 0.57f}, {720, 250}}, UiKit::kPanelLight);
     prizePopup.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     prizePopup.gameObject().SetActive(false);
     UiKit::Label(prizePopup.transform(), "Prize Popup Title", "Prize!", {{0.5f, 0.74f}, {700, 100}},
