@@ -21,8 +21,10 @@ void NullAudioBackend::DestroyVoice(Voice voice) {
 
 void NullAudioBackend::Play(Voice voice, Buffer buffer) {
     if (VoiceState* state = Get(voice)) {
-        state->buffer = buffer;
-        state->playing = buffer != 0;
+        // A buffer this backend never made plays nothing, as on a device.
+        const bool known = buffer != 0 && buffer <= _durations.size();
+        state->buffer = known ? buffer : 0;
+        state->playing = known;
         state->position = 0;
         ++state->plays;
     }

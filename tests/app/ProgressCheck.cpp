@@ -11,6 +11,9 @@
 //     The checks of one crash run on a data directory left by any run.
 //   progress_check second-copy LAPIDARY DIR
 //     While one copy plays, a second one on the same data directory must refuse to start with status 2.
+//   progress_check pending-start LAPIDARY DIR
+//     A purchase whose catalogue file could not be replaced is left in the journal; a start of the game
+//     must write the file out and clear the journal, on its own, before anything saves again.
 //   progress_check soak LAPIDARY DIR ORDERS
 //     Plays ORDERS orders in one run and reports the resident memory and the time per order of the
 //     first and the last 100 orders; fails when memory grew by more than 10 % or the last orders took
@@ -30,6 +33,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -286,6 +290,51 @@ int SecondCopy(const std::string& game, const fs::path& dir) {
     return 0;
 }
 
+// The first gem material the game does not ship as owned, bought with a commit whose file replace
+// fails (a directory stands in the file's place), then a start of the game that saves nothing itself.
+int PendingAtStart(const std::string& game, const fs::path& dir) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string bought;
+    {
+        Engine::Platform::SetFiles(std::make_unique<Engine::NativeFileSystem>(dir));
+        Engine::Platform::SetPreferences(
+            std::make_unique<Engine::SqlitePreferenceStore>(dir / "prefs.sqlite"));
+        Content::Catalogues::Register();
+        auto materials = Content::Catalogues::GemMaterials();
+        materials->Load();
+        for (const auto& m : materials->All()) {
+            if (!m->buyed) {
+                m->buyed = true;
+                bought = m->name;
+                break;
+            }
+        }
+        Require(!bought.empty(), "every gem material is owned from the start");
+        fs::create_directories(dir / "GemMaterials.json");
+        const Engine::FloatChange cash{"cashAmount", 5};
+        materials->SaveWith(std::span(&cash, 1));
+        Engine::Platform::Reset();
+    }
+    Require(Database(dir / "prefs.sqlite").Rows("SELECT name FROM pending_files").size() == 1,
+            "the purchase did not stay pending");
+    fs::remove(dir / "GemMaterials.json");
+
+    const int status = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
+    Require(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the start failed");
+    Require(Database(dir / "prefs.sqlite").Rows("SELECT name FROM pending_files").empty(),
+            "the start left the save pending");
+    Require(fs::is_regular_file(dir / "GemMaterials.json"), "the start did not write GemMaterials.json");
+    const nlohmann::json written = nlohmann::json::parse(ReadFile(dir / "GemMaterials.json"));
+    bool owned = false;
+    for (const auto& m : written["list"]) {
+        owned = owned || (m["name"] == bought && m["buyed"] == true);
+    }
+    Require(owned, "GemMaterials.json does not hold the purchase of " + bought);
+    std::cout << "pending at start: " << bought << " written out\n";
+    return 0;
+}
+
 long ResidentKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -377,6 +426,9 @@ int main(int argc, char** argv) {
         if (args.size() == 3 && args[0] == "second-copy") {
             return SecondCopy(args[1], args[2]);
         }
+        if (args.size() == 3 && args[0] == "pending-start") {
+            return PendingAtStart(args[1], args[2]);
+        }
         if (args.size() == 4 && args[0] == "soak") {
             return Soak(args[1], args[2], std::stoi(args[3]));
         }
@@ -386,6 +438,6 @@ int main(int argc, char** argv) {
     }
     std::cerr
         << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | check DIR | second-copy LAPIDARY DIR"
-           " | soak LAPIDARY DIR ORDERS\n";
+           " | pending-start LAPIDARY DIR | soak LAPIDARY DIR ORDERS\n";
     return 2;
 }

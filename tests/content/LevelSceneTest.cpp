@@ -22,6 +22,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RecordingVibrator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -177,11 +179,19 @@ TEST_F(LevelSceneTest, StagesTheOrderAndWiresTheKnifeToCutterAndRotation) {
         world.SendContactStay(knife, With(*stone));
     }
     EXPECT_TRUE(cutter.CanSlice()) << "five contact steps with the stone arm a cut";
+    const std::string faceCount = " / " + std::to_string(faces.GetFacesAmount());
+    EXPECT_EQ(Find("Faces").GetComponent<Engine::Text>()->text, "1" + faceCount);
+    Core::Data::PlayerPreferences::SetVibrationEnabled(true);
+    auto& vibrator = dynamic_cast<Engine::RecordingVibrator&>(Engine::Platform::Vibration());
+    const int vibrations = vibrator.count;
     world.SendContactBegin(knife, With(Find("Top Stopper")));
     EXPECT_EQ(faces.GetCurrentFace(), 1) << "a finished stroke turns the stone to its next face";
+    EXPECT_EQ(vibrator.count, vibrations + 1) << "and the phone buzzes";
+    EXPECT_EQ(Find("Faces").GetComponent<Engine::Text>()->text, "2" + faceCount);
 }
 
 TEST_F(LevelSceneTest, AfterTheLastFaceTheOrderIsScoredPaidAndReported) {
+    ShapeStoneFor(95);  // a Great cut: confetti and the chime
     auto& faces = *Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>();
     while (faces.GetCurrentFace() != faces.GetFacesAmount() - 1) {
         faces.RotateNext();
@@ -194,6 +204,10 @@ TEST_F(LevelSceneTest, AfterTheLastFaceTheOrderIsScoredPaidAndReported) {
     EXPECT_GT(order.accuracy, 0.0f);
     EXPECT_EQ(Core::Data::PlayerPreferences::GetCashAmount(), static_cast<float>(order.revenue));
     EXPECT_TRUE(Find("Finish Panel").activeSelf());
+    EXPECT_TRUE(world.Find("Confetti") != nullptr);
+    EXPECT_EQ(Find("Scoring").GetComponent<Engine::AudioSource>()->PlayRequests(), 1) << "the chime";
+    EXPECT_EQ(Find("Prize Percentage").GetComponent<Engine::Text>()->text, "20%")
+        << "the prize bar has moved to the first of five orders";
     const std::string analytics = files.Read("analytics.jsonl").value_or("");
     EXPECT_THAT(analytics, ::testing::HasSubstr("\"event\":\"level_start\",\"params\":{\"level\":1}"));
     EXPECT_THAT(analytics, ::testing::HasSubstr(

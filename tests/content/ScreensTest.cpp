@@ -10,6 +10,7 @@
 #include "content/StartScene.h"
 #include "core/common/PersistAcrossScenes.h"
 #include "core/data/PlayerPreferences.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -81,6 +82,7 @@ protected:
         auto order = std::make_shared<Models::Items::Order>();
         order->name = "Test Order";
         order->hash = 4242;
+        order->cost = 350;
         order->gemMaterial = Content::Catalogues::GemMaterials()->Get(material);
         order->gemShape = Content::Catalogues::GemShapes()->Get(shape);
         order->jewelryMaterial = Content::Catalogues::JewelryMaterials()->Get(0);
@@ -125,6 +127,7 @@ TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
     Offer("Ruby", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Order Number"), "4242");
+    EXPECT_EQ(Label("Order Cost"), "350$");
     EXPECT_EQ(Label("Gem Material"), "Ruby");
     Tap("Accept Button");
     PhysicsSteps(1);
@@ -168,6 +171,8 @@ TEST_F(ScreensTest, BuyingAShapeInTheShopPaysForItAndSavesIt) {
     EXPECT_EQ(oval.transform().Find("Name")->gameObject().GetComponent<Engine::Text>()->text, "Oval");
     Engine::GameObject& buy = oval.transform().Find("Locked")->Find("Buy Button")->gameObject();
     Tap(buy);
+    EXPECT_EQ(Object("Cash Panel").GetComponent<Engine::AudioSource>()->PlayRequests(), 1)
+        << "the coin rings";
     EXPECT_EQ(PlayerPreferences::GetCashAmount(), 340.0f);
     EXPECT_EQ(Label("Cash Amount"), "340$");
     EXPECT_FALSE(buy.activeInHierarchy()) << "an owned shape cannot be bought again";

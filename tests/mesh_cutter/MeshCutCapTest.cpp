@@ -221,6 +221,23 @@ TEST(MeshCutCapTest, UnmatchedSegmentsFormOutlinesOfTheirOwn) {
     EXPECT_EQ(left.triangleCount(), 2);
 }
 
+// A ring whose last end misses its first by more than the point match but within the chain tolerance
+// is one outline, counted once, and its cap covers the whole square.
+TEST(MeshCutCapTest, NearlyClosedRingIsJoinedIntoOneOutline) {
+    std::vector<Vector3> points =
+        Ring({Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(10, 0, 10), Vector3(0, 0, 10)});
+    points.back() = Vector3(0, 0, 5e-5f);
+    Mesh left, right;
+    const MeshCut::CutInfo info = MeshCut::Cap(points, kFloor, 0, left, right);
+    EXPECT_EQ(info.outlines, 1);
+    EXPECT_EQ(info.openOutlines, 0);
+    double area = 0.0;
+    for (const Corners& t : Triangles(left, 0)) {
+        area += 0.5 * Vector3::Cross(t[1] - t[0], t[2] - t[0]).Magnitude();
+    }
+    EXPECT_NEAR(area, 100.0, 1e-3);
+}
+
 TEST(MeshCutCapTest, CapCanTakeTheLastCutEdge) {
     // Capping the edge the last cut left behind (which the capping's own storage holds) gives that cut's
     // caps again.

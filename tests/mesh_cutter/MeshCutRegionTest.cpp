@@ -51,6 +51,13 @@ TEST_P(MeshCutRegionTest, PiecesHaveTheirVolumesAndCapsStayInsideTheSection) {
             ASSERT_GT(piece->subMeshCount(), kCap);
             ASSERT_FALSE(piece->GetTriangles(kCap).empty());
             EXPECT_EQ(c.CapOutsideSection(*piece, kCap), "");
+            // Lit as facing out of its piece: -n on the left, n on the right.
+            const Vector3 out = piece == &left ? -c.blade.normal : c.blade.normal;
+            int turned = 0;
+            for (const int i : piece->GetTriangles(kCap)) {
+                turned += piece->normals()[static_cast<std::size_t>(i)] == out ? 0 : 1;
+            }
+            EXPECT_EQ(turned, 0) << (piece == &left ? "left" : "right") << " cap normals";
         }
     }
 }

@@ -90,6 +90,24 @@ TEST(MeshCutSplitTest, OneTriangleSplitsIntoOneLeftAndTwoRight) {
     EXPECT_TRUE(Near(Triangles(right, 1)[0], Corners{i0, i1, i0}));
 }
 
+// Each crossing point takes the attributes at the point where its edge meets the plane; planes off the
+// edges' middles tell the edge's two ends apart. Normals here are (x, y, 1 - x - y) at each corner.
+TEST(MeshCutSplitTest, CrossingPointsTakeTheAttributesWhereTheEdgeMeetsThePlane) {
+    const Mesh source = MakeMesh({A, B, C}, {Vector3(0, 0, 1), Vector3(1, 0, 0), Vector3(0, 1, 0)},
+                                 {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)}, {{0, 1, 2}});
+    for (const float x : {0.25f, 0.75f}) {
+        Mesh left, right;
+        MeshCut::CutMesh(source, Plane(Vector3(1, 0, 0), Vector3(x, 0, 0)), 1, left, right);
+        const Vector3 onAB(x, 0, 0), onBC(x, 1 - x, 0);
+        for (const Mesh* piece : {&left, &right}) {
+            EXPECT_TRUE(Near(piece->uv()[VertexAt(*piece, onAB)], Vector2(x, 0))) << x;
+            EXPECT_TRUE(Near(piece->uv()[VertexAt(*piece, onBC)], Vector2(x, 1 - x))) << x;
+            EXPECT_TRUE(Near(piece->normals()[VertexAt(*piece, onAB)], Vector3(x, 0, 1 - x))) << x;
+            EXPECT_TRUE(Near(piece->normals()[VertexAt(*piece, onBC)], Vector3(x, 1 - x, 0))) << x;
+        }
+    }
+}
+
 TEST(MeshCutSplitTest, CornerOnThePlaneCountsAsRight) {
     // A lies on the plane x = 0, B and C are left: A is the lone right corner and both intersections are
     // A itself. No segment; the left piece gets a zero-area (B, A, A) and the whole triangle as (B, C, A),

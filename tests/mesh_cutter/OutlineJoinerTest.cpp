@@ -247,5 +247,22 @@ TEST(OutlineJoinerTest, NonFiniteAndHugeEndPointsMatchAsTheComparisonSays) {
     EXPECT_EQ(JoinedOutlines(points).size(), 4u);
 }
 
+// Ends made on one source edge close the outline however far apart rounding put them.
+TEST(OutlineJoinerTest, EndsOnOneSourceEdgeCloseTheOutline) {
+    const Vector3 p0(0, 0, 0), p1(1, 0, 0), p2(0, 0, 1), p0Again(0, 0, 1e-3f);
+    const std::vector<Vector3> points{p0, p1, p1, p2, p2, p0Again};
+    const OutlineJoiner::SourceEdge e0{Vector3(0, -1, 0), Vector3(0, 1, 0)};
+    const OutlineJoiner::SourceEdge e1{Vector3(1, -1, 0), Vector3(1, 1, 0)};
+    const OutlineJoiner::SourceEdge e2{Vector3(0, -1, 1), Vector3(0, 1, 1)};
+    const std::vector<OutlineJoiner::SourceEdge> edges{e0, e1, e1, e2, e2, {e0.b, e0.a}};
+    OutlineJoiner joiner;
+    joiner.Reset(points, edges);
+    std::vector<int> outline;
+    ASSERT_TRUE(joiner.NextOutline(outline));
+    EXPECT_TRUE(joiner.LastClosed());
+    EXPECT_EQ(outline, (std::vector<int>{0, 1, 3, 0}));
+    EXPECT_FALSE(joiner.NextOutline(outline));
+}
+
 }  // namespace
 }  // namespace MeshCutter

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "engine/platform/Random.h"
 #include "engine/scene/Assets.h"
@@ -390,6 +391,23 @@ TEST_F(CatalogueTest, BadFilesAreReportedAndLoseNothing) {
         }
         EXPECT_EQ(materials->SharedList(), before) << "the list is kept";
         EXPECT_EQ(FileText("GemMaterials.json"), c.contents) << "the file is left untouched";
+    }
+}
+
+// The prices at either end of the allowed range are a file's like any other: read and written back.
+TEST_F(CatalogueTest, PricesAtTheLimitsAreReadAndSaved) {
+    for (const int cost : {0, 1'000'000'000}) {
+        const std::string text = R"({"useForSaveResourcesOnly":false,"list":[{"name":"Opal","cost":)" +
+                                 std::to_string(cost) + "}]}";
+        files.Write("GemMaterials.json", text);
+        materials->Load();
+        ASSERT_EQ(materials->Count(), 1) << cost;
+        EXPECT_EQ(materials->Get(0)->cost, cost);
+        materials->Get(0)->buyed = true;
+        materials->Save();
+        materials->Load();
+        EXPECT_EQ(materials->Get(0)->cost, cost);
+        EXPECT_TRUE(materials->Get(0)->buyed);
     }
 }
 

@@ -252,7 +252,10 @@ TYPED_TEST(ShopTest, BuyingWithTheExactPriceUnlocksAndSaves) {
     const auto ruby = this->AddEntry("Ruby", 100);
     PlayerPreferences::SetCashAmount(100);
     auto& item = this->OpenShopItem(0);
+    int purchases = 0;
+    item.onPurchased.AddListener([&] { ++purchases; });
     ASSERT_TRUE(item.buyButton->Click());
+    EXPECT_EQ(purchases, 1) << "the purchase is told (the shop's coin sound)";
     EXPECT_EQ(PlayerPreferences::GetCashAmount(), 0.0f);
     EXPECT_TRUE(ruby->buyed);
     EXPECT_TRUE(this->ShowsUnlocked(item));
@@ -267,11 +270,14 @@ TYPED_TEST(ShopTest, SecondPurchaseBeyondTheBalanceIsRefused) {
     auto& panel = this->OpenShop();
     auto& first = *panel.Items()[0];
     auto& second = *panel.Items()[1];
+    int refusedPurchases = 0;
+    second.onPurchased.AddListener([&] { ++refusedPurchases; });
     ASSERT_TRUE(first.buyButton->Click());
     // Still interactable: the button was set up when the balance sufficed.
     ASSERT_TRUE(second.buyButton->Click());
     EXPECT_EQ(PlayerPreferences::GetCashAmount(), 40.0f);
     EXPECT_FALSE(topaz->buyed);
+    EXPECT_EQ(refusedPurchases, 0);
     EXPECT_TRUE(this->ShowsUnlocked(first));
     EXPECT_TRUE(this->ShowsLocked(second));
     EXPECT_THAT(this->SavedOwnership(), ::testing::ElementsAre(true, false));

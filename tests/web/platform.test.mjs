@@ -191,6 +191,11 @@ test('mouse: used where there is no touch, until a touch is seen', async () => {
     await page.mouse.down();
     f = await frame(page);
     assert.deepEqual([f.mouse.held, f.mouse.down], [1, 1]);
+    // Another button pressed and let go meanwhile leaves the press held.
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.up({ button: 'right' });
+    f = await frame(page);
+    assert.equal(f.mouse.held, 1, 'a right click does not end the press');
     // Released outside the canvas: still seen.
     await page.mouse.move(at(200, 100).x, at(200, 100).y);
     await page.mouse.up();

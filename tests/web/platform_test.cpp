@@ -303,6 +303,13 @@ void FileChecks(Checks& c) {
         c.Expect(!(*files.Stamp("Orders.json") == afterWrite), "an append changes the stamp");
         same += '\n';  // the append closed the last line
         c.Equal(files.Read("Orders.json").value_or(""), same, "an empty append closes the last line");
+        // Removed, then put back by another tab at the same size: not the file as it was.
+        const FileStamp beforeRemove = *files.Stamp("Orders.json");
+        files.Remove("Orders.json");
+        c.Expect(LocalStorage::Set("lapidary/file/Orders.json", same) == LocalStorage::SetResult::Done,
+                 "another tab writes");
+        c.Expect(!(*files.Stamp("Orders.json") == beforeRemove),
+                 "a file removed and put back has a new stamp");
 
         files.Write("log.jsonl", "one");
         files.Append("log.jsonl", "two\n");

@@ -89,6 +89,12 @@ TEST_F(ModelTest, UnchangedFileIsNotReadAgainButEveryLoadGivesNewRecords) {
     EXPECT_EQ(files.writes, writes + 1);
     notes.Load();
     EXPECT_EQ(Names(), std::vector<std::string>{"c"});
+
+    // Written by someone else after the last load: the same list saved again replaces their file.
+    files.files.Write("Notes.json", R"({"useForSaveResourcesOnly":false,"list":[{"name":"d"}]})");
+    notes.Save();
+    notes.Load();
+    EXPECT_EQ(Names(), std::vector<std::string>{"c"});
 }
 
 TEST_F(ModelTest, SaveWithCommitsTheCashAndTheFileTogether) {

@@ -178,6 +178,7 @@ TEST_F(AudioSystemTest, ANewBackendTakesOverWithoutReplayingOldRequests) {
     Step();
     ASSERT_NE(next->Find(audio.VoiceOf(music)), nullptr);
     EXPECT_TRUE(next->Find(audio.VoiceOf(music))->loop);
+    EXPECT_TRUE(next->Find(audio.VoiceOf(music))->playing) << "its clip loaded anew on the new backend";
 }
 
 }  // namespace

@@ -207,6 +207,29 @@ TEST_F(ParticleSimulationTest, LifetimesAreDrawnFromTheirRange) {
     EXPECT_GT(longest, 1.9f);
 }
 
+// Each survivor keeps its own start size and colour when those born before it die first.
+TEST_F(ParticleSimulationTest, SurvivorsKeepTheirOwnLooks) {
+    ParticleSystem& system = Effect();
+    system.startLifetime = {0.5f, 2};
+    system.startSize = {0.1f, 1};
+    system.startSpeed = {0, 0};
+    system.Emit(50);
+    std::vector<float> expected;
+    for (const auto& p : system.Particles()) {
+        if (p.lifetime > 1.25f) {
+            expected.push_back(p.size);
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_LT(expected.size(), 50u);
+    Run(system, 5);
+    std::vector<float> sizes;
+    for (const auto& p : system.Particles()) {
+        sizes.push_back(p.size);
+    }
+    EXPECT_EQ(sizes, expected);
+}
+
 struct OverLifeCase {
     float age;
     Color color;
@@ -300,6 +323,11 @@ TEST_F(ParticleSimulationTest, ParticlesMoveInWorldSpaceUnderGravityAndDamping) 
         (up * 2 - Vector3(0, ParticleSystem::kGravity * kQuarter, 0)) * (1 - 0.5f * kQuarter);
     EXPECT_EQ(moved.velocity, velocity);
     EXPECT_EQ(moved.position, Vector3(1, 2, 3) + velocity * kQuarter);
+
+    // Damping of more than the whole speed within one step stops the particle; it never turns it back.
+    system.damping = 8;
+    system.Simulate(kQuarter);
+    EXPECT_EQ(system.Particles()[0].velocity, Vector3::Zero);
 }
 
 TEST_F(ParticleSimulationTest, ShapesKeepTheirStartPointsAndDirections) {

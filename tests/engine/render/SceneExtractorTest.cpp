@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneExtractor.h"
 #include "engine/scene/Layers.h"
@@ -160,6 +161,10 @@ TEST_F(SceneExtractorTest, OnlyVisibleRenderersOfTheCamerasLayersAreDrawn) {
     GameObject& parent = world.CreateObject("inactive parent");
     parent.SetActive(false);
     Drawn("child of inactive", 5, {opaque}).transform().SetParent(&parent.transform(), true);
+    GameObject& holder = world.CreateObject("holder");
+    GameObject& destroyed = Drawn("child destroyed this frame", 5, {opaque});
+    destroyed.transform().SetParent(&holder.transform(), true);
+    world.Destroy(destroyed);
 
     EXPECT_EQ(Order(), (std::vector<std::string>{"default/opaque", "gems layer/opaque"}));
     camera.cullingMask = 1u << 8;
@@ -169,13 +174,14 @@ TEST_F(SceneExtractorTest, OnlyVisibleRenderersOfTheCamerasLayersAreDrawn) {
 TEST_F(SceneExtractorTest, CamerasDrawByDepthIntoTheirViewports) {
     auto& overlay = world.CreateObject("Overlay Camera").AddComponent<Engine::Camera>();
     overlay.depth = 1;
-    overlay.rect = Engine::Rect(0.5f, 0, 0.5f, 0.25f);
+    overlay.rect = Engine::Rect(0.5f, 0.75f, 0.5f, 0.25f);
     camera.depth = -1;
     const RenderFrame& f = Extract();
     ASSERT_EQ(f.cameras.size(), 2u);
     EXPECT_EQ(f.cameras[0].camera, &camera);
     EXPECT_EQ(f.cameras[1].camera, &overlay);
     EXPECT_EQ(f.cameras[1].viewportX, 270);
+    EXPECT_EQ(f.cameras[1].viewportY, 720);
     EXPECT_EQ(f.cameras[1].viewportWidth, 270);
     EXPECT_EQ(f.cameras[1].viewportHeight, 240);
 }
@@ -189,11 +195,12 @@ TEST_F(SceneExtractorTest, UiLayerMeshesAreDrawnInTheirRectsOnly) {
     GameObject& placeless = Drawn("placeless", 0, {opaque});
     placeless.layer = preview.layer;
 
+    // Every UI object has a rect; the part is drawn within its parent's preview, not in one of its own.
     const RenderFrame& f = Extract([&](const GameObject& object) -> std::optional<Engine::Rect> {
-        if (&object == &preview) {
-            return Engine::Rect(10, 20, 100, 50);
+        if (&object == &placeless) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        return &object == &preview ? Engine::Rect(10, 20, 100, 50) : Engine::Rect(0, 0, 30, 30);
     });
     EXPECT_TRUE(f.cameras.at(0).items.empty());
     ASSERT_EQ(f.previews.size(), 1u);
@@ -212,10 +219,26 @@ TEST_F(SceneExtractorTest, UiLayerMeshesAreDrawnInTheirRectsOnly) {
     }
 }
 
+// Particles of enabled systems join every camera that sees them; guide lines are drawn once, by the
+// first camera.
 TEST_F(SceneExtractorTest, ParticlesAndGuideLinesJoinTheCamera) {
+    auto& overlay = world.CreateObject("Overlay Camera").AddComponent<Engine::Camera>();
+    overlay.depth = 1;
+    for (const bool enabled : {true, false}) {
+        auto& sparks =
+            world.CreateObject(enabled ? "sparks" : "switched off").AddComponent<Engine::ParticleSystem>();
+        sparks.transform().SetPosition({0, 0, 3});
+        sparks.Emit(enabled ? 4 : 5);
+        sparks.enabled = enabled;
+    }
     Engine::DebugDraw::AddLine({0, 0, 1}, {1, 0, 1}, Engine::Color(0, 1, 0, 1));
     const RenderFrame& f = Extract();
-    EXPECT_EQ(f.cameras.at(0).lines.size(), 1u);
+    ASSERT_EQ(f.cameras.size(), 2u);
+    EXPECT_EQ(f.cameras[0].camera, &camera);
+    EXPECT_EQ(f.cameras[0].lines.size(), 1u);
+    EXPECT_TRUE(f.cameras[1].lines.empty());
+    EXPECT_EQ(f.cameras[0].particles.size(), 4u);
+    EXPECT_EQ(f.cameras[1].particles.size(), 4u);
 }
 
 // The render system draws a world only once its components have started, and shows each frame's guide

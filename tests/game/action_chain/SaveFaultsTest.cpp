@@ -185,6 +185,7 @@ TEST_P(SaveFaultsTest, RewardIsWholeOrNotAtAll) {
     reward.Begin();
     Disarm();
     ExpectNotice(c.failureNoted);
+    EXPECT_EQ(orders->GetLast()->completed, c.changeHolds) << "the order as the reward left it in memory";
     // In this run, as the next steps read it.
     orders->Load();
     EXPECT_EQ(orders->GetLast()->completed, c.changeHolds);
@@ -254,6 +255,23 @@ TEST_P(SaveFaultsTest, PrizeIsWholeOrNotAtAll) {
         EXPECT_EQ(PlayerPreferences::GetCashAmount(), c.changeHolds ? 137.0f : 100.0f);
     }
     EXPECT_TRUE(Engine::Platform::Preferences().PendingNames().empty());
+}
+
+// A catalogue that keeps no file has nothing to read back: the order as the refused reward left it
+// is all the prize step will see.
+TEST_F(SaveFaultsTest, RefusedRewardLeavesAFileLessOrderUnpaid) {
+    orders->Load();
+    orders->useForSaveResourcesOnly = true;
+    auto& reward = world.CreateObject("Chain").AddComponent<Game::ActionChain::GetReward>();
+    reward.acceptedOrders = orders;
+    Arm(Fault::Transaction, "");
+    reward.Begin();
+    Disarm();
+    ExpectNotice(true);
+    EXPECT_FALSE(orders->GetLast()->completed);
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 100.0f);
+    orders->RemoveNotCompleted();
+    EXPECT_EQ(orders->Count(), 0) << "the prize step drops it";
 }
 
 INSTANTIATE_TEST_SUITE_P(SavePoints, SaveFaultsTest,
