@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Clock.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -69,14 +70,29 @@ namespace {
 constexpr float kStoneHeight = 0.6f;
 constexpr float kGreenZoneDepth = 0.36f;
 // The camera looks down a little on the stone, so that the bench fills the lower third of the screen.
-constexpr Engine::Vector3 kCameraPosition{0, 1.55f, -6.2f};
-constexpr Engine::Vector3 kCameraTarget{0, -0.05f, 0};
-constexpr float kCameraFieldOfView = 37;  ///< Vertical, degrees: the stone about half the width at 9:16.
+constexpr Engine::Vector3 kCameraPosition{0, 0.6f, -6.2f};
+constexpr Engine::Vector3 kCameraTarget{0, -0.3f, 0};
+constexpr float kCameraFieldOfView = 58;  ///< Vertical, degrees.
 // The ordered gem on the completion screen: small, turning in its card beside the cut stone.
 constexpr float kResultGemTurnRate = 45;  ///< Degrees per second.
-constexpr float kResultGemScale = 0.3f;
+constexpr float kResultGemScale = 0.5f;
 constexpr float kHeroTurnRate = 30;  ///< Degrees per second: the finished stone on the completion screen.
-constexpr float kHeroScale = 1.3f;
+constexpr float kHeroScale = 1.8f;
+// The finger's movement per physics step taken at face value, in layout units: 4 screen heights per
+// second, above any stroke a finger makes (a step may carry two frames' movement).
+constexpr float kLayoutHeight = 1920;
+constexpr float kFingerStepLimit = 4 * kLayoutHeight * static_cast<float>(Engine::Clock::kPhysicsStep);
+constexpr float kFaceTurnRate = 12;  ///< Of the remaining turn per second: settled within half a second.
+
+// The knife's speed per layout unit of finger movement in one physics step, so that it covers on the
+// screen what the finger does: the world height a layout unit spans at the knife's depth, in one step.
+float KnifeSpeed(const Engine::GameObject& camera, Engine::Vector3 knife) {
+    const Engine::Transform& eye = camera.transform();
+    const float depth = Engine::Vector3::Dot(knife - eye.position(), eye.forward());
+    const float fov = camera.GetComponent<Engine::Camera>()->fieldOfView * Engine::Mathf::Deg2Rad;
+    const float screenHeight = 2 * depth * Engine::Mathf::Tan(fov * 0.5f);
+    return screenHeight / kLayoutHeight / static_cast<float>(Engine::Clock::kPhysicsStep);
+}
 
 Engine::GameObject& Box(Engine::World& world, const char* name, Engine::Vector3 position,
                         Engine::Vector3 size, const char* tag, bool trigger) {
@@ -240,15 +256,15 @@ struct Stage {
 
 Stage BuildStage(Engine::World& world) {
     Engine::GameObject& bench = world.CreateObject("Work Bench");
-    const Engine::Vector3 benchSize(9, 0.4f, 8);
-    bench.transform().SetPosition({0, kBenchTop - benchSize.y * 0.5f, 1});
+    const Engine::Vector3 benchSize(12, 0.4f, 14);
+    bench.transform().SetPosition({0, kBenchTop - benchSize.y * 0.5f, 1.5f});
     bench.AddComponent<Engine::MeshFilter>().sharedMesh = BoxMesh(benchSize);
     bench.AddComponent<Engine::MeshRenderer>().materials = {SceneMaterial(
         "Work Bench Slate", Engine::Color(0.16f, 0.15f, 0.22f, 1), Engine::Shading::LitStone, false)};
     // A lighter mat under the turntable, so the working spot reads apart from the bench.
-    Prop(world, "Bench Mat", nullptr, BoxMesh({3.2f, 0.02f, 3.4f}),
+    Prop(world, "Bench Mat", nullptr, BoxMesh({3.4f, 0.02f, 5.0f}),
          TwoSided("Bench Mat Leather", Engine::Color(0.32f, 0.2f, 0.14f, 1), Engine::Shading::LitStone),
-         {0, kBenchTop + 0.01f, 0.3f});
+         {0, kBenchTop + 0.01f, -0.7f});
 
     Engine::GameObject& turntable = world.CreateObject("Turntable");
     turntable.transform().SetPosition({0, kBenchTop, 0});
@@ -279,8 +295,8 @@ Stage BuildStage(Engine::World& world) {
     // Lies along -z, from the head to the stone's centre.
     stick.transform().SetLocalRotation(Engine::Quaternion::Euler(-90, 0, 0));
 
-    GemTray(world, {-0.6f, kBenchTop + 0.03f, -1.3f});
-    Tools(world, {0.62f, kBenchTop + 0.02f, -1.35f});
+    GemTray(world, {-0.72f, kBenchTop + 0.03f, -2.3f});
+    Tools(world, {0.72f, kBenchTop + 0.02f, -2.4f});
     return {&turntable, &holder};
 }
 
@@ -317,6 +333,7 @@ void BuildLevelScene(Engine::World& world) {
     inspect.enabled = false;
     Engine::GameObject& holder = world.CreateObject("Stone Holder", &inspector.transform());
     auto& faces = holder.AddComponent<Core::Movement::RotateByFaces>();
+    faces.rotationSpeed = kFaceTurnRate;
     auto& rawStone = holder.AddComponent<Game::Instantiating::InstantiateRawStone>();
     rawStone.acceptedOrders = orders;
     auto& projection = holder.AddComponent<Game::Instantiating::InstantiateGemShape>();
@@ -350,9 +367,10 @@ void BuildLevelScene(Engine::World& world) {
     drag.stopperTag = "Stopper";
     drag.victimTag = "Gem";
     drag.afterTouchStopperDelay = 0.3f;
-    drag.velocityLimit = 4;
-    drag.moveSpeed = 0.25f;
-    drag.rollbackSpeed = 3;
+    drag.referenceHeight = kLayoutHeight;
+    drag.moveSpeed = KnifeSpeed(camera, knife.transform().position());
+    drag.velocityLimit = kFingerStepLimit;
+    drag.rollbackSpeed = 8;
     // The blade the player sees: thin steel, a little tilted towards the camera so its face catches the
     // light, with a bright bevelled edge along its front and a dark spine at the back.
     Engine::GameObject& blade = world.CreateObject("Knife Blade", &knife.transform());
@@ -390,10 +408,19 @@ void BuildLevelScene(Engine::World& world) {
     cutter.knifePlane = &knifePlane;
     // No movement threshold: a knife held against the stone at the height of its last cut must still cut.
     cutter.sliceThreshold = 0;
+    // A cut at every step of contact, so that the blade goes through the stone about as fast as a quick
+    // finger moves it.
+    cutter.countToSlice = 1;
 
     Box(world, "Top Stopper", {0, kStoneHeight + 1.2f, 0}, {3, 0.1f, 3}, "Stopper", false);
     Engine::GameObject& greenZone = Box(world, "Green Zone", {0, kStoneHeight - kGreenZoneDepth + 0.05f, 0},
                                         {3, 0.1f, 3}, "Stopper", true);
+    // Above the green zone up to the top stopper: a quick stroke can carry the knife past the thin zone
+    // between two physics steps, and must still count as having reached it.
+    const float reachBottom = kStoneHeight - kGreenZoneDepth + 0.1f;
+    const float reachTop = kStoneHeight + 1.15f;
+    Box(world, "Green Zone Reach", {0, (reachBottom + reachTop) * 0.5f, 0}, {3, reachTop - reachBottom, 3},
+        "Stopper", true);
     // Where letting go ends a stroke: a translucent green band across the stone, its edges drawn bright.
     Engine::GameObject& band = world.CreateObject("Green Zone Band", &greenZone.transform());
     band.AddComponent<Engine::MeshFilter>().sharedMesh = BoxMesh({2.6f, 0.1f, 1.6f});

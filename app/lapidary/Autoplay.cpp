@@ -13,8 +13,10 @@
 #include "core/movement/RotateByFaces.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/scene/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -41,11 +43,16 @@ bool NextFrameRunsAPhysicsStep(const Engine::Clock& clock) {
 
 constexpr int kSettleFrames = 3;  ///< Frames a new screen gets before the bot acts on it.
 constexpr int kMaxStrokeFrames = 600;
-constexpr float kFingerStep = 4;                ///< Pixels per frame: the knife's full speed.
-constexpr float kKnifeTravelPerPixel = 0.005f;  ///< World units per physics step per pixel of movement.
+// The finger's speeds, in layout units (1920 to the screen's height) per frame.
+constexpr float kCarefulStep = 5;  ///< About 0.16 screen heights per second.
+constexpr float kHumanStep = 32;   ///< About a screen height per second.
 constexpr float kSlowFingerStep = 0.2f;
+constexpr float kLayoutHeight = 1920;
 constexpr float kCutHeightTolerance = 0.002f;
-constexpr int kHoldFrames = 12;  ///< Frames the finger is held still at the gem for the last cut.
+constexpr int kHoldFrames = 12;      ///< Frames the careful finger is held still at the gem for the last cut.
+constexpr int kShortestPause = 12;   ///< Frames between the human finger's strokes: 0.2 s
+constexpr int kLongestPause = 30;    ///< to 0.5 s.
+constexpr float kGrabReach = 0.25f;  ///< Metres from its rest point the human finger grabs the knife at.
 constexpr float kSettledAngle = 0.5f;
 constexpr float kSwipeStep = 30;  ///< Pixels per frame of a swipe on the wheel.
 constexpr int kSwipeFrames = 5;
@@ -107,10 +114,24 @@ float GemBottom(const Engine::GameObject& holder) {
     }
     return bottom;
 }
+
+// How far the knife's collider has to rise to touch the green zone's lower face (0 once it does), metres.
+float ToGreenZone(Engine::World& world, const Engine::GameObject& knife) {
+    const Engine::GameObject* zone = world.Find("Green Zone");
+    const auto* zoneBox = zone != nullptr ? zone->GetComponent<Engine::BoxCollider>() : nullptr;
+    const auto* knifeBox = knife.GetComponent<Engine::BoxCollider>();
+    if (zoneBox == nullptr || knifeBox == nullptr) {
+        return 0;
+    }
+    const float zoneBottom = zone->transform().position().y - zoneBox->size.y * 0.5f;
+    const float knifeTop = knife.transform().position().y + knifeBox->size.y * 0.5f;
+    constexpr float kMargin = 0.005f;
+    return std::max(0.0f, zoneBottom - knifeTop + kMargin);
+}
 }  // namespace
 
-Autoplay::Autoplay(Engine::Application& app, std::int64_t orders, std::ostream& out)
-    : _app(app), _orders(orders), _out(out) {}
+Autoplay::Autoplay(Engine::Application& app, std::int64_t orders, std::ostream& out, Finger finger)
+    : _app(app), _orders(orders), _finger(finger), _out(out) {}
 
 void Autoplay::BeforeFrame() {
     if (_done) {
@@ -324,8 +345,8 @@ void Autoplay::OnRawStones() {
     }
     Engine::InputState& input = Engine::Input::State();
     if (_swipeFrames > 0) {
-        _finger.y += kSwipeStep;
-        input.PushMousePosition(_finger);
+        _fingerAt.y += kSwipeStep;
+        input.PushMousePosition(_fingerAt);
         if (--_swipeFrames == 0) {
             Engine::Input::State().PushMouseButton(0, false);
             _cooldown = 2;
@@ -346,8 +367,8 @@ void Autoplay::OnRawStones() {
     }
     if (carousel->GetSelectedIndex() != _targetStone) {
         // Finger up the screen: the next piece.
-        _finger = Engine::Vector2(Engine::Screen::width() * 0.5f, Engine::Screen::height() * 0.4f);
-        input.PushMousePosition(_finger);
+        _fingerAt = Engine::Vector2(Engine::Screen::width() * 0.5f, Engine::Screen::height() * 0.4f);
+        input.PushMousePosition(_fingerAt);
         input.PushMouseButton(0, true);
         _swipeFrames = kSwipeFrames;
         return;
@@ -403,17 +424,34 @@ void Autoplay::PlayKnife() {
     }
     auto& drag = *knife->GetComponent<Game::Controls::KnifeTouchDrag>();
     auto& faces = *holder->GetComponent<Core::Movement::RotateByFaces>();
+    const bool human = _finger == Finger::Human;
+    // Screen pixels per layout unit, and the knife's travel in one physics step per pixel of finger movement.
+    const float pixelsPerUnit = static_cast<float>(Engine::Screen::height()) / kLayoutHeight;
+    const float unitsPerPixel =
+        drag.referenceHeight > 0 ? drag.referenceHeight / static_cast<float>(Engine::Screen::height()) : 1.0f;
+    const float travelPerPixel =
+        drag.moveSpeed * unitsPerPixel * static_cast<float>(Engine::Clock::kPhysicsStep);
+    const float fullStep = (human ? kHumanStep : kCarefulStep) * pixelsPerUnit;
 
     switch (_stroke) {
         case Stroke::Waiting: {
-            // Wait for the knife at rest and the stone turned to its face; none once the cutting is over.
-            const bool resting = !drag.StrokesStopped() && !drag.IsCoolingDown() && drag.AtRest();
+            // Wait for the stone turned to its face, the knife out of its cool-down and back at rest
+            // (careful), or after a short pause caught on its way back, below the stone (human); none once
+            // the cutting is over.
+            if (_pauseFrames > 0) {
+                --_pauseFrames;
+                break;
+            }
+            const bool back = human ? Engine::Vector3::Distance(knife->transform().position(),
+                                                                drag.RestPoint()) < kGrabReach
+                                    : drag.AtRest();
+            const bool ready = !drag.StrokesStopped() && !drag.IsCoolingDown() && back;
             const bool turned = Engine::Quaternion::Angle(holder->transform().rotation(),
                                                           faces.TargetRotation()) < kSettledAngle;
-            if (resting && turned && NextFrameRunsAPhysicsStep(world.GetClock())) {
+            if (ready && turned && NextFrameRunsAPhysicsStep(world.GetClock())) {
                 const Engine::Vector3 screen = camera->WorldToScreenPoint(knife->transform().position());
-                _finger = Engine::Vector2(screen.x, screen.y);
-                input.PushMousePosition(_finger);
+                _fingerAt = Engine::Vector2(screen.x, screen.y);
+                input.PushMousePosition(_fingerAt);
                 input.PushMouseButton(0, true);
                 _stroke = Stroke::Dragging;
                 _strokeFrames = 0;
@@ -423,8 +461,9 @@ void Autoplay::PlayKnife() {
             break;
         }
         case Stroke::Dragging: {
-            // Up at full speed, slowing down near the gem's lowest point; held still there for the last
-            // cut, then lifted once the knife is in the green zone (the only way to end the stroke there).
+            // Up at full speed, slowing down near the gem's lowest point; the careful finger holds still
+            // there for the last cut, then lifts once the knife is in the green zone (the only way to end
+            // the stroke there); the human one flicks on into the green zone and lifts at once.
             ++_strokeFrames;
             Engine::Transform* plane = knife->transform().Find("Knife Plane");
             const float below = _cutHeight - (plane != nullptr ? plane->position().y : _cutHeight);
@@ -432,7 +471,7 @@ void Autoplay::PlayKnife() {
             if (reached) {
                 ++_heldFrames;
             }
-            const bool cutDone = reached && drag.EnteredGreenZone() && _heldFrames > kHoldFrames;
+            const bool cutDone = reached && drag.EnteredGreenZone() && (human || _heldFrames > kHoldFrames);
             if ((cutDone || drag.IsCoolingDown() || _strokeFrames > kMaxStrokeFrames) &&
                 NextFrameRunsAPhysicsStep(world.GetClock())) {
                 input.PushMouseButton(0, false);
@@ -440,16 +479,20 @@ void Autoplay::PlayKnife() {
                 break;
             }
             if (!reached) {
-                _finger.y += std::clamp(0.5f * below / kKnifeTravelPerPixel, kSlowFingerStep, kFingerStep);
+                const float easing = human ? 1.0f : 0.5f;
+                _fingerAt.y += std::clamp(easing * below / travelPerPixel, kSlowFingerStep, fullStep);
             } else if (!drag.EnteredGreenZone()) {
-                _finger.y += kFingerStep;
+                // Only as far on as the green zone needs: the knife cuts into the gem all the way.
+                _fingerAt.y +=
+                    std::clamp(ToGreenZone(world, *knife) / travelPerPixel, kSlowFingerStep, fullStep);
             }
-            input.PushMousePosition(_finger);
+            input.PushMousePosition(_fingerAt);
             break;
         }
         case Stroke::Lifting:
             if (drag.IsCoolingDown() || !drag.IsDragged()) {
                 _stroke = Stroke::Waiting;
+                _pauseFrames = human ? _pauses.Range(kShortestPause, kLongestPause + 1) : 0;
             }
             break;
     }

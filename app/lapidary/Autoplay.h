@@ -7,6 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/math/Vector2.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/Ref.h"
 
 namespace Engine {
@@ -21,7 +22,14 @@ class GameObject;
 // set in its jewelry and the order screen is back.
 class Autoplay {
 public:
-    Autoplay(Engine::Application& app, std::int64_t orders, std::ostream& out);
+    // How the bot drags the knife. Careful: up slowly, easing in to the cut, held still there for the last
+    // cut, lifted in the green zone, and the next stroke only once the knife is back at rest. Human: up at
+    // about a screen height per second, slowing only for the last stretch, a flick into the green zone
+    // and lifted at once; a pause of 0.2-0.5 s, then the knife grabbed on its way back to rest.
+    enum class Finger { Careful, Human };
+
+    Autoplay(Engine::Application& app, std::int64_t orders, std::ostream& out,
+             Finger finger = Finger::Careful);
 
     // Call before every frame.
     void BeforeFrame();
@@ -52,6 +60,7 @@ private:
 
     Engine::Application& _app;
     std::int64_t _orders;
+    Finger _finger;
     std::ostream& _out;
     std::int64_t _scored = 0;
     bool _done = false;
@@ -71,8 +80,10 @@ private:
     bool _levelReported = false;
 
     Stroke _stroke = Stroke::Waiting;
-    Engine::Vector2 _finger;
+    Engine::Vector2 _fingerAt;
     int _strokeFrames = 0;
     int _heldFrames = 0;   ///< Frames the knife plane has been at the cut height.
     float _cutHeight = 0;  ///< World height of the gem's lowest point on this face.
+    int _pauseFrames = 0;  ///< The human finger's rest before its next stroke.
+    Engine::Random _pauses{19};
 };

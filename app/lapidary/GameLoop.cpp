@@ -17,7 +17,9 @@ GameLoop::GameLoop(Engine::Application& app, Presenter& presenter, const Engine:
         if (options.scene.value_or(Content::kStartScene) == Content::kSlicerLabScene) {
             _slicerLab = std::make_unique<SlicerLabAutoplay>(app, out);
         } else {
-            _autoplay = std::make_unique<Autoplay>(app, options.orders.value_or(1), out);
+            _autoplay = std::make_unique<Autoplay>(
+                app, options.orders.value_or(1), out,
+                options.autoplayFinger == "human" ? Autoplay::Finger::Human : Autoplay::Finger::Careful);
         }
         _limit = options.frames.value_or(kAutoplayFrameLimit);
     } else {

@@ -20,10 +20,9 @@ namespace {
 constexpr double kLongestFrame = 0.1;  ///< Seconds: a stalled window does not fast-forward the game.
 
 constexpr float kFreePreviewSize = 0.4f;  ///< Of the screen's width.
+}  // namespace
 
-// The rect of the nearest object with a RectTransform at or above `object`, in screen pixels; for a
-// preview placed in the world (the order card's), a square around where the main camera sees it.
-std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object) {
+std::optional<Engine::Rect> Presenter::PreviewRect(const Engine::GameObject& object) {
     for (const Engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
         if (const auto* rect = t->gameObject().GetComponent<Engine::RectTransform>()) {
             return rect->ScreenRect();
@@ -40,7 +39,6 @@ std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object) {
     const float size = kFreePreviewSize * static_cast<float>(Engine::Screen::width());
     return Engine::Rect(at.x - size * 0.5f, at.y - size * 0.5f, size, size);
 }
-}  // namespace
 
 Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& options,
                      const OffscreenFactory& offscreen)

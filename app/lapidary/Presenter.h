@@ -9,8 +9,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/math/Rect.h"
 
 namespace Engine {
+class GameObject;
 class GlRenderer;
 class GlSurface;
 class GlfwWindow;
@@ -48,6 +50,11 @@ public:
     bool HasWindow() const { return _window != nullptr; }
     // Where screenshots go, when asked for.
     const std::optional<std::filesystem::path>& ScreenshotDir() const { return _screenshotDir; }
+
+    // Where a "UI" layer preview is drawn: the rect of the nearest object with a RectTransform at or above
+    // `object`, in screen pixels; for a preview placed in the world (the order card's), a square around
+    // where the main camera sees it. The render system's previewRect while a presenter shows the game.
+    static std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object);
 
 private:
     void Screenshot();

@@ -122,10 +122,10 @@ int main(int argc, char** argv) {
     Content::Sounds::Register();
 
     Presenter presenter(app, *options, Engine::EglOffscreenSurface::Create);
-    // Headless runs are silent unless asked. A windowed run keeps to real time through the window; a
-    // run without one keeps to it only with a sound device, so sounds play as the game makes them.
+    // Headless and offscreen runs are silent unless asked. A windowed run keeps to real time through the
+    // window; a run without one keeps to it only with a sound device, so sounds play as the game makes them.
     bool realTime = false;
-    if (options->audio.value_or(options->headless ? "null" : "openal") == "openal") {
+    if (options->audio.value_or(options->headless || options->offscreen ? "null" : "openal") == "openal") {
         if (auto device = Engine::OpenAlBackend::Open()) {
             Engine::AudioSystem::Current().SetBackend(std::move(device));
             realTime = !presenter.HasWindow();

@@ -176,13 +176,19 @@ int main(int argc, char** argv) {
         std::cout << Engine::LaunchOptions::Usage("lapidary");
         return 0;
     }
+    // Files and screenshots have nowhere to go: Node.js plays on memory stores, a page on its storage.
+    if (options->dataDir || options->offscreen || options->screenshotDir) {
+        std::cerr
+            << "lapidary: --data-dir, --offscreen and --screenshot-dir are not available in the browser "
+               "build (it keeps its data in memory under Node.js, in the page's storage in a browser)\n";
+        lapidary_game_over(kExitUsage);
+        return kExitUsage;
+    }
     const bool browser = RunsInBrowser();
     if (!browser) {
         // Node.js: no canvas to draw on, and silent unless a device is asked for (there is none).
         options->headless = true;
     }
-    options->offscreen = false;
-    options->screenshotDir.reset();
 
     game = std::make_unique<WebGame>();
     game->options = *options;

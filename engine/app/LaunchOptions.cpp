@@ -76,6 +76,15 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             options.screenshotEvery = n;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--autoplay-finger") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (text != "careful" && text != "human") {
+                error = "--autoplay-finger is careful or human, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.autoplayFinger = text;
         } else if (arg == "--orders") {
             std::int64_t n = 0;
             if (!value(text)) {
@@ -147,15 +156,19 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --offscreen       draw at the window's size without a window (no display needed)\n"
            "  --screenshot-dir DIR  write a PNG of the first drawn frame of every scene entered\n"
            "  --screenshot-every N  with --screenshot-dir: also every N-th frame\n"
-           "  --frames N        stop after N frames (headless default: 600)\n"
+           "  --frames N        stop after N frames (default: 600 headless or offscreen, a window runs\n"
+           "                    until closed; with --autoplay the bot's limit, 2000000, a failure)\n"
            "  --seed S          seed of the random generator (default: from the clock)\n"
            "  --data-dir DIR    where saves and preferences live (default: $LAPIDARY_DATA_DIR,\n"
            "                    else $XDG_DATA_HOME/lapidary, else ~/.local/share/lapidary)\n"
            "  --scene NAME      start in scene NAME\n"
            "  --autoplay        a bot plays through the screens by touch (in SlicerLab: its tools)\n"
            "  --orders N        with --autoplay: stop after N scored orders (default 1)\n"
+           "  --autoplay-finger careful|human  with --autoplay: strokes slow and exact (default), or\n"
+           "                    quick ones at about a screen height per second with short pauses\n"
            "  --audio openal|null  sound through OpenAL's default device, or none (default: none when\n"
-           "                    headless); a headless run with sound keeps to real time\n"
+           "                    headless or offscreen); a run without a window keeps to real time with "
+           "sound\n"
            "  --help            show this help\n";
 }
 

@@ -33,6 +33,8 @@ public:
     // In [0, 1].
     virtual void SetVolume(Voice voice, float volume) = 0;
     virtual void SetMute(Voice voice, bool mute) = 0;
+    // Playback rate, 1 as recorded (a higher one sounds higher and shorter).
+    virtual void SetPitch(Voice voice, float pitch) = 0;
     // False once a one-shot has reached its end.
     virtual bool IsPlaying(Voice voice) const = 0;
 

@@ -37,6 +37,10 @@ void AudioSource::Stop() {
     ++_stopRequests;
 }
 
+void AudioSource::SetPitch(float pitch) {
+    _pitch = std::isnan(pitch) ? 1.0f : Mathf::Clamp(pitch, 0.5f, 2.0f);
+}
+
 void AudioSource::SetVolume(float volume) {
     _volume = std::isnan(volume) ? 0.0f : Mathf::Clamp01(volume);
 }

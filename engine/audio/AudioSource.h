@@ -9,7 +9,7 @@ namespace Engine {
 class AudioSystem;
 
 // A sound source on its object. The audio system mirrors it into the backend once per frame (play, stop,
-// loop, volume, mute) from its creation to its destruction. A muted source keeps playing, silently.
+// loop, volume, pitch, mute) from its creation to its destruction. A muted source keeps playing, silently.
 class AudioSource : public Component {
 public:
     std::string clip;   ///< Name of a clip registered with the audio system; empty plays nothing audible.
@@ -34,6 +34,9 @@ public:
     float volume() const { return _volume; }
     // Clamped to [0, 1]; NaN counts as 0.
     void SetVolume(float volume);
+    float pitch() const { return _pitch; }
+    // The playback rate, clamped to [0.5, 2]; NaN counts as 1.
+    void SetPitch(float pitch);
 
     int PlayRequests() const { return _playRequests; }
     int StopRequests() const { return _stopRequests; }
@@ -46,6 +49,7 @@ private:
     void Leave();
 
     float _volume = 1;
+    float _pitch = 1;
     bool _playing = false;
     int _playRequests = 0;
     int _stopRequests = 0;

@@ -148,6 +148,10 @@ void AudioSystem::Apply(const AudioSource& source, Mirror& mirror, bool force) {
         mirror.volume = source.volume();
         _backend->SetVolume(mirror.voice, mirror.volume);
     }
+    if (force || mirror.pitch != source.pitch()) {
+        mirror.pitch = source.pitch();
+        _backend->SetPitch(mirror.voice, mirror.pitch);
+    }
     if (force || mirror.mute != source.mute) {
         mirror.mute = source.mute;
         _backend->SetMute(mirror.voice, mirror.mute);

@@ -14,8 +14,8 @@ namespace Engine {
 
 class AudioSource;
 
-// Mirrors every live AudioSource into a backend once per frame: play and stop requests, loop, volume and
-// mute. A one-shot whose clip ends stops its source. A source destroyed while a one-shot plays lets it
+// Mirrors every live AudioSource into a backend once per frame: play and stop requests, loop, volume, pitch
+// and mute. A one-shot whose clip ends stops its source. A source destroyed while a one-shot plays lets it
 // finish (a button that loads the next screen still clicks); a looping one stops with its source.
 //
 // Held by the current EngineContext; a NullAudioBackend until the app installs a device's.
@@ -59,6 +59,7 @@ private:
         bool started = false;  ///< A clip was started and has not been seen to end.
         bool loop = false;     ///< As last set on the voice.
         float volume = 1;
+        float pitch = 1;
         bool mute = false;
     };
     struct Clip {

@@ -49,6 +49,12 @@ void NullAudioBackend::SetVolume(Voice voice, float volume) {
     }
 }
 
+void NullAudioBackend::SetPitch(Voice voice, float pitch) {
+    if (VoiceState* state = Get(voice)) {
+        state->pitch = pitch;
+    }
+}
+
 void NullAudioBackend::SetMute(Voice voice, bool mute) {
     if (VoiceState* state = Get(voice)) {
         state->mute = mute;

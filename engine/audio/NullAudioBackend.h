@@ -17,6 +17,7 @@ public:
         bool loop = false;
         bool mute = false;
         float volume = 1;
+        float pitch = 1;
         float position = 0;  ///< Seconds into the buffer.
         int plays = 0;       ///< Play calls so far.
     };
@@ -30,6 +31,7 @@ public:
     void SetLoop(Voice voice, bool loop) override;
     void SetVolume(Voice voice, float volume) override;
     void SetMute(Voice voice, bool mute) override;
+    void SetPitch(Voice voice, float pitch) override;
     bool IsPlaying(Voice voice) const override;
     void Advance(float seconds) override;
     // The frame times advanced so far.

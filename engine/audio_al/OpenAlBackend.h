@@ -24,6 +24,7 @@ public:
     void Stop(Voice voice) override;
     void SetLoop(Voice voice, bool loop) override;
     void SetVolume(Voice voice, float volume) override;
+    void SetPitch(Voice voice, float pitch) override;
     void SetMute(Voice voice, bool mute) override;
     bool IsPlaying(Voice voice) const override;
     // Real time since the device opened: the device plays in real time.

@@ -33,6 +33,10 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(int width, int height, const char* 
     glfwSwapInterval(1);
     std::unique_ptr<GlfwWindow> result(new GlfwWindow());
     result->_window = window;
+    glfwSetWindowUserPointer(window, result.get());
+    glfwSetCursorPosCallback(window, OnCursor);
+    glfwSetMouseButtonCallback(window, OnButton);
+    glfwSetKeyCallback(window, OnKey);
     return result;
 }
 
@@ -59,8 +63,39 @@ void GlfwWindow::Present() {
     glfwSwapBuffers(_window);
 }
 
+void GlfwWindow::OnCursor(GLFWwindow* window, double x, double y) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+    if (!self->_events.empty() && self->_events.back().kind == EventKind::Cursor) {
+        self->_events.back().x = x;  // only the last of a run of moves matters
+        self->_events.back().y = y;
+        return;
+    }
+    self->_events.push_back({EventKind::Cursor, 0, false, x, y});
+}
+
+void GlfwWindow::OnButton(GLFWwindow* window, int button, int action, int) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+    double x = 0;
+    double y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    self->_events.push_back({EventKind::Button, button, action == GLFW_PRESS, x, y});
+}
+
+void GlfwWindow::OnKey(GLFWwindow* window, int key, int, int action, int) {
+    if (action == GLFW_REPEAT || key == GLFW_KEY_UNKNOWN) {
+        return;
+    }
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
+        self->_escape = true;
+    }
+    self->_events.push_back({EventKind::Key, key, action == GLFW_PRESS, 0, 0});
+}
+
 void GlfwWindow::PollEvents(InputState* input, int screenWidth, int screenHeight) {
     glfwPollEvents();
+    std::vector<Event> events;
+    events.swap(_events);
     if (input == nullptr) {
         return;
     }
@@ -70,22 +105,29 @@ void GlfwWindow::PollEvents(InputState* input, int screenWidth, int screenHeight
     if (windowWidth <= 0 || windowHeight <= 0) {
         return;  // minimised
     }
-    double x = 0;
-    double y = 0;
-    glfwGetCursorPos(_window, &x, &y);
     // Window coordinates run from the top left; the screen's from the bottom left.
-    const Vector2 position(static_cast<float>(x / windowWidth * screenWidth),
-                           static_cast<float>((1.0 - y / windowHeight) * screenHeight));
-    input->PushMousePosition(position);
-    const bool down = glfwGetMouseButton(_window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
-    if (down != _buttonDown) {
-        input->PushMouseButton(0, down);
-        _buttonDown = down;
+    auto screenPoint = [&](double x, double y) {
+        return Vector2(static_cast<float>(x / windowWidth * screenWidth),
+                       static_cast<float>((1.0 - y / windowHeight) * screenHeight));
+    };
+    for (const Event& e : events) {
+        switch (e.kind) {
+            case EventKind::Cursor:
+                input->PushMousePosition(screenPoint(e.x, e.y));
+                break;
+            case EventKind::Button:
+                input->PushMousePosition(screenPoint(e.x, e.y));
+                input->PushMouseButton(e.code, e.down);
+                break;
+            case EventKind::Key:
+                input->PushKey(e.code, e.down);
+                break;
+        }
     }
 }
 
 bool GlfwWindow::ShouldClose() const {
-    return glfwWindowShouldClose(_window) != 0 || glfwGetKey(_window, GLFW_KEY_ESCAPE) == GLFW_PRESS;
+    return glfwWindowShouldClose(_window) != 0 || _escape;
 }
 
 double GlfwWindow::Time() const {

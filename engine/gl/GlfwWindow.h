@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/gl/GlSurface.h"
 
@@ -12,8 +13,11 @@ namespace Engine {
 class InputState;
 
 // A resizable desktop window with an OpenGL ES 3.0 context (GLFW), vsync on. Its input goes to an
-// InputState: the left mouse button and the cursor as the finger, keys by their character code, in the
-// pixel space of `screenWidth` x `screenHeight` (origin bottom-left), whatever the window's size.
+// InputState: the left mouse button and the cursor as the finger, keys by their GLFW key code (a
+// printable key's is its upper-case character), in the pixel space of `screenWidth` x `screenHeight`
+// (origin bottom-left), whatever the window's size. GLFW's callbacks queue every press and release with
+// the cursor's position at that moment, so a click shorter than a frame is still one press and one
+// release.
 class GlfwWindow : public GlSurface {
 public:
     // Null with `error` set when no window can be opened (no display).
@@ -25,19 +29,32 @@ public:
     unsigned OutputFramebuffer() const override { return 0; }
     void Present() override;
 
-    // Reads the window's events; the mouse goes into `input` (when given), with positions scaled to the
-    // given screen size.
+    // Reads the window's events and hands what was queued since the last call to `input` in order (when
+    // given; otherwise they are dropped), with positions scaled to the given screen size.
     void PollEvents(InputState* input, int screenWidth, int screenHeight);
-    // Closed by the user, or Esc pressed.
+    // Closed by the user, or Esc pressed (however briefly).
     bool ShouldClose() const;
     // Seconds since the window opened.
     double Time() const;
 
 private:
+    enum class EventKind { Cursor, Button, Key };
+    struct Event {
+        EventKind kind;
+        int code;  ///< Mouse button or key.
+        bool down;
+        double x;  ///< Window coordinates, from the top left.
+        double y;
+    };
+
     GlfwWindow() = default;
+    static void OnCursor(GLFWwindow* window, double x, double y);
+    static void OnButton(GLFWwindow* window, int button, int action, int mods);
+    static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
 
     GLFWwindow* _window = nullptr;
-    bool _buttonDown = false;
+    std::vector<Event> _events;  ///< Queued by the callbacks since the last PollEvents.
+    bool _escape = false;
 };
 
 }  // namespace Engine

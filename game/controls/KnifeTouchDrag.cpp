@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Screen.h"
 
 namespace Game::Controls {
 
@@ -47,6 +48,9 @@ void KnifeTouchDrag::OnPhysicsStep() {
             case Engine::TouchPhase::Moved:
                 if (_canMove) {
                     float dy = touch.deltaPosition.y;
+                    if (referenceHeight > 0 && Engine::Screen::height() > 0) {
+                        dy *= referenceHeight / static_cast<float>(Engine::Screen::height());
+                    }
                     if (std::abs(dy) > velocityLimit) {
                         dy = std::copysign(velocityLimit, dy);
                     }

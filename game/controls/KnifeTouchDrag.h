@@ -12,16 +12,20 @@
 namespace Game::Controls {
 
 // The knife, dragged up and down by one finger. A touch that begins on an object tagged "Slicer" grabs it;
-// the finger's vertical movement (clamped to velocityLimit pixels) becomes its vertical velocity. A stroke
-// ends at a stopper, or when the finger is lifted after the knife entered the green zone; the knife then
-// cools down (kinematic, collider off) for afterTouchStopperDelay seconds. Whenever it is not dragged it
-// glides back to its rest point.
+// the finger's vertical movement since the last physics step (in layout units when referenceHeight is
+// set, else pixels; clamped to velocityLimit) becomes its vertical velocity. A stroke ends at a stopper,
+// or when the finger is lifted after the knife entered the green zone; the knife then cools down
+// (kinematic, collider off) for afterTouchStopperDelay seconds. Whenever it is not dragged it glides back
+// to its rest point.
 class KnifeTouchDrag : public Engine::Component {
 public:
-    float moveSpeed = 1;           ///< Metres per second per pixel the finger moved since its last report.
-    float rollbackSpeed = 1;       ///< Fraction of the way back to the rest point per second.
-    float velocityLimit = 1;       ///< Pixels of vertical touch movement taken at face value.
-    float downWhenDoneOffset = 2;  ///< Metres, down.
+    float moveSpeed = 1;      ///< Metres per second per unit the finger moved since its last report.
+    float rollbackSpeed = 1;  ///< Fraction of the way back to the rest point per second.
+    float velocityLimit = 1;  ///< Units of vertical touch movement taken at face value.
+    // Layout units to the screen's height (1920 for screens laid out in 1080 x 1920), so that a gesture
+    // moves the knife alike at every pixel density; 0 measures the finger in screen pixels.
+    float referenceHeight = 0;
+    float downWhenDoneOffset = 2;                     ///< Metres, down.
     float initialPositionOffsetForAnimationIn = -10;  ///< Start offset along the knife's up axis, metres.
     Engine::Event<> onTouch;
     std::string stopperTag;            ///< Stoppers and the green-zone trigger.

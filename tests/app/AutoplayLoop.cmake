@@ -1,10 +1,12 @@
 # Self-play of the whole loop through the screens: orders accepted, declined or shopped for, stones picked
 # on the wheel, levels cut and scored, gems set in jewelry. Checks the books (cash = revenues - purchases),
-# what was saved, that a second run goes on from the saved state, and that the same seed plays the same.
-file(REMOVE_RECURSE ${DATA_DIR} ${DATA_DIR}-same)
+# what was saved, that a second run goes on from the saved state, and that the same seed plays the same;
+# then the quick human finger: each level in at most 40 s of game time.
+file(REMOVE_RECURSE ${DATA_DIR} ${DATA_DIR}-same ${DATA_DIR}-human)
 
+# play(dir orders out_var [extra options])
 function(play dir orders out_var)
-    execute_process(COMMAND ${LAPIDARY} --headless --autoplay --orders ${orders} --seed 3 --data-dir ${dir}
+    execute_process(COMMAND ${LAPIDARY} --headless --autoplay --orders ${orders} --seed 3 --data-dir ${dir} ${ARGN}
         RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "autoplay exited with ${result}:\n${out}\n${err}")
@@ -144,3 +146,20 @@ play(${DATA_DIR}-same 8 same)
 if(NOT same STREQUAL first)
     message(FATAL_ERROR "the same seed played differently:\n${first}\n---\n${same}")
 endif()
+
+play(${DATA_DIR}-human 3 human --autoplay-finger human)
+audit("${human}" 0 human)
+if(NOT human_orders EQUAL 3)
+    message(FATAL_ERROR "the human finger scored ${human_orders} orders, not 3:\n${human}")
+endif()
+file(STRINGS ${DATA_DIR}-human/analytics.jsonl events)
+foreach(event IN LISTS events)
+    string(JSON name GET "${event}" event)
+    if(name STREQUAL "level_finish")
+        string(JSON seconds GET "${event}" params time)
+        if(seconds GREATER 40)
+            message(FATAL_ERROR "a level took the human finger ${seconds} s: ${event}")
+        endif()
+        message(STATUS "human finger: a level in ${seconds} s")
+    endif()
+endforeach()

@@ -230,6 +230,23 @@ long long CheckDirectory(const fs::path& dir, const Authored& authored, bool exp
     return expected;
 }
 
+// One progress line at most every few seconds, so a long run shows it is moving.
+class ProgressLine {
+public:
+    template <class Print>
+    void Maybe(Print print) {
+        const auto now = Clock::now();
+        if (now - _last >= std::chrono::seconds(5)) {
+            _last = now;
+            print();
+            std::cout.flush();
+        }
+    }
+
+private:
+    Clock::time_point _last = Clock::now();
+};
+
 int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -239,6 +256,9 @@ int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed
     std::uniform_int_distribution<int> delayMs(0, 500);
     int finishedEarly = 0;
     long long cash = 0;
+    std::cout << "crash: " << kills
+              << " kills, each 0-500 ms into a run; the books must balance after every one" << std::endl;
+    ProgressLine progress;
     for (int run = 0; run < kills; ++run) {
         const pid_t pid =
             Start({game, "--headless", "--autoplay", "--orders", "1000000", "--seed",
@@ -257,6 +277,8 @@ int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed
         } catch (const CheckFailed& e) {
             throw CheckFailed("after kill " + std::to_string(run + 1) + ": " + e.what());
         }
+        progress.Maybe(
+            [&] { std::cout << "crash: " << run + 1 << " of " << kills << " kills, books balanced\n"; });
     }
     // A run to its end: it finishes what the kills left pending.
     const int status = Wait(Start(
@@ -357,6 +379,11 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
                              "7", "--frames", std::to_string(20'000LL * orders), "--data-dir", dir.string()},
                             pipeFds[1]);
     ::close(pipeFds[1]);
+    std::cout << "soak: " << orders
+              << " orders in one run; passes when the last 100 take at most 1.5 times as long as orders 2-101"
+                 " and peak memory grows by at most 10 %"
+              << std::endl;
+    ProgressLine progress;
     FILE* out = ::fdopen(pipeFds[0], "r");
     std::vector<double> orderSeconds;
     std::vector<long> orderKiB;
@@ -371,6 +398,10 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
         orderSeconds.push_back(std::chrono::duration<double>(now - last).count());
         orderKiB.push_back(ResidentKiB(pid));
         last = now;
+        progress.Maybe([&] {
+            std::cout << "soak: " << orderSeconds.size() << " of " << orders << " orders, resident "
+                      << orderKiB.back() << " KiB\n";
+        });
     }
     std::fclose(out);
     const int status = Wait(pid);

@@ -1,7 +1,8 @@
 """One self-played order heard through OpenAL Soft's wave backend, with sound on and with "soundEnabled" 0.
 
-With sound on, the capture hisses while the knife cuts, well above the music alone, and every sound is
-clean (peaks below full scale, no offset); with sound off it is silent from start to end. The game logs
+With sound on, the capture hisses while the knife cuts, well above the music alone, the hiss fades in and
+out over milliseconds instead of switching on and off (no click), and every sound is clean (peaks below
+full scale, no offset); with sound off it is silent from start to end. The game logs
 each start and stop of a sound at debug level with its time, which places the sounds in the capture.
 
 usage: sound_capture.py LAPIDARY WORK_DIR EXPECTED_LINES
@@ -166,6 +167,33 @@ def main():
         fail(f'sound on: the knife cuts without grinding (hiss of the music alone {music_hiss:.4f}): ' +
              '; '.join(quiet))
     print(f'sound on: {len(grinds)} strokes, each grinding (hiss {music_hiss:.4f} for the music alone)')
+
+    # The grinding starts and stops ramp: the hiss takes several milliseconds between a tenth and a half of
+    # its level next to it, where a sound switched on or off does it within a 2 ms window or two. One
+    # window of noise can make a ramp look short, so only a share of short ones tells a switch.
+    ramps = {'start': [], 'stop': []}
+    for a, b in intervals(found, 'grind'):
+        if b - a < 0.2 or b == float('inf'):
+            continue
+        before = wave_levels.hiss_envelope(capture, a + offset - 0.05, a + offset + 0.12)
+        after = wave_levels.hiss_envelope(capture, b + offset - 0.12, b + offset + 0.05)
+        for what, envelope, rising in (('start', before, True), ('stop', after, False)):
+            top = max(h for _, h in envelope)
+            if top < 4 * music_hiss:
+                continue
+            low, high = max(0.1 * top, 2 * music_hiss), 0.5 * top
+            took = wave_levels.ramp(envelope, low, high) if rising else wave_levels.ramp(envelope, high, low)
+            if took is not None:
+                ramps[what].append(took)
+    for what, times in ramps.items():
+        if not times:
+            fail(f'sound on: no {what} of the grinding could be measured')
+        short = [t for t in times if t < 0.005]
+        print(f'sound on: {len(times)} grinding {what}s, ramps of {min(times) * 1000:.0f} to '
+              f'{max(times) * 1000:.0f} ms, {len(short)} under 5 ms')
+        if len(short) >= max(2, len(times) / 4):
+            fail(f'sound on: the grinding switches on or off with a click: {len(short)} of {len(times)} '
+                 f'{what}s within 5 ms')
 
 
 if __name__ == '__main__':

@@ -88,3 +88,25 @@ def hiss(samples, channels):
     if len(x) < 2:
         return 0.0
     return math.sqrt(sum((x[i] - x[i - 1]) ** 2 for i in range(1, len(x))) / (len(x) - 1))
+
+
+def hiss_envelope(capture, start, end, step=0.002):
+    """(time, hiss) of successive windows of `step` seconds between two capture times."""
+    out = []
+    t = start
+    while t + step <= end:
+        out.append((t, hiss(capture.window(t, t + step), capture.channels)))
+        t += step
+    return out
+
+
+def ramp(envelope, low, high):
+    """Seconds the envelope takes to go from `low` to `high` (either way), or None when it never does."""
+    rising = high > low
+    begun = None
+    for t, h in envelope:
+        if (h <= low) if rising else (h >= low):
+            begun = t
+        elif begun is not None and ((h >= high) if rising else (h <= high)):
+            return t - begun
+    return None

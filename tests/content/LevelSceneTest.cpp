@@ -235,6 +235,20 @@ TEST_F(LevelSceneTest, AFingerDraggingTheKnifeUpCutsTheStone) {
     EXPECT_GT(mostSparks, 10) << "the grinding blade throws sparks";
 }
 
+TEST_F(LevelSceneTest, EveryTurnToTheNextFaceSettlesWithinHalfASecond) {
+    Engine::Transform& holder = Find("Stone Holder").transform();
+    auto& faces = *holder.gameObject().GetComponent<Core::Movement::RotateByFaces>();
+    PhysicsSteps(50);
+    const int steps = static_cast<int>(0.5 / Engine::Clock::kPhysicsStep);
+    for (int face = 1; face < faces.GetFacesAmount(); ++face) {
+        faces.RotateNext();
+        const float turn = Engine::Quaternion::Angle(holder.rotation(), faces.TargetRotation());
+        PhysicsSteps(steps);
+        EXPECT_LT(Engine::Quaternion::Angle(holder.rotation(), faces.TargetRotation()), 0.5f)
+            << "face " << face << ": a turn of " << turn << " degrees";
+    }
+}
+
 TEST_F(LevelSceneTest, TheCelebrationThrowsConfettiThatStopsAndFallsAway) {
     ShapeStoneFor(95);
     FinishTheFaces();
@@ -565,10 +579,16 @@ TEST_F(LevelSceneTest, ACutIntoTheGemFlashesThePartCutInto) {
     Engine::GameObject& stone = *Staged("Gem");
     auto& flash = *knife.GetComponent<Game::FX::CutIntoGemFlash>();
     Engine::GameObject& ghost = *Staged("GemShape");
-    float lowest = 1e9f;
-    for (const Engine::Vector3& v : ghost.GetComponent<Engine::MeshFilter>()->sharedMesh->vertices()) {
-        lowest = std::min(lowest, ghost.transform().TransformPoint(v).y);
-    }
+    // The gem's lowest point once the stone has settled on its face.
+    auto settledLowest = [&] {
+        PhysicsSteps(60);
+        float low = 1e9f;
+        for (const Engine::Vector3& v : ghost.GetComponent<Engine::MeshFilter>()->sharedMesh->vertices()) {
+            low = std::min(low, ghost.transform().TransformPoint(v).y);
+        }
+        return low;
+    };
+    float lowest = settledLowest();
     const float planeOffset = Find("Knife Plane").transform().localPosition().y;
     auto cutAt = [&](float planeHeight) {
         // Held where it is: no finger, no rollback.
@@ -594,6 +614,7 @@ TEST_F(LevelSceneTest, ACutIntoTheGemFlashesThePartCutInto) {
     Frames(60);
     EXPECT_FALSE(flash.Flash()->activeSelf()) << "the flash fades";
     Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>()->RotateNext();
+    lowest = settledLowest();
     cutAt(lowest + 0.1f);
     EXPECT_EQ(flash.Warnings(), 3) << "a new face warns afresh";
 }

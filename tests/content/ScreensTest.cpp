@@ -23,6 +23,7 @@
 #include "management/OrderFactory.h"
 #include "models/items/Order.h"
 #include "tests/support/DataTest.h"
+#include "tests/support/content/OfferOrder.h"
 #include "ui/OrderPanel.h"
 
 namespace {
@@ -77,21 +78,6 @@ protected:
 
     std::string Label(const std::string& name) { return Object(name).GetComponent<Engine::Text>()->text; }
 
-    // An order for the named gem material and shape, offered by the next order screen.
-    std::shared_ptr<Models::Items::Order> Offer(const std::string& material, const std::string& shape) {
-        auto order = std::make_shared<Models::Items::Order>();
-        order->name = "Test Order";
-        order->hash = 4242;
-        order->cost = 350;
-        order->gemMaterial = Content::Catalogues::GemMaterials()->Get(material);
-        order->gemShape = Content::Catalogues::GemShapes()->Get(shape);
-        order->jewelryMaterial = Content::Catalogues::JewelryMaterials()->Get(0);
-        order->jewelryShape = Content::Catalogues::JewelryShapes()->Get(0);
-        order->rawStoneShape = Content::Catalogues::RawStoneShapes()->Get(0);
-        OrderFactory::SetCurrentOrder(order);
-        return order;
-    }
-
     void Enter(const char* scene) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
         PhysicsSteps(2);
@@ -124,7 +110,7 @@ TEST_F(ScreensTest, StartChoosesWelcomeOnTheFirstLaunchAndTheOrdersAfterwards) {
 }
 
 TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
-    Offer("Ruby", "Princess");
+    TestSupport::OfferOrder("Ruby", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Order Number"), "4242");
     EXPECT_EQ(Label("Order Cost"), "350$");
@@ -136,7 +122,7 @@ TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
 }
 
 TEST_F(ScreensTest, AnOrderNeedingTheShopCannotBeAccepted) {
-    Offer("Diamond", "Princess");
+    TestSupport::OfferOrder("Diamond", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Gem Material"), "Diamond (buy this in shop)");
     Tap("Accept Button");
@@ -146,7 +132,7 @@ TEST_F(ScreensTest, AnOrderNeedingTheShopCannotBeAccepted) {
 }
 
 TEST_F(ScreensTest, DecliningSlidesTheCardAwayAndOffersAnotherOrder) {
-    const auto declined = Offer("Diamond", "Heart");
+    const auto declined = TestSupport::OfferOrder("Diamond", "Heart");
     Enter(Content::kOrdersScene);
     Engine::GameObject* card = &Object("Order Card");
     Tap("Decline Button");
@@ -187,7 +173,7 @@ TEST_F(ScreensTest, BuyingAShapeInTheShopPaysForItAndSavesIt) {
 
 TEST_F(ScreensTest, TheWheelStoresTheStoneInFrontInTheOrder) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
+    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
     orders->Save();
     Enter(Content::kRawStonesScene);
     auto* carousel = Object("Wheel").GetComponent<Game::Controls::CarouselRotate>();
@@ -258,7 +244,7 @@ float Gap(const std::vector<Engine::Vector2>& a, const std::vector<Engine::Vecto
 
 TEST_F(ScreensTest, EveryStoneOnTheWheelStandsClearOfItsNeighboursAndOfTheCards) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
+    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
     orders->Save();
     Engine::Screen::SetResolution(540, 960);
     Enter(Content::kRawStonesScene);
@@ -283,7 +269,7 @@ TEST_F(ScreensTest, EveryStoneOnTheWheelStandsClearOfItsNeighboursAndOfTheCards)
 
 TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
+    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
     orders->Save();
     Enter(Content::kJewelryScene);
     PhysicsSteps(20);

@@ -372,8 +372,9 @@ const checks = {
       }
       let fy = start.y;
       await touch('touchStart', start.x, fy);
+      // About a quarter of the screen's height per second: the knife follows the finger one to one.
       for (let i = 0; i < 300; ++i) {
-        fy -= 2;
+        fy -= 8;
         await touch('touchMove', start.x, fy);
         await page.waitForTimeout(25);
         const now = (await query([])).knife;

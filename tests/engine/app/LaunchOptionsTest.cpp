@@ -29,6 +29,7 @@ std::string Describe(const LaunchOptions& o) {
     Describe(out, "dataDir", o.dataDir);
     Describe(out, "scene", o.scene);
     Describe(out, "audio", o.audio);
+    out << " finger=" << o.autoplayFinger;
     return out.str();
 }
 
@@ -62,6 +63,7 @@ std::vector<GoodCase> GoodCases() {
         {"Scene", {"--scene", "Workshop"}, Make([](auto& o) { o.scene = "Workshop"; })},
         {"AudioOpenAl", {"--audio", "openal"}, Make([](auto& o) { o.audio = "openal"; })},
         {"AudioNull", {"--audio", "null"}, Make([](auto& o) { o.audio = "null"; })},
+        {"HumanFinger", {"--autoplay-finger", "human"}, Make([](auto& o) { o.autoplayFinger = "human"; })},
         {"LastRepeatWins",
          {"--frames", "5", "--frames", "9", "--scene", "A", "--scene", "B"},
          Make([](auto& o) {
@@ -117,6 +119,8 @@ std::vector<BadCase> BadCases() {
         {"BareValue", {"600"}, {"600"}},
         {"EmptyArgument", {""}, {"unknown"}},
         {"FramesMissing", {"--frames"}, {"--frames", "value"}},
+        {"FingerUnknown", {"--autoplay-finger", "quick"}, {"--autoplay-finger", "quick"}},
+        {"FingerMissing", {"--autoplay-finger"}, {"--autoplay-finger", "value"}},
         {"SeedMissing", {"--headless", "--seed"}, {"--seed", "value"}},
         {"DataDirMissing", {"--data-dir"}, {"--data-dir", "value"}},
         {"SceneMissing", {"--scene"}, {"--scene", "value"}},

@@ -63,6 +63,7 @@ TEST_F(AudioSystemTest, EveryChangeOfASourceReachesItsVoiceByTheEndOfTheFrame) {
         float volume;
         bool mute;
         int plays;
+        float pitch = 1;
     };
     const Case cases[] = {
         {"play", [](AudioSource& s) { s.Play(); }, true, false, 1.0f, false, 1},
@@ -89,6 +90,7 @@ TEST_F(AudioSystemTest, EveryChangeOfASourceReachesItsVoiceByTheEndOfTheFrame) {
              s.Play();
          },
          true, true, 0.25f, false, 4},
+        {"pitch", [](AudioSource& s) { s.SetPitch(1.5f); }, true, true, 0.25f, false, 4, 1.5f},
     };
     Step();
     EXPECT_EQ(Voice(source), nullptr) << "no voice before the first play";
@@ -102,6 +104,7 @@ TEST_F(AudioSystemTest, EveryChangeOfASourceReachesItsVoiceByTheEndOfTheFrame) {
         EXPECT_EQ(voice->volume, c.volume) << c.what;
         EXPECT_EQ(voice->mute, c.mute) << c.what;
         EXPECT_EQ(voice->plays, c.plays) << c.what;
+        EXPECT_EQ(voice->pitch, c.pitch) << c.what;
         EXPECT_EQ(source.isPlaying(), c.playing) << c.what;
     }
 }

@@ -24,6 +24,8 @@
 namespace Engine {
 namespace {
 
+// What every store does is checked in PreferenceStoreContractTest; these are the SQLite file's own cases.
+
 using testing::HasSubstr;
 
 class SqlitePreferenceStoreTest : public testing::Test {
@@ -58,83 +60,6 @@ protected:
     std::filesystem::path path = dir.Path() / "prefs.sqlite";
 };
 
-TEST_F(SqlitePreferenceStoreTest, MissingKeysGiveTheDefault) {
-    auto store = Open();
-    EXPECT_FALSE(store->HasKey("volume"));
-    EXPECT_EQ(store->GetInt("volume", 7), 7);
-    EXPECT_EQ(store->GetFloat("volume", 0.5f), 0.5f);
-    EXPECT_EQ(store->GetString("volume", "loud"), "loud");
-    EXPECT_EQ(store->GetString("volume"), "");
-}
-
-TEST_F(SqlitePreferenceStoreTest, NumbersSurviveReopeningBitForBit) {
-    const int ints[] = {0, -12, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-    const float floats[] = {0.1f,
-                            123456.78f,
-                            -0.0f,
-                            1.0f / 3.0f,
-                            std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::infinity()};
-    {
-        auto store = Open();
-        for (int value : ints) {
-            store->SetInt("int " + std::to_string(value), value);
-        }
-        for (float value : floats) {
-            store->SetFloat("float " + std::to_string(std::bit_cast<std::uint32_t>(value)), value);
-        }
-    }
-    auto store = Open();
-    for (int value : ints) {
-        EXPECT_EQ(store->GetInt("int " + std::to_string(value), 99), value);
-    }
-    for (float value : floats) {
-        std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(store->GetFloat("float " + std::to_string(bits), 99.0f)), bits)
-            << value;
-    }
-}
-
-TEST_F(SqlitePreferenceStoreTest, NanSurvivesReopeningAsNan) {
-    Open()->SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
-    auto store = Open();
-    EXPECT_TRUE(store->HasKey("volume"));
-    EXPECT_TRUE(std::isnan(store->GetFloat("volume", 1.0f)));
-    EXPECT_EQ(store->GetInt("volume", -1), -1);
-}
-
-// Every text is used both as a key and as a value.
-TEST_F(SqlitePreferenceStoreTest, AwkwardTextsSurviveReopeningUnchanged) {
-    const std::string texts[] = {
-        "",
-        "it's",
-        "\"quoted\"",
-        "'); DROP TABLE prefs; --",
-        "\"); DELETE FROM prefs; --",
-        "?1 :key @key $key %s",
-        "Émeraude \xf0\x9f\x92\x8e 日本語",
-        "line\nbreak\ttab",
-        std::string(1 << 20, 'x') + "end",
-    };
-    {
-        auto store = Open();
-        for (const std::string& text : texts) {
-            store->SetString(text, text);
-        }
-    }
-    auto store = Open();
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text.substr(0, 40));
-        EXPECT_TRUE(store->HasKey(text));
-        EXPECT_EQ(store->GetString(text, "missing"), text);
-    }
-    // Nothing ran as SQL: the table still holds exactly those rows.
-    store->SetInt("after", 1);
-    EXPECT_EQ(store->GetInt("after"), 1);
-    EXPECT_EQ(store->GetString("'); DROP TABLE prefs; --"), "'); DROP TABLE prefs; --");
-}
-
 // An empty view may point nowhere; it must still mean "", not NULL.
 TEST_F(SqlitePreferenceStoreTest, EmptyViewWithoutDataIsTheEmptyText) {
     auto store = Open();
@@ -143,71 +68,6 @@ TEST_F(SqlitePreferenceStoreTest, EmptyViewWithoutDataIsTheEmptyText) {
     EXPECT_EQ(store->GetString("", "missing"), "");
     store->SetInt(std::string_view(), 5);
     EXPECT_EQ(store->GetInt("", -1), 5);
-}
-
-TEST_F(SqlitePreferenceStoreTest, ValuesAreReadWhateverTypeTheyWereStoredAs) {
-    struct Case {
-        const char* label;
-        std::function<void(PreferenceStore&)> set;
-        int expectedInt;
-        float expectedFloat;
-        const char* expectedString;
-    };
-    const Case cases[] = {
-        {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, 3.0f, "3"},
-        {"float", [](PreferenceStore& s) { s.SetFloat("key", 2.5f); }, 2, 2.5f, "2.5"},
-        {"whole float", [](PreferenceStore& s) { s.SetFloat("key", 915.0f); }, 915, 915.0f, "915"},
-        {"number text", [](PreferenceStore& s) { s.SetString("key", " 3 "); }, 3, 3.0f, " 3 "},
-        {"other text", [](PreferenceStore& s) { s.SetString("key", "3 gems"); }, -1, -1.0f, "3 gems"},
-        {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "1e+10"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        Open()->DeleteAll();
-        c.set(*Open());
-        auto store = Open();
-        EXPECT_TRUE(store->HasKey("key"));
-        EXPECT_EQ(store->GetInt("key", -1), c.expectedInt);
-        EXPECT_EQ(store->GetFloat("key", -1.0f), c.expectedFloat);
-        EXPECT_EQ(store->GetString("key", "default"), c.expectedString);
-    }
-}
-
-TEST_F(SqlitePreferenceStoreTest, SettingAnotherTypeReplacesTheValue) {
-    auto store = Open();
-    store->SetInt("key", 3);
-    store->SetString("key", "text");
-    store->SetFloat("other", 1.5f);
-    store->SetInt("other", 2);
-    store.reset();
-
-    store = Open();
-    EXPECT_EQ(store->GetInt("key", -1), -1);
-    EXPECT_EQ(store->GetString("key"), "text");
-    EXPECT_EQ(store->GetFloat("other", -1.0f), 2.0f);
-    EXPECT_EQ(store->GetInt("other"), 2);
-}
-
-TEST_F(SqlitePreferenceStoreTest, DeletesSurviveReopening) {
-    {
-        auto store = Open();
-        store->SetInt("a", 1);
-        store->SetFloat("b", 2.0f);
-        store->SetString("c", "3");
-        store->DeleteKey("a");
-        store->DeleteKey("never set");
-    }
-    {
-        auto store = Open();
-        EXPECT_FALSE(store->HasKey("a"));
-        EXPECT_EQ(store->GetFloat("b"), 2.0f);
-        store->DeleteAll();
-    }
-    auto store = Open();
-    EXPECT_FALSE(store->HasKey("b"));
-    EXPECT_FALSE(store->HasKey("c"));
-    store->SetInt("a", 4);
-    EXPECT_EQ(store->GetInt("a"), 4);
 }
 
 // Each change is committed when it returns, not held in an open transaction.

@@ -3,6 +3,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
+#include "tests/support/MathExpect.h"
 #include "tests/support/WorldTest.h"
 
 namespace {
@@ -12,11 +13,7 @@ using Engine::GameObject;
 using Engine::Quaternion;
 using Engine::Vector3;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 // A camera posed somewhere off the axes, so sign and axis mix-ups show.
 class CameraTest : public TestSupport::WorldTest {
