@@ -75,7 +75,7 @@ constexpr Engine::Vector3 kCameraTarget{0, -0.3f, 0};
 constexpr float kCameraFieldOfView = 58;  ///< Vertical, degrees.
 // The ordered gem on the completion screen: small, turning in its card beside the cut stone.
 constexpr float kResultGemTurnRate = 45;  ///< Degrees per second.
-constexpr float kResultGemScale = 0.5f;
+constexpr float kResultGemScale = 0.4f;
 constexpr float kHeroTurnRate = 30;  ///< Degrees per second: the finished stone on the completion screen.
 constexpr float kHeroScale = 1.8f;
 // The finger's movement per physics step taken at face value, in layout units: 4 screen heights per
