@@ -1,13 +1,14 @@
 # make run  - install dependencies, configure, build the game and its tools (nothing else) and start the game
 # make test - install dependencies, build with GCC (Release) and run every test, then again built with clang
 #             under ASan + UBSan
-# make update-expected-play - rewrite the committed lines of the seeded self-play after a change that
+# make update-expected-play - rewrite the committed lines of the seeded self-play (and the README example) after a change that
 #             shifts the game on purpose
 # make stress - the game killed 1,000 times at random moments while playing; its books must balance
 # make soak   - 1,000 orders in one run: memory and time per order of the first and last 100
 # make screenshots - regenerate the README's screenshots (docs/) from a seeded self-play drawn offscreen
 # make fuzz - every libFuzzer target (clang, ASan + UBSan) for FUZZ_RUNS executions (10 million)
-# make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release
+# make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release; then
+#             lapidary-mesh cut end to end against a CGAL program doing the same (bench/tool-vs-cgal.sh)
 # make web   - the browser build (emscripten) in WEB_DIR; the static page in WEB_DIR/site
 # make serve - serves WEB_DIR/site on WEB_HOST:WEB_PORT for trying it in a browser
 # make test-web - the browser build played in headless Chromium, and under Node.js against the native
@@ -140,6 +141,7 @@ test-web: web
 update-expected-play: build-run
 	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \
 		-DEXPECTED=$(EXPECTED_PLAY) -DUPDATE=ON -P tests/app/ExpectedPlay.cmake
+	python3 tests/app/readme_example.py README.md $(BUILD_DIR)/app/lapidary $(BUILD_DIR)/readme-example-data --update
 
 stress: build-run
 	cmake --build $(BUILD_DIR) --target progress_check -j $(JOBS)
@@ -157,8 +159,9 @@ bench: configure
 bench-cgal: deps
 	./scripts/install-bench-deps.sh
 	cmake -S . -B $(CGAL_DIR) -DLAPIDARY_BENCH_CGAL=ON -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(CGAL_DIR) --target lapidary_bench_cgal -j $(JOBS)
+	cmake --build $(CGAL_DIR) --target lapidary_bench_cgal lapidary_cgal_cut lapidary-mesh -j $(JOBS)
 	./$(CGAL_DIR)/bench/lapidary_bench_cgal
+	./bench/tool-vs-cgal.sh $(CGAL_DIR)
 
 format:
 	./scripts/format.sh

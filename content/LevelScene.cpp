@@ -6,6 +6,7 @@
 #include "content/Effects.h"
 #include "content/GemMeshes.h"
 #include "content/Scenes.h"
+#include "content/SlideInClip.h"
 #include "content/Sounds.h"
 #include "content/StartScene.h"
 #include "content/UiKit.h"
@@ -77,7 +78,7 @@ constexpr float kCameraFieldOfView = 58;  ///< Vertical, degrees.
 constexpr float kResultGemTurnRate = 45;  ///< Degrees per second.
 constexpr float kResultGemScale = 0.4f;
 constexpr float kHeroTurnRate = 30;  ///< Degrees per second: the finished stone on the completion screen.
-constexpr float kHeroScale = 1.8f;
+constexpr float kHeroScale = 1.7f;
 // The finger's movement per physics step taken at face value, in layout units: 4 screen heights per
 // second, above any stroke a finger makes (a step may carry two frames' movement).
 constexpr float kLayoutHeight = 1920;
@@ -315,6 +316,7 @@ bool FirstLevel(Models::AcceptedOrdersModel& orders) {
 void BuildLevelScene(Engine::World& world) {
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
     world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
     const auto orders = Catalogues::AcceptedOrders();
 
@@ -437,7 +439,8 @@ void BuildLevelScene(Engine::World& world) {
     Engine::Transform& root = canvas.transform();
     auto& facesPanel = canvas.AddComponent<UI::FacesProgressPanel>();
     // Decoration only: the pill lets every touch through to the knife.
-    Engine::Image& facesPill = UiKit::Panel(root, "Faces Panel", {{0.5f, 0.945f}, {380, 120}}, UiKit::kPanel);
+    Engine::Image& facesPill =
+        UiKit::Panel(root, "Faces Panel", EdgeBar({0.5f, 0.945f}, {380, 120}), UiKit::kPanel);
     facesPill.cornerRadius = 60;
     facesPill.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     UiKit::Label(facesPill.transform(), "Faces Caption", "Face", {{0.25f, 0.5f}, {150, 80}}, UiKit::kMuted)
@@ -507,6 +510,7 @@ void BuildLevelScene(Engine::World& world) {
     Engine::RectTransform& finishLayout = UiKit::Fill(root, "Finish Panel");
     Engine::GameObject& finishPanel = finishLayout.gameObject();
     finishPanel.SetActive(false);
+    finishPanel.AddComponent<SlideInClip>();
     auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
     levelFinish.acceptedOrders = orders;
     levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
@@ -566,6 +570,7 @@ void BuildLevelScene(Engine::World& world) {
     prizeBar.animationTime = 1.0f;
     auto& proceed =
         UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.07f}, {600, 130}}, UiKit::kAccept);
+    UiKit::MainAction(proceed);
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
     if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
         if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {

@@ -24,6 +24,7 @@ namespace Content {
 
 void BuildOrdersScene(Engine::World& world) {
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
@@ -93,6 +94,7 @@ void BuildOrdersScene(Engine::World& world) {
     auto& accept =
         UiKit::Button(cardRoot, "Accept Button", "Accept", {{0.73f, 0.14f}, {400, 150}}, UiKit::kAccept);
     panel.acceptButton = &accept;
+    UiKit::MainAction(accept);
     accept.onClick.AddListener(&panel, &UI::OrderPanel::AcceptOrder);
     UiKit::LoadOnClick(accept, kRawStonesScene);
 
@@ -110,11 +112,11 @@ void BuildOrdersScene(Engine::World& world) {
     UiKit::CashPanel(root);
 
     UiKit::LoadOnClick(
-        UiKit::Button(root, "Shop Button", "Shop", {{0.27f, 0.06f}, {440, 140}}, UiKit::kSecondary),
+        UiKit::Button(root, "Shop Button", "Shop", EdgeBar({0.27f, 0.06f}, {440, 140}), UiKit::kSecondary),
         kShopScene);
-    UiKit::LoadOnClick(
-        UiKit::Button(root, "Settings Button", "Settings", {{0.73f, 0.06f}, {440, 140}}, UiKit::kSecondary),
-        kSettingsScene);
+    UiKit::LoadOnClick(UiKit::Button(root, "Settings Button", "Settings", EdgeBar({0.73f, 0.06f}, {440, 140}),
+                                     UiKit::kSecondary),
+                       kSettingsScene);
 }
 
 }  // namespace Content

@@ -28,6 +28,7 @@
 #include "game/instantiating/RawStonesCircleSpawner.h"
 #include "ui/OrderPanel.h"
 #include "ui/Reclamations.h"
+#include "ui/ScreenFade.h"
 #include "ui/ShopGemMaterialItem.h"
 #include "ui/ShopGemMaterialsPanel.h"
 #include "ui/ShopGemShapeItem.h"
@@ -41,7 +42,10 @@ bool NextFrameRunsAPhysicsStep(const Engine::Clock& clock) {
     return static_cast<double>(clock.PhysicsStepCount() + 1) * Engine::Clock::kPhysicsStep <= next + 1e-9;
 }
 
-constexpr int kSettleFrames = 3;  ///< Frames a new screen gets before the bot acts on it.
+// Frames a new screen gets before the bot acts on it: past its fade-in, and a whole number of 0.1 s
+// (six frames, five physics steps) longer than the three it once was, so that frames and physics steps
+// meet in the same phase as before.
+constexpr int kSettleFrames = 21;
 constexpr int kMaxStrokeFrames = 600;
 // The finger's speeds, in layout units (1920 to the screen's height) per frame.
 constexpr float kCarefulStep = 5;  ///< About 0.16 screen heights per second.
@@ -160,7 +164,7 @@ void Autoplay::BeforeFrame() {
         _stroke = Stroke::Waiting;
     }
     ++_screenFrames;
-    if (_screenFrames < kSettleFrames || InterstitialShowing()) {
+    if (_screenFrames < kSettleFrames || InterstitialShowing() || UI::ScreenFade::AnyFading()) {
         return;
     }
     if (_cooldown > 0) {

@@ -15,11 +15,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 constexpr double kLongestFrame = 0.1;  ///< Seconds: a stalled window does not fast-forward the game.
 
-constexpr float kFreePreviewSize = 0.4f;  ///< Of the screen's width.
+constexpr float kFreePreviewSize = 0.4f;  ///< Of the reference frame's width.
 }  // namespace
 
 std::optional<Engine::Rect> Presenter::PreviewRect(const Engine::GameObject& object) {
@@ -36,7 +37,7 @@ std::optional<Engine::Rect> Presenter::PreviewRect(const Engine::GameObject& obj
     if (at.z <= 0) {
         return std::nullopt;
     }
-    const float size = kFreePreviewSize * static_cast<float>(Engine::Screen::width());
+    const float size = kFreePreviewSize * Engine::Screen::ReferenceFrame().width;
     return Engine::Rect(at.x - size * 0.5f, at.y - size * 0.5f, size, size);
 }
 
@@ -120,7 +121,8 @@ bool Presenter::Frame(bool draw) {
                             Engine::Screen::width(), Engine::Screen::height());
     }
     if (!_fixedScreen) {
-        Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height());
+        Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height(),
+                                         Engine::Screen::ReferenceFrame());
     }
     _app.Frame(delta);
     ++_frames;
@@ -129,8 +131,10 @@ bool Presenter::Frame(bool draw) {
         _lastScene = scene;
         _sceneShot = false;
     }
+    // A scene's own shot waits for its fade-in.
     const bool shotDue =
-        _screenshotDir.has_value() && (!_sceneShot || (_screenshotEvery && _frames % *_screenshotEvery == 0));
+        _screenshotDir.has_value() && ((!_sceneShot && !UI::ScreenFade::AnyFading()) ||
+                                       (_screenshotEvery && _frames % *_screenshotEvery == 0));
     // Offscreen, only the frames kept as screenshots are worth drawing.
     const bool drawNow = _renderer != nullptr && ((_window != nullptr && draw) || shotDue);
     const bool drawn = Engine::RenderSystem::Current().Render(_app.world(), Engine::Screen::width(),

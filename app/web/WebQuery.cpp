@@ -9,6 +9,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/controls/KnifeTouchDrag.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 // Screen pixels (origin bottom left) to page CSS pixels (origin top left).
@@ -84,6 +85,7 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
     return nlohmann::json{
         {"scene", world.ActiveSceneName()},
         {"screen", {{"width", Engine::Screen::width()}, {"height", Engine::Screen::height()}}},
+        {"fading", UI::ScreenFade::AnyFading()},
         {"elements", elements},
         {"knife", knife}}
         .dump();

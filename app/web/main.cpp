@@ -148,6 +148,16 @@ EMSCRIPTEN_KEEPALIVE void lapidary_set_hidden(int hidden) {
     }
 }
 
+// The page's safe-area insets in canvas pixels (left, top, right, bottom). A bot plays the reference
+// screen, without insets.
+EMSCRIPTEN_KEEPALIVE void lapidary_set_safe_area(double left, double top, double right, double bottom) {
+    if (!game || !game->loop || game->loop->BotPlays()) {
+        return;
+    }
+    Engine::Screen::SetSafeAreaInsets(static_cast<float>(left), static_cast<float>(top),
+                                      static_cast<float>(right), static_cast<float>(bottom));
+}
+
 // Read-only view for tests (WebQuery); the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* lapidary_query(const char* request, double left, double top, double width,
                                                 double height) {

@@ -20,11 +20,13 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/controls/CarouselRotate.h"
+#include "game/ui/RawStoneNames.h"
 #include "management/OrderFactory.h"
 #include "models/items/Order.h"
 #include "tests/support/DataTest.h"
 #include "tests/support/content/OfferOrder.h"
 #include "ui/OrderPanel.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 
@@ -78,9 +80,13 @@ protected:
 
     std::string Label(const std::string& name) { return Object(name).GetComponent<Engine::Text>()->text; }
 
+    // Loads the scene and waits for its fade-in, which holds off every press.
     void Enter(const char* scene) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
         PhysicsSteps(2);
+        for (int i = 0; i < 100 && UI::ScreenFade::AnyFading(); ++i) {
+            PhysicsSteps(1);
+        }
     }
 
     int SavedOrders() {
@@ -181,10 +187,18 @@ TEST_F(ScreensTest, TheWheelStoresTheStoneInFrontInTheOrder) {
     Swipe({540, 700}, {0, 150}, 5);
     PhysicsSteps(60);
     EXPECT_EQ(carousel->GetSelectedIndex(), 1);
+    // Every stone is named under it, the one in front lit.
+    const auto* names = Object("Stone Names").GetComponent<UI::RawStoneNames>();
+    const auto shapes = Content::Catalogues::RawStoneShapes();
+    for (int i = 0; i < shapes->Count(); ++i) {
+        ASSERT_NE(names->Label(i), nullptr);
+        EXPECT_EQ(names->Label(i)->text, shapes->Get(i)->name);
+        EXPECT_EQ(names->Label(i)->bold, i == 1) << i;
+    }
     Tap("Confirm Button");
     PhysicsSteps(1);
     orders->Load();
-    EXPECT_EQ(orders->GetLast()->rawStoneShape->name, Content::Catalogues::RawStoneShapes()->Get(1)->name);
+    EXPECT_EQ(orders->GetLast()->rawStoneShape->name, shapes->Get(1)->name);
     EXPECT_EQ(world.ActiveSceneName(), Content::kLevelScene);
 }
 
@@ -277,6 +291,20 @@ TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {
     Tap("Set Button");
     EXPECT_LT(Object("Gem Placeholder").transform().position().y, height - 1.0f);
     PhysicsSteps(80);
+    EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+}
+
+TEST_F(ScreensTest, ANewScreenTakesNoPressUntilItHasFadedIn) {
+    ASSERT_TRUE(world.LoadSceneNow(Content::kSettingsScene));
+    PhysicsSteps(2);
+    ASSERT_TRUE(UI::ScreenFade::AnyFading());
+    Tap("Back Button");
+    PhysicsSteps(1);
+    EXPECT_EQ(world.ActiveSceneName(), Content::kSettingsScene);
+    Frames(15);  // 0.25 s
+    EXPECT_FALSE(UI::ScreenFade::AnyFading());
+    Tap("Back Button");
+    PhysicsSteps(1);
     EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
 }
 

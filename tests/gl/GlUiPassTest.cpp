@@ -26,6 +26,7 @@
 #include "models/items/Order.h"
 #include "tests/support/DataTest.h"
 #include "tests/support/content/OfferOrder.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 
@@ -54,9 +55,13 @@ protected:
         }
     }
 
+    // Loads the scene and waits out its fade-in, which covers it.
     void Enter(const char* scene) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
         PhysicsSteps(2);
+        for (int i = 0; i < 100 && UI::ScreenFade::AnyFading(); ++i) {
+            PhysicsSteps(1);
+        }
     }
 
     // Draws the UI over a black framebuffer and reads it back.
@@ -181,7 +186,7 @@ TEST_F(GlUiPassTest, ShopLabelsStayInsideTheirRects) {
 TEST_F(GlUiPassTest, PrizeBarFillsItsShareOfTheWidth) {
     Enter(Content::kLevelScene);
     world.Find("Canvas")->transform().Find("Finish Panel")->gameObject().SetActive(true);
-    PhysicsSteps(1);
+    PhysicsSteps(20);  // past its slide-in
     Render("Level-finish");
     Engine::GameObject* fill = world.Find("Prize Fill");
     ASSERT_NE(fill, nullptr);
