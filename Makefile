@@ -4,7 +4,7 @@
 # make update-expected-play - rewrite the committed lines of the seeded self-play (and the README example) after a change that
 #             shifts the game on purpose
 # make stress - the game killed 1,000 times at random moments while playing; its books must balance
-# make soak   - 1,000 orders in one run: memory and time per order of the first and last 100
+# make soak   - 5,000 orders in one run: memory and CPU time per order of the first and last 100
 # make screenshots - regenerate the README's screenshots (docs/) from a seeded self-play drawn offscreen
 # make fuzz - every libFuzzer target (clang, ASan + UBSan) for FUZZ_RUNS executions (10 million)
 # make bench-cgal - the capped cutter against CGAL's clipping (installs libcgal-dev), in Release; then
@@ -38,7 +38,7 @@ WEB_PORT  ?= 8080
 WEB_ENV    = NODE_PATH=/usr/share/nodejs
 
 STRESS_KILLS ?= 1000
-SOAK_ORDERS  ?= 1000
+SOAK_ORDERS  ?= 5000
 
 .PHONY: all deps configure configure-asan build build-run run test test-native test-asan update-expected-play stress soak screenshots test-fuzz fuzz fuzz-build bench bench-cgal \
         web serve test-web format architecture-graph clean

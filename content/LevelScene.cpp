@@ -54,6 +54,7 @@
 #include "game/instantiating/InstantiateGemResult.h"
 #include "game/instantiating/InstantiateGemShape.h"
 #include "game/instantiating/InstantiateRawStone.h"
+#include "game/progress/CutProgress.h"
 #include "game/ui/LiveAccuracyMeter.h"
 #include "ui/CashPanel.h"
 #include "ui/CompleteOrderPanel.h"
@@ -314,11 +315,14 @@ bool FirstLevel(Models::AcceptedOrdersModel& orders) {
 }  // namespace
 
 void BuildLevelScene(Engine::World& world) {
+    const auto orders = Catalogues::AcceptedOrders();
+    if (!OrderInProgressOrBack(world, *orders)) {
+        return;
+    }
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
     UiKit::FadeIn(world);
     world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
-    const auto orders = Catalogues::AcceptedOrders();
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
@@ -650,12 +654,24 @@ void BuildLevelScene(Engine::World& world) {
     levelStart.acceptedOrders = orders;
     levelStart.onStart.AddListener(&levelStart, &Game::AnalyticsEvents::LevelStart::SendLevelStartEvent);
 
+    // The level in progress, saved at each cut and face, and taken up again after a restart.
+    auto& progress = holder.AddComponent<Game::Progress::CutProgress>();
+    progress.acceptedOrders = orders;
+    progress.faces = &faces;
+    progress.cutter = &cutter;
+
     // Hooks.
     rawStone.onInstantiate.AddListener(&faces, &Core::Movement::RotateByFaces::Init);
     rawStone.onInstantiate.AddListener(&accuracy,
                                        &Game::ActionChain::CalculateCutAccuracy::SetRawStoneInstance);
     rawStone.onInstantiate.AddListener(&cutter, &Game::MeshCutterV2::SetVictim);
     rawStone.onInstantiate.AddListener(&match, &UI::LiveAccuracyMeter::SetStone);
+    // After the faces are read from the raw stone: a resumed stone is cut again here.
+    rawStone.onInstantiate.AddListener(&progress, &Game::Progress::CutProgress::Restore);
+    progress.onResumed.AddListener(&facesPanel, &UI::FacesProgressPanel::UpdateCurrentFace);
+    cutter.onCut.AddListener(&progress, &Game::Progress::CutProgress::RecordCut);
+    faces.onCicle.AddListener(&progress, &Game::Progress::CutProgress::EndCutting);
+    faces.onRotateNext.AddListener(&progress, &Game::Progress::CutProgress::RecordFace);
     projection.onInstantiate.AddListener(&accuracy,
                                          &Game::ActionChain::CalculateCutAccuracy::SetGemShapeInstance);
     projection.onInstantiate.AddListener(&match, &UI::LiveAccuracyMeter::SetGem);
@@ -693,6 +709,7 @@ void BuildLevelScene(Engine::World& world) {
         }
     });
     accuracy.next.AddListener(&reward, &Game::ActionChain::GetReward::Begin);
+    reward.next.AddListener(&progress, &Game::Progress::CutProgress::Finish);
     reward.next.AddListener(&prize, &Game::ActionChain::CalculatePrizePercentage::Begin);
     // Confetti only from Great up; otherwise straight on to the end of the cutting.
     prize.next.AddListener(chain, [&accuracy, &fireworks, &ended] {

@@ -32,10 +32,13 @@ constexpr float kViewShift = 0.85f;    ///< The camera's step to its left, metre
 }  // namespace
 
 void BuildRawStonesScene(Engine::World& world) {
+    const auto orders = Catalogues::AcceptedOrders();
+    if (!OrderInProgressOrBack(world, *orders)) {
+        return;
+    }
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
     UiKit::FadeIn(world);
-    const auto orders = Catalogues::AcceptedOrders();
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/events/EventWithSceneObject.h"
+#include "engine/math/Plane.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
@@ -28,10 +29,10 @@ public:
     float sliceThreshold = 0;                                  ///< Smallest move since the last cut, metres.
     std::shared_ptr<const Engine::Material> capMaterialFront;  ///< From the order's gem material, at start.
     std::shared_ptr<const Engine::Material> capMaterialBack;
-    // After each cut: the piece cut off, just before it is destroyed (for show: copy what it needs);
-    // then onCut, once the kept stone's mesh is tidied.
+    // After each cut made by the knife (not a replay): the piece cut off, just before it is destroyed (for
+    // show: copy what it needs).
     Core::Events::EventWithSceneObject onCutOff;
-    Engine::Event<> onCut;
+    Engine::Event<> onCut;  ///< After each cut; LastBlade() is its plane.
 
     void SetVictim(Engine::GameObject* targetToSliceObject) { targetToSlice = targetToSliceObject; }
     void Crop();
@@ -45,6 +46,12 @@ public:
     bool CanSlice() const { return _canSlice; }
     int CutsMade() const { return _cutsMade; }
     bool CuttingStopped() const { return _stopped; }
+    // The plane of the last cut, in the stone's own space.
+    const Engine::Plane& LastBlade() const { return _lastBlade; }
+
+    // Makes again on the victim a cut saved as LastBlade() (a level resumed): the same stone from the
+    // same planes in the same order. Counts as a cut made; fires no hook.
+    void Replay(const Engine::Plane& blade);
 
     // The tidy-up of a stone's mesh after each cut: draw order, bounds, normals and tangents, then the
     // mesh handed to its filter and its collider. Throws MissingReferenceError when the stone has no
@@ -53,12 +60,14 @@ public:
 
 private:
     void CropMesh();
+    void LoadCapMaterials();
 
     int _sliceCounter = 0;
     bool _canSlice = false;
     Engine::Vector3 _previousSlicePosition;
     int _cutsMade = 0;
     bool _stopped = false;
+    Engine::Plane _lastBlade;
 };
 
 }  // namespace Game

@@ -53,6 +53,10 @@ Engine::Vector3 ParseVector(const std::string& option, const std::string& text) 
     const char* end = text.data() + text.size();
     for (int i = 0; i < 3; ++i) {
         const auto [next, ec] = std::from_chars(p, end, values[i]);
+        if (ec == std::errc::result_out_of_range) {
+            throw UsageError(option + ": " + std::string(p, next) +
+                             " is out of a float's range (magnitudes from 1.2e-38 to 3.4e38, or 0)");
+        }
         if (ec != std::errc() || !std::isfinite(values[i])) {
             throw UsageError(option + " needs three numbers X,Y,Z, not \"" + text + "\"");
         }

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/StartScene.h"
 #include "core/data/PlayerPreferences.h"
 #include "core/helpers/TransformWrapper.h"
+#include "core/meshes/MeshVolume.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -26,6 +29,7 @@
 #include "game/controls/CarouselRotate.h"
 #include "game/controls/KnifeTouchDrag.h"
 #include "game/instantiating/RawStonesCircleSpawner.h"
+#include "game/progress/CutProgress.h"
 #include "ui/OrderPanel.h"
 #include "ui/Reclamations.h"
 #include "ui/ScreenFade.h"
@@ -62,6 +66,8 @@ constexpr float kSwipeStep = 30;  ///< Pixels per frame of a swipe on the wheel.
 constexpr int kSwipeFrames = 5;
 constexpr int kJewelryWaitFrames = 45;
 constexpr int kCompletionWaitFrames = 30;
+// A minute of game time in one state of a stroke: the level makes no progress, and the run stops.
+constexpr int kStalledStrokeFrames = 3600;
 
 // What `order` won, as its catalogues hold it now.
 Game::ActionChain::Prize WonPrize(const Models::Items::Order& order) {
@@ -162,6 +168,7 @@ void Autoplay::BeforeFrame() {
         _acted = false;
         _cooldown = 0;
         _stroke = Stroke::Waiting;
+        _resumeReported = false;
     }
     ++_screenFrames;
     if (_screenFrames < kSettleFrames || InterstitialShowing() || UI::ScreenFade::AnyFading()) {
@@ -234,6 +241,15 @@ void Autoplay::OnOrders() {
     }
     if (_scored >= _orders) {
         _done = true;
+        return;
+    }
+    // A level left in progress: the bot takes it up, as a player would.
+    if (Tap("Continue Cut Button")) {
+        _acted = true;
+        auto accepted = Content::Catalogues::AcceptedOrders();
+        accepted->Load();
+        const auto& last = accepted->GetLast();
+        _picked = last->rawStoneShape ? last->rawStoneShape->name : "";
         return;
     }
     Engine::GameObject* card = _app.world().Find("Order Card");
@@ -408,7 +424,59 @@ void Autoplay::OnLevel() {
         return;
     }
     _levelReported = false;
+    if (!_resumeReported) {
+        ReportResumedLevel();
+        _resumeReported = true;
+    }
+    const Stroke before = _stroke;
     PlayKnife();
+    _strokeStateFrames = _stroke == before ? _strokeStateFrames + 1 : 0;
+    if (_strokeStateFrames > kStalledStrokeFrames) {
+        throw std::runtime_error(StalledLevelMessage());
+    }
+}
+
+std::string Autoplay::StalledLevelMessage() const {
+    static constexpr const char* kStates[] = {"waiting for the knife at rest", "dragging the knife",
+                                              "waiting for the knife to let go"};
+    auto accepted = Content::Catalogues::AcceptedOrders();
+    accepted->Load();
+    std::string order = "order " + std::to_string(_scored + 1);
+    if (accepted->Count() > 0) {
+        const auto& last = *accepted->GetLast();
+        order += " (" + std::to_string(last.hash) + ": " + (last.gemShape ? last.gemShape->name : "?") +
+                 " in " + (last.gemMaterial ? last.gemMaterial->name : "?") + " from " +
+                 (last.rawStoneShape ? last.rawStoneShape->name : "?") + ")";
+    }
+    return order + " makes no progress: " + std::to_string(kStalledStrokeFrames) + " frames " +
+           kStates[static_cast<int>(_stroke)];
+}
+
+void Autoplay::ReportResumedLevel() {
+    Engine::GameObject* holder = _app.world().Find("Stone Holder");
+    const auto* progress = holder != nullptr ? holder->GetComponent<Game::Progress::CutProgress>() : nullptr;
+    if (progress == nullptr || !progress->Resumed() || !progress->Record()) {
+        return;
+    }
+    const Game::Progress::CutRecord& record = *progress->Record();
+    float volume = 0;
+    int vertices = 0;
+    Engine::GameObject* knife = _app.world().Find("Knife");
+    auto* cutter = knife != nullptr ? knife->GetComponent<Game::MeshCutterV2>() : nullptr;
+    if (cutter != nullptr && cutter->targetToSlice) {
+        const auto* filter = cutter->targetToSlice->GetComponent<Engine::MeshFilter>();
+        if (filter != nullptr && filter->sharedMesh) {
+            volume = Core::Meshes::MeshVolume::VolumeOfMesh(*filter->sharedMesh);
+            vertices = filter->sharedMesh->vertexCount();
+        }
+    }
+    nlohmann::ordered_json line;
+    line["resumed"] = record.order;
+    line["cuts"] = record.planes.size();
+    line["face"] = holder->GetComponent<Core::Movement::RotateByFaces>()->GetCurrentFace();
+    line["volume"] = volume;
+    line["vertices"] = vertices;
+    _out << line.dump() << std::endl;
 }
 
 void Autoplay::OnJewelry() {
@@ -507,6 +575,9 @@ void Autoplay::ReportScoredOrder() {
     auto accepted = Content::Catalogues::AcceptedOrders();
     accepted->Load();
     const auto& order = *accepted->GetLast();
+    if (!order.completed) {
+        return;  // its reward could not be saved: not scored
+    }
     int faces = 0;
     int cuts = 0;
     if (Engine::GameObject* holder = world.Find("Stone Holder")) {

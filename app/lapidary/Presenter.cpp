@@ -1,7 +1,11 @@
 #include "app/lapidary/Presenter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -77,7 +81,7 @@ Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& opti
     render.SetBackend(std::move(renderer));
     if (options.screenshotDir) {
         _screenshotDir = *options.screenshotDir;
-        std::filesystem::create_directories(*_screenshotDir);
+        _outputError = PrepareScreenshotDir(*_screenshotDir);
         _screenshotEvery = options.screenshotEvery;
     }
     if (_window != nullptr) {
@@ -158,7 +162,27 @@ void Presenter::Screenshot() {
     char name[64];
     std::snprintf(name, sizeof name, "%05lld-", static_cast<long long>(_frames));
     const std::filesystem::path path = *_screenshotDir / (name + scene + ".png");
+    errno = 0;
     if (!Engine::PngWriter::Write(path, pixels, width, height)) {
-        Engine::Log::Error("cannot write the screenshot " + path.string());
+        const int error = errno;
+        _outputError = "cannot write the screenshot " + path.string() +
+                       (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
     }
+}
+
+std::string Presenter::PrepareScreenshotDir(const std::filesystem::path& dir) {
+    std::error_code error;
+    if (!std::filesystem::exists(dir, error) || std::filesystem::is_directory(dir, error)) {
+        std::filesystem::create_directories(dir, error);
+        if (error) {
+            return "cannot create the screenshot directory " + dir.string() + ": " + error.message();
+        }
+    }
+    if (!std::filesystem::is_directory(dir, error)) {
+        return "the screenshot directory " + dir.string() + " is not a directory";
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return "cannot write in the screenshot directory " + dir.string() + ": " + std::strerror(errno);
+    }
+    return {};
 }

@@ -1,6 +1,8 @@
 // lapidary: the game executable.
 #include <chrono>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
+#include "content/StorageRecovery.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,6 +25,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/NativeFileSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessSetup.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 
@@ -49,15 +53,49 @@ private:
     std::int64_t _frames = 0;
 };
 
-// Takes the data directory for this run: its lock, its files and preferences, and finishes what a
-// crash left: changes committed but not yet written, temporary files of writes cut short.
-// Returns an exit status when the game cannot start.
-std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitDir) {
+bool preferencesSetAside = false;
+
+// The preference store; a prefs.sqlite that is no database at all (damaged) is kept aside and the game
+// starts with the default settings and no cash, telling the player. One laid out otherwise (another
+// program's, or a later version's) is refused, as it may hold what this version cannot read.
+std::unique_ptr<Engine::PreferenceStore> OpenPreferences(const std::filesystem::path& dataDir) {
+    const std::filesystem::path path = dataDir / Engine::PreferenceStore::storeFileName;
     try {
-        const auto dataDir = Engine::DataDirectory::Resolve(explicitDir);
-        auto lock = Engine::DataDirectoryLock::TryAcquire(dataDir);
+        return std::make_unique<Engine::SqlitePreferenceStore>(path);
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        if (what.find("not a database") == std::string::npos && what.find("malformed") == std::string::npos) {
+            throw;
+        }
+        const std::string aside = Content::StorageRecovery::AsideName(
+            path.string(), [](const std::string& name) { return std::filesystem::exists(name); });
+        std::filesystem::rename(path, aside);
+        std::error_code ignored;
+        std::filesystem::rename(path.string() + "-journal", aside + "-journal", ignored);
+        Engine::Log::Warning(what + ": kept as " + aside);
+    }
+    auto store = std::make_unique<Engine::SqlitePreferenceStore>(path);
+    preferencesSetAside = true;
+    return store;
+}
+
+// Takes the data directory for this run: its lock, its files and preferences, and removes the temporary
+// files of writes a crash cut short.
+// Returns an exit status when the game cannot start: 2 when the directory cannot be used at all.
+std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitDir) {
+    std::filesystem::path dataDir;
+    try {
+        dataDir = Engine::DataDirectory::Resolve(explicitDir);
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    try {
+        auto lock =
+            Engine::DataDirectoryLock::TryAcquire(dataDir, dataDir / Engine::PreferenceStore::storeFileName);
         if (!lock) {
-            std::cerr << "lapidary: another copy of the game is running on " << dataDir.string() << "\n";
+            std::cerr << "lapidary: another copy of the game is running on " << dataDir.string()
+                      << " or on its store\n";
             return kExitInUse;
         }
         Engine::Platform::SetDataLock(std::move(lock));
@@ -67,13 +105,7 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
                 Engine::Log::Format("Removed {0} temporary files left by an earlier run", removed));
         }
         Engine::Platform::SetFiles(std::move(files));
-        Engine::Platform::SetPreferences(
-            std::make_unique<Engine::SqlitePreferenceStore>(dataDir / "prefs.sqlite"));
-        if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
-            finished > 0) {
-            Engine::Log::Info(
-                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
-        }
+        Engine::Platform::SetPreferences(OpenPreferences(dataDir));
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
         return 1;
@@ -83,6 +115,7 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
 }  // namespace
 
 int main(int argc, char** argv) {
+    Engine::ProcessSetup::Harden();
     const std::string program = argc > 0 ? argv[0] : "lapidary";
     std::string error;
     const auto options =
@@ -110,6 +143,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (options->screenshotDir) {
+        if (const std::string problem = Presenter::PrepareScreenshotDir(*options->screenshotDir);
+            !problem.empty()) {
+            std::cerr << "lapidary: " << problem << "\n";
+            return kExitUsage;
+        }
+    }
     if (const std::optional<int> status = OpenDataDirectory(options->dataDir)) {
         return *status;
     }
@@ -120,6 +160,24 @@ int main(int argc, char** argv) {
 
     Content::Catalogues::Register();
     Content::Sounds::Register();
+    // After the catalogues, whose checks a pending file must pass before it replaces one.
+    try {
+        if (const int finished = Engine::Platform::Preferences().FinishPending(
+                Engine::Platform::Files(), Content::Catalogues::CheckSavedFile);
+            finished > 0) {
+            Engine::Log::Info(
+                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return 1;
+    }
+    // Then each saved item on its own: one that cannot be read is set aside and started afresh.
+    std::vector<std::string> setAside = Content::StorageRecovery::CheckCatalogues();
+    if (preferencesSetAside) {
+        setAside.insert(setAside.begin(), "your settings and cash");
+    }
+    Content::StorageRecovery::Tell(setAside);
 
     Presenter presenter(app, *options, Engine::EglOffscreenSurface::Create);
     // Headless and offscreen runs are silent unless asked. A windowed run keeps to real time through the

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/data/PlayerPreferences.h"
+#include "engine/platform/Log.h"
 #include "management/OrderFactory.h"
 
 namespace Game::ActionChain {
@@ -24,7 +25,12 @@ void GetReward::Init() {
     using Core::Data::PlayerPreferences;
     _prize = Prize{};
     acceptedOrders->Load();
-    const auto order = acceptedOrders->GetLast();
+    const auto order = acceptedOrders->Count() > 0 ? acceptedOrders->GetLast() : nullptr;
+    if (!order || order->completed) {
+        // A level entered again after its order was paid (a start scene, a stale state) pays nothing.
+        Engine::Log::Warning("No order in progress: nothing paid");
+        return;
+    }
     order->completed = true;
     std::int64_t completed = 0;
     for (const auto& entry : acceptedOrders->All()) {

@@ -15,7 +15,8 @@ namespace Game::ActionChain {
 // then make a whole number of cycles of ordersToPrize, the order also wins its Prize (an entry of
 // gemShapes or gemMaterials becomes owned, or the revenue is paid once more), recorded in the order.
 // The deposit, the prize and the saves are one commit point; when it fails the order stays unpaid,
-// nothing is won and the failure is noted for the player. Finishes at the next physics step.
+// nothing is won and the failure is noted for the player. An order already completed (or none at all) is
+// not paid again. Finishes at the next physics step.
 class GetReward : public Core::Events::ActionChain {
 public:
     std::shared_ptr<Models::AcceptedOrdersModel> acceptedOrders;

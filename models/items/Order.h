@@ -35,6 +35,10 @@ public:
     std::string prize;
     int prizeCash = 0;
 
+    // Every completed order stays in its catalogue: many, and under one name.
+    static constexpr std::size_t maxCatalogueEntries = 100'000;
+    static constexpr bool namesMayRepeat = true;
+
     // The members after `name`, in file order: writing and reading both walk this list.
     static constexpr auto Fields() {
         using Core::Data::Field;

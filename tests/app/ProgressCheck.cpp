@@ -10,12 +10,17 @@
 //   progress_check check DIR
 //     The checks of one crash run on a data directory left by any run.
 //   progress_check second-copy LAPIDARY DIR
-//     While one copy plays, a second one on the same data directory must refuse to start with status 2.
+//     While one copy plays, a second one on the same data directory must refuse to start with status 2,
+//     also after the lock file was deleted and from another directory its store is linked into.
+//   progress_check resume LAPIDARY DIR
+//     Kills the game with SIGKILL in a level after k cuts (k from a short table), starts it again and
+//     checks that it takes the level up where it was left: the same order, the same face and a stone
+//     rebuilt to the saved volume and vertex count.
 //   progress_check pending-start LAPIDARY DIR
 //     A purchase whose catalogue file could not be replaced is left in the journal; a start of the game
 //     must write the file out and clear the journal, on its own, before anything saves again.
 //   progress_check soak LAPIDARY DIR ORDERS
-//     Plays ORDERS orders in one run and reports the resident memory and the time per order of the
+//     Plays ORDERS orders in one run and reports the resident memory and the CPU time per order of the
 //     first and the last 100 orders; fails when memory grew by more than 10 % or the last orders took
 //     more than 1.5 times as long.
 #include <fcntl.h>
@@ -31,6 +36,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <set>
 #include <span>
@@ -290,6 +296,89 @@ int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed
     return 0;
 }
 
+// The saved level in progress as the next start reads it: a pending copy in the journal first.
+std::optional<nlohmann::json> CutRecordOf(const fs::path& dir) {
+    const fs::path file = dir / "CutInProgress.json";
+    std::string text;
+    if (fs::exists(dir / "prefs.sqlite")) {
+        const Database database(dir / "prefs.sqlite");
+        if (!database.Rows("SELECT 1 FROM sqlite_master WHERE name = 'pending_files'").empty()) {
+            for (const auto& row :
+                 database.Rows("SELECT contents FROM pending_files WHERE name = 'CutInProgress.json'")) {
+                text = row[0];
+            }
+        }
+    }
+    if (text.empty() && fs::exists(file)) {
+        text = ReadFile(file);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return nlohmann::json::parse(text);
+}
+
+int Resume(const std::string& game, const fs::path& dir) {
+    const std::string seed = "7";
+    for (const std::size_t cuts : {std::size_t{1}, std::size_t{20}}) {
+        const std::string what = "killed after " + std::to_string(cuts) + " cuts: ";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const pid_t pid = Start(
+            {game, "--headless", "--autoplay", "--orders", "1", "--seed", seed, "--data-dir", dir.string()});
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            Require(Clock::now() < deadline, what + "no record of the cuts within 30 s");
+            const fs::path file = dir / "CutInProgress.json";
+            if (fs::exists(file)) {
+                const std::string text = ReadFile(file);
+                const auto record = nlohmann::json::parse(text, nullptr, false);
+                if (!record.is_discarded() && record["planes"].size() >= cuts) {
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        ::kill(pid, SIGKILL);
+        Require(WIFSIGNALED(Wait(pid)), what + "the game ended before the kill");
+        const std::optional<nlohmann::json> saved = CutRecordOf(dir);
+        Require(saved.has_value(), what + "no saved record");
+
+        char outName[] = "/tmp/lapidary-resume-XXXXXX";
+        const int out = ::mkstemp(outName);
+        Require(out >= 0, "cannot make a temporary file");
+        const int status = Wait(Start(
+            {game, "--headless", "--autoplay", "--orders", "1", "--seed", seed, "--data-dir", dir.string()},
+            out));
+        ::close(out);
+        const std::string lines = ReadFile(outName);
+        ::unlink(outName);
+        Require(WIFEXITED(status) && WEXITSTATUS(status) == 0, what + "the run after the kill failed");
+        std::istringstream in(lines);
+        std::string line;
+        std::optional<nlohmann::json> resumed;
+        bool scored = false;
+        while (std::getline(in, line)) {
+            const auto json = nlohmann::json::parse(line, nullptr, false);
+            if (json.contains("resumed")) {
+                resumed = json;
+            } else if (json.contains("order")) {
+                scored = scored || (resumed && json["order"] == (*saved)["order"]);
+            }
+        }
+        Require(resumed.has_value(), what + "the level was not resumed:\n" + lines);
+        Require((*resumed)["resumed"] == (*saved)["order"], what + "another order was resumed");
+        Require((*resumed)["cuts"] == (*saved)["planes"].size(), what + "not every saved cut was made again");
+        Require((*resumed)["face"] == (*saved)["face"], what + "resumed at another face");
+        Require((*resumed)["vertices"] == (*saved)["vertices"] && (*resumed)["volume"] == (*saved)["volume"],
+                what + "the stone differs: " + resumed->dump() + " against " + saved->dump());
+        Require(scored, what + "the resumed order was not scored:\n" + lines);
+        Require(!CutRecordOf(dir).has_value(), what + "the record outlived its scored order");
+        std::cout << "resume: " << what << resumed->dump() << "\n";
+    }
+    return 0;
+}
+
 int SecondCopy(const std::string& game, const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -300,10 +389,24 @@ int SecondCopy(const std::string& game, const fs::path& dir) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const int status = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
+    // Nor can the store be reached through a link from another directory, or once the lock file is gone.
+    const fs::path linked = dir.string() + "-linked";
+    fs::remove_all(linked);
+    fs::create_directories(linked);
+    fs::create_symlink(dir / "prefs.sqlite", linked / "prefs.sqlite");
+    const int throughLink = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", linked.string()}));
+    fs::remove(dir / "lapidary.lock");
+    const int withoutLockFile =
+        Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
     ::kill(first, SIGKILL);
     Wait(first);
+    fs::remove_all(linked);
     Require(WIFEXITED(status) && WEXITSTATUS(status) == 2,
             "the second copy did not exit with status 2 (status " + std::to_string(status) + ")");
+    Require(WIFEXITED(throughLink) && WEXITSTATUS(throughLink) == 2,
+            "a copy on the store linked from another directory did not exit with status 2");
+    Require(WIFEXITED(withoutLockFile) && WEXITSTATUS(withoutLockFile) == 2,
+            "a copy started after the lock file was deleted did not exit with status 2");
     // Once the first is gone, the directory is free again.
     const int after = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
     Require(WIFEXITED(after) && WEXITSTATUS(after) == 0,
@@ -368,6 +471,23 @@ long ResidentKiB(pid_t pid) {
     return 0;
 }
 
+// The CPU time (user and system) the process has used so far, in seconds: the time an order costs
+// without the waits of fsync, which make wall time noisy.
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 int Soak(const std::string& game, const fs::path& dir, int orders) {
     Require(orders >= 200, "a soak needs at least 200 orders");
     fs::remove_all(dir);
@@ -387,15 +507,15 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
     FILE* out = ::fdopen(pipeFds[0], "r");
     std::vector<double> orderSeconds;
     std::vector<long> orderKiB;
-    auto last = Clock::now();
+    double last = CpuSeconds(pid);
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
         const auto line = nlohmann::json::parse(buffer, nullptr, false);
         if (line.is_discarded() || !line.contains("order")) {
             continue;
         }
-        const auto now = Clock::now();
-        orderSeconds.push_back(std::chrono::duration<double>(now - last).count());
+        const double now = CpuSeconds(pid);
+        orderSeconds.push_back(now - last);
         orderKiB.push_back(ResidentKiB(pid));
         last = now;
         progress.Maybe([&] {
@@ -428,7 +548,7 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
     const long firstKiB = peak(orderKiB, 0, 100);
     const long lastKiB = peak(orderKiB, n - 100, n);
     std::printf(
-        "soak: %d orders; per order %.1f ms (orders 2-101) and %.1f ms (last 100), ratio %.2f;"
+        "soak: %d orders; CPU time per order %.1f ms (orders 2-101) and %.1f ms (last 100), ratio %.2f;"
         " peak resident %ld KiB (first 100) and %ld KiB (last 100), growth %.1f %%\n",
         orders, firstMs, lastMs, lastMs / firstMs, firstKiB, lastKiB,
         100.0 * static_cast<double>(lastKiB - firstKiB) / static_cast<double>(firstKiB));
@@ -454,6 +574,9 @@ int main(int argc, char** argv) {
             std::cout << "check: books balanced; cash " << cash << "\n";
             return 0;
         }
+        if (args.size() == 3 && args[0] == "resume") {
+            return Resume(args[1], args[2]);
+        }
         if (args.size() == 3 && args[0] == "second-copy") {
             return SecondCopy(args[1], args[2]);
         }
@@ -467,8 +590,7 @@ int main(int argc, char** argv) {
         std::cerr << "progress_check: " << e.what() << "\n";
         return 1;
     }
-    std::cerr
-        << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | check DIR | second-copy LAPIDARY DIR"
-           " | pending-start LAPIDARY DIR | soak LAPIDARY DIR ORDERS\n";
+    std::cerr << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | check DIR | resume LAPIDARY DIR"
+                 " | second-copy LAPIDARY DIR | pending-start LAPIDARY DIR | soak LAPIDARY DIR ORDERS\n";
     return 2;
 }

@@ -184,6 +184,10 @@ TEST_F(GlUiPassTest, ShopLabelsStayInsideTheirRects) {
 }
 
 TEST_F(GlUiPassTest, PrizeBarFillsItsShareOfTheWidth) {
+    TestSupport::OfferOrder("Ruby", "Princess");
+    auto orders = Content::Catalogues::AcceptedOrders();
+    orders->Add(Management::OrderFactory::OrderOnOffer());
+    orders->Save();
     Enter(Content::kLevelScene);
     world.Find("Canvas")->transform().Find("Finish Panel")->gameObject().SetActive(true);
     PhysicsSteps(20);  // past its slide-in

@@ -150,6 +150,9 @@ TEST_F(MeshToolTest, BadInputIsReportedAndWritesNothing) {
         {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", (dir / "no/such/dir.obj").string()},
         {"crop", cube, "--point", "0,0,0", "--normal", "0,1,0", "--right", out},
         {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--no-fill", "--left", out},
+        {"cut", cube, "--point", "5e-46,0.5,0.5", "--normal", "0,1,0", "--left", out},
+        {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", out, "--right", "/dev/null"},
+        {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", out, "--right", dir.string()},
     };
     for (const auto& args : cases) {
         const Result r = Run(args);
@@ -161,6 +164,16 @@ TEST_F(MeshToolTest, BadInputIsReportedAndWritesNothing) {
         EXPECT_THAT(r.err, ::testing::HasSubstr("lapidary-mesh: ")) << joined;
         EXPECT_EQ(r.out, "") << joined;
         EXPECT_FALSE(fs::exists(out)) << joined;
+    }
+}
+
+// A number a float cannot hold is named as such, not as "not three numbers".
+TEST_F(MeshToolTest, NumbersBeyondAFloatsRangeAreNamed) {
+    const std::string cube = File("cube.obj", kQuadCube);
+    for (const char* point : {"5e-46,0.5,0.5", "0.5,1e39,0.5"}) {
+        const Result r = Run({"cut", cube, "--point", point, "--normal", "0,1,0"});
+        EXPECT_EQ(r.code, 2) << point;
+        EXPECT_THAT(r.err, ::testing::HasSubstr("is out of a float's range")) << point;
     }
 }
 

@@ -117,13 +117,14 @@ TEST_F(SqlitePreferenceStoreTest, RowsOfAnotherTypeAreConvertedOrGiveTheDefault)
         "INSERT INTO prefs VALUES ('int as text', 0, '5'), ('int too large', 0, 5000000000),"
         " ('float as text', 1, '0.5'), ('float too large', 1, 1e300), ('text as blob', 2, x'41'),"
         " ('text as null', 2, NULL), ('unknown type', 7, 1), ('cash as int', 0, 915),"
-        " ('cash as text', 2, '915'), ('float as null', 1, NULL)");
+        " ('cash as text', 2, '915'), ('float as null', 1, NULL), ('cash as blob', 1, x'393135'),"
+        " ('int as blob', 0, x'3432')");
     auto store = Open();
     EXPECT_EQ(store->GetInt("int as text", -1), 5);
     EXPECT_EQ(store->GetInt("int too large", -1), -1);
     EXPECT_EQ(store->GetFloat("float as text", -1.0f), 0.5f);
     EXPECT_EQ(store->GetFloat("float too large", -1.0f), -1.0f);
-    EXPECT_EQ(store->GetString("text as blob", "default"), "default");
+    EXPECT_EQ(store->GetString("text as blob", "default"), "A");
     EXPECT_EQ(store->GetString("text as null", "default"), "default");
     EXPECT_EQ(store->GetFloat("text as null", -1.0f), -1.0f);
     EXPECT_TRUE(std::isnan(store->GetFloat("float as null", -1.0f)));
@@ -131,6 +132,8 @@ TEST_F(SqlitePreferenceStoreTest, RowsOfAnotherTypeAreConvertedOrGiveTheDefault)
     EXPECT_TRUE(store->HasKey("unknown type"));
     EXPECT_EQ(store->GetFloat("cash as int"), 915.0f);
     EXPECT_EQ(store->GetFloat("cash as text"), 915.0f);
+    EXPECT_EQ(store->GetFloat("cash as blob"), 915.0f) << "cash once restarted from 0";
+    EXPECT_EQ(store->GetInt("int as blob"), 42);
 }
 
 TEST_F(SqlitePreferenceStoreTest, OpeningInsideMissingDirectoryThrowsNamingTheFile) {
@@ -210,21 +213,14 @@ TEST_F(SqlitePreferenceStoreTest, WriteThatDoesNotFitOnDiskThrowsAndKeepsTheOldV
     EXPECT_EQ(Open()->GetInt("coins"), 3);
 }
 
-TEST_F(SqlitePreferenceStoreTest, WritesToReadOnlyFileThrowAndKeepTheOldValue) {
+// SQLite would open it read-only, and every change of the run would be lost.
+TEST_F(SqlitePreferenceStoreTest, ReadOnlyFileIsNotOpened) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root ignores file permissions";
     }
     Open()->SetInt("coins", 3);
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-
-    auto store = Open();
-    EXPECT_EQ(store->GetInt("coins"), 3);
-    ExpectFailure([&] { store->SetInt("coins", 4); }, "readonly");
-    ExpectFailure([&] { store->SetString("name", "Opal"); }, "readonly");
-    ExpectFailure([&] { store->DeleteKey("coins"); }, "readonly");
-    ExpectFailure([&] { store->DeleteAll(); }, "readonly");
-    EXPECT_EQ(store->GetInt("coins"), 3);
-    EXPECT_FALSE(store->HasKey("name"));
+    ExpectFailure([&] { Open(); }, "for writing");
 }
 
 // Tables another program laid out differently would read wrongly (without the primary key, a write

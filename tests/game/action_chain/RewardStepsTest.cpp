@@ -11,6 +11,7 @@
 #include "core/data/PlayerPreferences.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -104,8 +105,12 @@ TEST_P(GetRewardPrizeTest, GrantsThePrizeOfACompletedCycleInTheSameSave) {
     const RewardPrizeCase& c = GetParam();
     auto shapes = std::make_shared<Models::GemShapesModel>("GemShapes");
     auto materials = std::make_shared<Models::GemMaterialsModel>("GemMaterials");
+    // A shape names its model; saved and read back, it must be a registered template.
+    auto model = std::make_shared<Engine::Prefab>(Engine::Prefab{"Gem Test", nullptr});
+    Engine::Assets::Register<Engine::Prefab>("Gem Test", model);
     for (const CatalogueEntry& e : c.shapes) {
         auto shape = std::make_shared<Models::Items::GemShape>();
+        shape->shapeModel = model;
         shape->name = e.name;
         shape->cost = e.cost;
         shape->buyed = e.owned;
@@ -205,6 +210,30 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativeCountsAsItsSize", 1, -2, {{"Heart", 60, false}}, {}, Prize::Kind::GemShape, "Heart", 50},
         RewardPrizeCase{"NoPrizeWithZero", 4, 0, {{"Heart", 60, false}}, {}, Prize::Kind::None, "", 50}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Only an uncompleted last order is paid: a level played again after its payment, or the step run twice,
+// mints nothing.
+TEST_F(RewardStepsTest, GetRewardPaysAnOrderOnce) {
+    Accept(1, false, 40);
+    PlayerPreferences::SetCashAmount(10);
+    auto& reward = holder.AddComponent<GetReward>();
+    reward.acceptedOrders = orders;
+    reward.Begin();
+    reward.Begin();
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 50);
+    EXPECT_THAT(SavedOrders(), ::testing::ElementsAre(std::pair(1, true)));
+}
+
+TEST_F(RewardStepsTest, GetRewardPaysNothingWithoutAnOrderInProgress) {
+    PlayerPreferences::SetCashAmount(10);
+    auto& reward = holder.AddComponent<GetReward>();
+    reward.acceptedOrders = orders;
+    reward.Begin();
+    Accept(1, true, 40);
+    orders->Save();
+    reward.Begin();
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 10);
+}
 
 TEST_F(RewardStepsTest, GetRewardPaysTheSavedLastOrderNotAStaleList) {
     Accept(1, false, 500);  // in memory from an earlier load
