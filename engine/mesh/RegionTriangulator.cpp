@@ -799,7 +799,6 @@ void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const 
                               static_cast<double>(std::abs(p.y)), static_cast<double>(std::abs(p.z))});
     }
 
-    // Half-edges: 2e runs from the first end of edge e to its second, 2e + 1 back.
     // A segment met twice between the same two points bounds the section on neither side: two faces
     // lying in the plane touching along it (their union is the face), or faces on one side meeting in
     // it (no area). Copies cancel in pairs; an odd one left over is a boundary.
@@ -838,6 +837,7 @@ void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const 
             }
         }
     }
+    // Half-edges: 2e runs from the first end of edge e to its second, 2e + 1 back.
     const auto from = [&](int h) {
         return edges[static_cast<std::size_t>(h >> 1)][static_cast<std::size_t>(h & 1)];
     };
