@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -29,6 +31,23 @@ namespace {
 
 using Core::Data::PlayerPreferences;
 using Management::OrderFactory;
+
+// WCAG relative luminance of an sRGB colour.
+float Luminance(Engine::Color c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(Engine::Color a, Engine::Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// `over` drawn with its alpha on an opaque `under`.
+Engine::Color Over(Engine::Color over, Engine::Color under) {
+    auto mix = [&](float o, float u) { return o * over.a + u * (1 - over.a); };
+    return Engine::Color(mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), 1);
+}
 
 // The authored screens, driven the way a player drives them: by pointer presses on their elements.
 class ScreensTest : public TestSupport::DataTest {
@@ -129,6 +148,7 @@ TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
     EXPECT_EQ(Label("Order Number"), "4242");
     EXPECT_EQ(Label("Order Cost"), "350$");
     EXPECT_EQ(Label("Gem Material"), "Ruby");
+    EXPECT_EQ(Label("Jewelry Piece"), "Silver Ring");
     Tap("Accept Button");
     PhysicsSteps(1);
     EXPECT_EQ(SavedOrders(), 1);
@@ -139,6 +159,15 @@ TEST_F(ScreensTest, AnOrderNeedingTheShopCannotBeAccepted) {
     Offer("Diamond", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Gem Material"), "Diamond (buy this in shop)");
+    // The warning stays red and reads at 4.5:1 on the card, wherever the camera's gradient shows through.
+    const Engine::Color warning = Object("Gem Material").GetComponent<Engine::Text>()->color;
+    EXPECT_GT(warning.r, 0.9f);
+    EXPECT_GT(warning.r - std::max(warning.g, warning.b), 0.5f);
+    const Engine::Color card = Object("Order Card").GetComponent<Engine::Image>()->color;
+    const auto* camera = Object("Main Camera").GetComponent<Engine::Camera>();
+    for (const Engine::Color behind : {camera->backgroundColor, camera->backgroundColorBottom}) {
+        EXPECT_GE(Contrast(warning, Over(card, behind)), 4.5f);
+    }
     Tap("Accept Button");
     PhysicsSteps(1);
     EXPECT_EQ(SavedOrders(), 0);
