@@ -2,6 +2,7 @@
 
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
+#include "content/StartScene.h"
 #include "content/UiKit.h"
 #include "core/scene/LoadScene.h"
 #include "engine/math/Quaternion.h"
@@ -18,6 +19,7 @@
 #include "game/controls/GemAndJewelryController.h"
 #include "game/instantiating/InstantiateGemResult.h"
 #include "game/instantiating/InstantiateJewelry.h"
+#include "ui/Reclamations.h"
 #include "ui/ShootMeter.h"
 
 namespace Content {
@@ -104,6 +106,12 @@ void BuildJewelryScene(Engine::World& world) {
     linger.delay = 1.2f;
     auto& toOrders = controllerObject.AddComponent<Core::LoadScene>();
     toOrders.sceneName = kOrdersScene;
+    // The interstitial waits for the finished piece and shows over the order screen.
+    if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
+        if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {
+            linger.next.AddListener(reclamations, &UI::Reclamations::Reclamate);
+        }
+    }
     linger.next.AddListener(&toOrders, &Core::LoadScene::Load);
 
     auto& set = UiKit::Button(root, "Set Button", "Set", {{0.5f, 0.08f}, {600, 160}}, UiKit::kAccept);

@@ -48,7 +48,6 @@
 #include "ui/CompleteOrderPanel.h"
 #include "ui/FacesProgressPanel.h"
 #include "ui/ProgressBar.h"
-#include "ui/Reclamations.h"
 #include "ui/Tutor.h"
 
 namespace Content {
@@ -367,11 +366,6 @@ void BuildLevelScene(Engine::World& world) {
     auto& proceed =
         UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.11f}, {600, 130}}, UiKit::kAccept);
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
-    if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
-        if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {
-            proceed.onClick.AddListener(reclamations, &UI::Reclamations::Reclamate);
-        }
-    }
     UiKit::LoadOnClick(proceed, kJewelryScene);
     Engine::GameObject& confetti = Effects::Confetti(world);
 

@@ -26,6 +26,7 @@
 #include "models/items/Order.h"
 #include "tests/support/DataTest.h"
 #include "ui/OrderPanel.h"
+#include "ui/Reclamations.h"
 
 namespace {
 
@@ -321,6 +322,39 @@ TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {
     EXPECT_LT(Object("Gem Placeholder").transform().position().y, height - 1.0f);
     PhysicsSteps(80);
     EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+}
+
+TEST_F(ScreensTest, TheTipWaitsForTheFinishedPieceAndATapPutsItAway) {
+    Enter(Content::kStartScene);
+    PhysicsSteps(2);
+    auto* tips = world.Find(Content::kPersistentObject)->GetComponent<UI::Reclamations>();
+    ASSERT_NE(tips, nullptr);
+    auto orders = Content::Catalogues::AcceptedOrders();
+    // Every third finished piece brings a tip; none covers the jewelry step itself.
+    for (int piece = 1; piece <= 3; ++piece) {
+        SCOPED_TRACE(piece);
+        orders->Load();
+        orders->Add(Offer("Ruby", "Princess"));
+        orders->Save();
+        Enter(Content::kJewelryScene);
+        for (int step = 0; step < 30; ++step) {
+            PhysicsSteps(1);
+            ASSERT_FALSE(tips->IsShowing());
+        }
+        Tap("Set Button");
+        for (int step = 0; step < 200 && world.ActiveSceneName() != Content::kOrdersScene; ++step) {
+            ASSERT_FALSE(tips->IsShowing());
+            PhysicsSteps(1);
+        }
+        ASSERT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+        PhysicsSteps(1);
+        EXPECT_EQ(tips->IsShowing(), piece == 3);
+    }
+    Tap("Interstitial");
+    EXPECT_FALSE(tips->IsShowing());
+    Tap("Accept Button");
+    PhysicsSteps(1);
+    EXPECT_EQ(world.ActiveSceneName(), Content::kRawStonesScene) << "the order screen takes taps again";
 }
 
 TEST_F(ScreensTest, SettingsTogglesStoreThePreferences) {
