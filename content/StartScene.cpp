@@ -96,7 +96,7 @@ void BuildStartScene(Engine::World& world) {
     source.loop = true;
     // Under the effects.
     source.SetVolume(0.6f);
-    music.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+    music.AddComponent<Game::Common::MuteMusicIfPreferenceMuted>();
     BuildInterstitial(world, music);
     BuildSaveNotice(world, music);
 }

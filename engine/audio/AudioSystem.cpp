@@ -111,6 +111,15 @@ void AudioSystem::Sync(AudioSource& source, Mirror& mirror) {
             mirror.voice = _backend->CreateVoice();
             Apply(source, mirror, true);
         }
+        if (buffer != 0 && mirror.voice != 0 && !source.loop && mirror.started && !mirror.loop &&
+            _backend->IsPlaying(mirror.voice) && _finishing.size() < kMostFinishing) {
+            // A one-shot played again while it sounds: the first one rings out on its voice.
+            if (const AudioBackend::Voice fresh = _backend->CreateVoice(); fresh != 0) {
+                _finishing.push_back(mirror.voice);
+                mirror.voice = fresh;
+                Apply(source, mirror, true);
+            }
+        }
         if (buffer != 0 && mirror.voice != 0) {
             // Loop, volume and mute first, so the clip never starts at the wrong level.
             Apply(source, mirror, false);

@@ -15,12 +15,17 @@ namespace Engine {
 class AudioSource;
 
 // Mirrors every live AudioSource into a backend once per frame: play and stop requests, loop, volume, pitch
-// and mute. A one-shot whose clip ends stops its source. A source destroyed while a one-shot plays lets it
-// finish (a button that loads the next screen still clicks); a looping one stops with its source.
+// and mute. A one-shot whose clip ends stops its source. A one-shot played again while it sounds starts on
+// a voice of its own and the first plays on to its end (two coins in quick succession are both heard
+// whole), up to kMostFinishing such voices at once; beyond that it starts over. A source destroyed while a
+// one-shot plays lets it finish (a button that loads the next screen still clicks); a looping one stops with
+// its source.
 //
 // Held by the current EngineContext; a NullAudioBackend until the app installs a device's.
 class AudioSystem {
 public:
+    static constexpr std::size_t kMostFinishing = 8;
+
     AudioSystem();
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;

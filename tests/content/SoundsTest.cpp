@@ -108,11 +108,13 @@ protected:
     Engine::NullAudioBackend* null = nullptr;
 };
 
-TEST_F(SoundSettingTest, TheSoundSwitchSilencesTheMusicAtOnceAndBringsItBack) {
+TEST_F(SoundSettingTest, TheMusicSwitchSilencesTheMusicAtOnceAndTheSoundsSwitchLeavesIt) {
     for (const bool launchedWithSound : {true, false}) {
         SCOPED_TRACE(launchedWithSound ? "launched with sound on" : "launched with sound off");
+        // Stored when one switch served both: the music starts the way that switch stood.
         Core::Data::PlayerPreferences::SetFirstLaunch(false);
         Core::Data::PlayerPreferences::SetSoundEnabled(launchedWithSound);
+        prefs.DeleteKey("musicEnabled");
         ASSERT_TRUE(world.LoadSceneNow(Content::kStartScene));
         Step(3);
         ASSERT_TRUE(MusicVoice().playing);
@@ -122,13 +124,18 @@ TEST_F(SoundSettingTest, TheSoundSwitchSilencesTheMusicAtOnceAndBringsItBack) {
         world.LoadScene(Content::kSettingsScene);
         Step(2);
         ASSERT_EQ(world.ActiveSceneName(), Content::kSettingsScene);
-        auto* toggle = world.Find("Sound Toggle")->GetComponent<Engine::Toggle>();
-        ASSERT_EQ(toggle->isOn(), launchedWithSound);
+        auto* music = world.Find("Music Toggle")->GetComponent<Engine::Toggle>();
+        auto* sounds = world.Find("Sound Toggle")->GetComponent<Engine::Toggle>();
+        ASSERT_EQ(music->isOn(), launchedWithSound);
+        ASSERT_EQ(sounds->isOn(), launchedWithSound);
 
-        toggle->SetIsOn(!launchedWithSound);
+        sounds->SetIsOn(!launchedWithSound);
+        Step(1);
+        EXPECT_EQ(MusicVoice().mute, !launchedWithSound) << "the sounds' switch leaves the music alone";
+        music->SetIsOn(!launchedWithSound);
         Step(1);
         EXPECT_EQ(MusicVoice().mute, launchedWithSound) << "in the frame of the switch";
-        toggle->SetIsOn(launchedWithSound);
+        music->SetIsOn(launchedWithSound);
         Step(1);
         EXPECT_EQ(MusicVoice().mute, !launchedWithSound) << "and back";
         EXPECT_TRUE(MusicVoice().playing) << "the music never stopped";

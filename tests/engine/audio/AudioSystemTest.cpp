@@ -142,6 +142,34 @@ TEST_F(AudioSystemTest, ADestroyedSourceLetsItsOneShotFinishAndStopsItsLoop) {
     EXPECT_EQ(null->VoiceCount(), 0u) << "freed once it ended";
 }
 
+TEST_F(AudioSystemTest, AOneShotPlayedAgainWhileItSoundsLetsTheFirstPlayWhole) {
+    AudioSource& coin = Source("hum");
+    coin.Play();
+    Step(9);  // 0.15 s into the first
+    const AudioBackend::Voice first = audio.VoiceOf(coin);
+    coin.Play();
+    Step();
+    const AudioBackend::Voice second = audio.VoiceOf(coin);
+    ASSERT_NE(second, first);
+    ASSERT_NE(null->Find(first), nullptr);
+    EXPECT_TRUE(null->Find(first)->playing);
+    EXPECT_EQ(null->Find(first)->plays, 1) << "not started over";
+    EXPECT_NEAR(null->Find(first)->position, 0.167f, 0.02f);
+    EXPECT_LT(null->Find(second)->position, 0.02f);
+    Step(21);  // past the first one's end
+    EXPECT_EQ(null->Find(first), nullptr) << "freed once it ended";
+    EXPECT_TRUE(coin.isPlaying());
+    Step(10);
+    EXPECT_FALSE(coin.isPlaying());
+
+    // Beyond the pool a replay starts over on the source's voice.
+    for (std::size_t i = 0; i <= AudioSystem::kMostFinishing + 2; ++i) {
+        coin.Play();
+        Step();
+    }
+    EXPECT_EQ(null->VoiceCount(), AudioSystem::kMostFinishing + 1);
+}
+
 TEST_F(AudioSystemTest, AnUnknownClipPlaysSilentlyAndIsReportedOnce) {
     AudioSource& first = Source("theme", true);
     AudioSource& second = Source("theme", true);
