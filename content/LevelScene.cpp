@@ -391,6 +391,7 @@ void BuildLevelScene(Engine::World& world) {
     auto& chime = chain.AddComponent<Engine::AudioSource>();
     chime.clip = Sounds::kChime;
     chime.playOnAwake = false;
+    chime.duckOthersTo = 0.35f;
     chain.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
 
     auto& levelStart = chain.AddComponent<Game::AnalyticsEvents::LevelStart>();

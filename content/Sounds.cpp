@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -15,6 +16,14 @@ namespace {
 
 constexpr int kRate = Engine::AudioClip::kDefaultSampleRate;
 constexpr double kTwoPi = 6.283185307179586;
+
+// The mix: each clip's peak, set so that a level with music sounds at about -16 LUFS and the chime stands
+// well above the music.
+constexpr float kMusicPeak = 0.65f;
+constexpr float kGrindPeak = 0.7f;
+constexpr float kClickPeak = 0.55f;
+constexpr float kCoinPeak = 0.85f;
+constexpr float kChimePeak = 0.9f;
 
 // One sine cycle, read with linear interpolation: the clips need millions of sines at start.
 class SineTable {
@@ -204,6 +213,16 @@ void Normalize(std::vector<float>& samples, float peak) {
     }
 }
 
+// Rounds the peaks off (tanh, `drive` times the clip's peak in): louder for the same peak, a little
+// warmer.
+void Saturate(std::vector<float>& samples, float drive) {
+    Normalize(samples, 1.0f);
+    const float scale = 1.0f / std::tanh(drive);
+    for (float& s : samples) {
+        s = scale * std::tanh(drive * s);
+    }
+}
+
 // Removes the mean, so a loop carries no offset (a one-shot's envelope already ends at zero).
 void RemoveOffset(std::vector<float>& samples) {
     if (samples.empty()) {
@@ -272,7 +291,7 @@ Engine::AudioClip Sounds::Grind() {
         out[static_cast<std::size_t>(i)] = swell * (tremble * h + hum);
     }
     RemoveOffset(out);
-    Normalize(out, 0.3f);
+    Normalize(out, kGrindPeak);
     return Clip(std::move(out));
 }
 
@@ -280,7 +299,7 @@ Engine::AudioClip Sounds::Click() {
     // A soft tick: two high partials dying within a few milliseconds.
     Track out(0.05f, kRate, false);
     AddStruck(out, 0, 1800, 1.0f, 0.006f, {{1, 1}, {1.9f, 0.4f}});
-    Normalize(out.samples, 0.3f);
+    Normalize(out.samples, kClickPeak);
     return Clip(std::move(out));
 }
 
@@ -290,57 +309,93 @@ Engine::AudioClip Sounds::Coin() {
     const std::initializer_list<Partial> metal = {{1, 1}, {3, 0.18f}, {5, 0.06f}};
     AddStruck(out, 0, NoteHz(14), 0.7f, 0.05f, metal);
     AddStruck(out, 0.075f, NoteHz(19), 1.0f, 0.09f, metal);
-    Normalize(out.samples, 0.35f);
+    Normalize(out.samples, kCoinPeak);
     return Clip(std::move(out));
 }
 
 Engine::AudioClip Sounds::Chime() {
-    // A rising C major arpeggio of bells, with the bell's inharmonic partials.
-    Track out(2.0f, kRate, false);
-    const std::initializer_list<Partial> bell = {{1, 1}, {2, 0.3f}, {2.76f, 0.14f}, {5.4f, 0.04f}};
-    const int notes[] = {3, 7, 10, 15};  // C5 E5 G5 C6
+    // A rising C major arpeggio of bells an octave above the music, ringing on together over a low C, with
+    // the bell's inharmonic partials: long notes, so that it stays loud while it rings.
+    Track out(3.8f, kRate, false);
+    const std::initializer_list<Partial> bell = {{1, 1}, {2, 0.35f}, {2.76f, 0.15f}, {5.4f, 0.05f}};
+    const int notes[] = {15, 19, 22, 27};  // C6 E6 G6 C7
+    const float loudness[] = {0.7f, 0.75f, 0.8f, 1.0f};
     for (int i = 0; i < 4; ++i) {
-        AddStruck(out, 0.11f * static_cast<float>(i), NoteHz(notes[i]), i == 3 ? 1.0f : 0.8f, 0.2f, bell);
+        AddStruck(out, 0.09f * static_cast<float>(i), NoteHz(notes[i]), loudness[i], 0.55f, bell);
     }
-    Normalize(out.samples, 0.4f);
+    AddStruck(out, 0.0f, NoteHz(3), 0.5f, 0.6f, bell);  // C5
+    Saturate(out.samples, 1.2f);
+    Normalize(out.samples, kChimePeak);
     return Clip(std::move(out));
 }
 
-Engine::AudioClip Sounds::Music() {
-    // Four slow chords (Cmaj7, Am7, Fmaj7, G6), 2.4 s each: soft pads, a bass note and a plucked line.
-    // Everything is laid on a ring, so the last chord's release runs into the first bar: the loop is
-    // seamless.
+Engine::AudioClip Sounds::Music(std::uint32_t seed) {
+    // Seven phrases of four slow chords, 2.4 s each, in an order and with plucked lines drawn from `seed`:
+    // soft pads, a bass note, a plucked line and, in some phrases, a bell melody above. Everything is laid
+    // on a ring, so the last chord's release runs into the first bar: the 67 s loop is seamless.
     // Soft tones well below 5 kHz: half the rate is plenty, and half the work at start.
     const float bar = 2.4f;
-    Track out(4 * bar, kRate / 2, true);
+    constexpr int kPhrases = 7;
+    Track out(kPhrases * 4 * bar, kRate / 2, true);
     struct Chord {
         int bass;
         int notes[4];
     };
-    const Chord chords[] = {
-        {-33, {-21, -17, -14, -10}},  // C2; C3 E3 G3 B3
-        {-36, {-24, -21, -17, -14}},  // A1; A2 C3 E3 G3
-        {-40, {-28, -24, -21, -17}},  // F1; F2 A2 C3 E3
-        {-38, {-26, -22, -19, -17}},  // G1; G2 B2 D3 E3
-    };
+    const Chord C{-33, {-21, -17, -14, -10}};   // C2; C3 E3 G3 B3
+    const Chord Am{-36, {-24, -21, -17, -14}};  // A1; A2 C3 E3 G3
+    const Chord F{-40, {-28, -24, -21, -17}};   // F1; F2 A2 C3 E3
+    const Chord G{-38, {-26, -22, -19, -17}};   // G1; G2 B2 D3 E3
+    const Chord Dm{-43, {-31, -28, -24, -21}};  // D1; D2 F2 A2 C3
+    const Chord Em{-41, {-29, -26, -22, -19}};  // E1; E2 G2 B2 D3
+    const Chord phrases[kPhrases][4] = {{C, Am, F, G},  {Am, F, C, G}, {F, G, Em, Am}, {C, Em, F, G},
+                                        {Dm, G, C, Am}, {F, C, Dm, G}, {Am, Dm, G, C}};
     const std::initializer_list<Partial> pad = {{1, 1}, {2, 0.25f}, {3, 0.08f}};
     const std::initializer_list<Partial> bass = {{1, 1}, {2, 0.3f}};
     const std::initializer_list<Partial> pluck = {{1, 1}, {2, 0.2f}, {3, 0.05f}};
-    const int pattern[] = {0, 2, 1, 3, 2, 1};
-    for (int c = 0; c < 4; ++c) {
-        const float start = bar * static_cast<float>(c);
-        for (const int note : chords[c].notes) {
-            AddHeld(out, start, bar - 0.3f, NoteHz(note), 0.05f, 0.5f, 1.0f, pad);
+    const std::initializer_list<Partial> bell = {{1, 1}, {2, 0.25f}, {2.76f, 0.08f}};
+    Noise dice(seed * 2654435761u + 0x9e3779b9u);
+    auto roll = [&dice](int count) {
+        const float u = 0.5f * (dice.Next() + 1.0f);  // [0, 1)
+        return std::min(count - 1, static_cast<int>(u * static_cast<float>(count)));
+    };
+    // The phrases' order: the first stays first, the rest shuffled.
+    int order[kPhrases];
+    for (int i = 0; i < kPhrases; ++i) {
+        order[i] = i;
+    }
+    for (int i = kPhrases - 1; i > 1; --i) {
+        std::swap(order[i], order[1 + roll(i)]);
+    }
+    for (int p = 0; p < kPhrases; ++p) {
+        const bool melody = p % 2 == 1;
+        // One plucked figure per phrase: six chord tones per bar, an octave or two up.
+        int figure[6];
+        for (int& note : figure) {
+            note = roll(4);
         }
-        AddHeld(out, start, bar - 0.4f, NoteHz(chords[c].bass + 12), 0.09f, 0.08f, 0.6f, bass);
-        for (int step = 0; step < 6; ++step) {
-            const int note = chords[c].notes[pattern[step]] + 24;
-            AddStruck(out, start + 0.4f * static_cast<float>(step), NoteHz(note), step == 0 ? 0.07f : 0.05f,
-                      0.25f, pluck);
+        for (int c = 0; c < 4; ++c) {
+            const Chord& chord = phrases[order[p]][c];
+            const float start = bar * static_cast<float>(4 * p + c);
+            for (const int note : chord.notes) {
+                AddHeld(out, start, bar - 0.3f, NoteHz(note), 0.05f, 0.5f, 1.0f, pad);
+            }
+            AddHeld(out, start, bar - 0.4f, NoteHz(chord.bass + 12), 0.09f, 0.08f, 0.6f, bass);
+            for (int step = 0; step < 6; ++step) {
+                const int note = chord.notes[figure[step]] + (step == 5 && melody ? 36 : 24);
+                AddStruck(out, start + 0.4f * static_cast<float>(step), NoteHz(note),
+                          step == 0 ? 0.07f : 0.05f, 0.25f, pluck);
+            }
+            if (melody) {
+                // Two bell notes a bar, from the chord, above the plucks.
+                for (int n = 0; n < 2; ++n) {
+                    AddStruck(out, start + 0.2f + 1.2f * static_cast<float>(n),
+                              NoteHz(chord.notes[roll(4)] + 36), 0.04f, 0.6f, bell);
+                }
+            }
         }
     }
     RemoveOffset(out.samples);
-    Normalize(out.samples, 0.3f);
+    Normalize(out.samples, kMusicPeak);
     return Clip(std::move(out));
 }
 

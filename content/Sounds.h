@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/audio/AudioClip.h"
 
 namespace Content {
@@ -15,6 +17,8 @@ public:
     static constexpr const char* kChime = "chime";  ///< The order is scored.
     static constexpr const char* kMusic = "music";  ///< Loop: the calm music of every screen.
 
+    static constexpr float kMusicVolume = 1.0f;  ///< The music source's volume.
+
     // Builds every clip and registers it with the current audio system.
     static void Register();
 
@@ -22,7 +26,9 @@ public:
     static Engine::AudioClip Click();
     static Engine::AudioClip Coin();
     static Engine::AudioClip Chime();
-    static Engine::AudioClip Music();
+    // The same seed makes the same music.
+    static Engine::AudioClip Music(std::uint32_t seed = kMusicSeed);
+    static constexpr std::uint32_t kMusicSeed = 11;
 };
 
 }  // namespace Content

@@ -94,8 +94,9 @@ void BuildStartScene(Engine::World& world) {
     auto& source = music.AddComponent<Engine::AudioSource>();
     source.clip = Sounds::kMusic;
     source.loop = true;
-    // Under the effects.
-    source.SetVolume(0.6f);
+    // Under the effects; turned down while the chime rings.
+    source.SetVolume(Sounds::kMusicVolume);
+    source.ducks = true;
     music.AddComponent<Game::Common::MuteMusicIfPreferenceMuted>();
     BuildInterstitial(world, music);
     BuildSaveNotice(world, music);

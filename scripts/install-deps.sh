@@ -26,6 +26,7 @@ packages=(
     xvfb
     xauth
     xdotool
+    ffmpeg
     python3
     "$@"
 )

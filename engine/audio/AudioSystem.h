@@ -53,6 +53,11 @@ public:
     // Each start and stop is logged at debug level with the backend's clock.
     void Update(float deltaSeconds);
 
+    // The share of their volume that ducking sources get now: 1, or lower while a source that ducks the
+    // others plays (reached over kDuckSeconds, and back).
+    float DuckGain() const { return _duck; }
+    static constexpr float kDuckSeconds = 0.15f;
+
     // The voice playing `source`, 0 when it has none yet.
     AudioBackend::Voice VoiceOf(const AudioSource& source) const;
 
@@ -81,6 +86,7 @@ private:
     std::map<AudioSource*, Mirror> _sources;
     std::vector<AudioBackend::Voice> _finishing;  ///< One-shots of destroyed sources, freed when they end.
     std::set<std::string, std::less<>> _missingReported;
+    float _duck = 1;
 };
 
 }  // namespace Engine

@@ -1,8 +1,10 @@
-"""One self-played order heard through OpenAL Soft's wave backend, with sound on and with "soundEnabled" 0.
+"""One self-played order heard through OpenAL Soft's wave backend, with music and sounds on and with both off.
 
-With sound on, the capture hisses while the knife cuts, well above the music alone, the hiss fades in and
-out over milliseconds instead of switching on and off (no click), and every sound is clean (peaks below
-full scale, no offset); with sound off it is silent from start to end. The game logs
+With sound on, the whole order sounds at about -16 LUFS integrated (ffmpeg's ebur128 filter), the chime
+stands at least 6 LU above the music around it, the capture hisses while the knife cuts, well above the
+music alone, the hiss fades in and out over milliseconds instead of switching on and off (no click), and
+every sound is clean (peaks below full scale, no offset); with both switches off it is silent from start
+to end. The game logs
 each start and stop of a sound at debug level with its time, which places the sounds in the capture.
 
 usage: sound_capture.py LAPIDARY WORK_DIR EXPECTED_LINES
@@ -10,6 +12,7 @@ usage: sound_capture.py LAPIDARY WORK_DIR EXPECTED_LINES
 import os
 import re
 import shutil
+import statistics
 import sqlite3
 import subprocess
 import sys
@@ -19,7 +22,7 @@ import wave_levels  # noqa: E402
 
 ARGS = ['--headless', '--audio', 'openal', '--autoplay', '--orders', '1', '--seed', '3']
 EVENT = re.compile(r'audio: (\w+) (plays|stops) at ([0-9.e+-]+) s')
-LENGTHS = {'click': 0.06, 'coin': 0.75, 'chime': 2.2}  # the one-shots, seconds
+LENGTHS = {'click': 0.06, 'coin': 0.75, 'chime': 3.8}  # the one-shots, seconds
 
 
 def fail(message):
@@ -79,6 +82,18 @@ def levels(capture, spans, offset):
     return wave_levels.rms(samples), wave_levels.peak(samples)
 
 
+def ebur128(path):
+    """The integrated loudness (LUFS) and the momentary loudness every 100 ms, [(seconds, LUFS)]."""
+    run = subprocess.run(['ffmpeg', '-hide_banner', '-nostats', '-i', path, '-af', 'ebur128', '-f', 'null', '-'],
+                         capture_output=True, text=True, check=True)
+    momentary = [(float(m.group(1)), float(m.group(2)))
+                 for m in re.finditer(r't:\s*([0-9.]+)\s+TARGET:\S+ LUFS\s+M:\s*(-?[0-9.]+)', run.stderr)]
+    summary = re.search(r'Integrated loudness:\s*I:\s*(-?[0-9.]+) LUFS', run.stderr)
+    if summary is None or not momentary:
+        fail(f'ffmpeg ebur128 gave no loudness for {path}\n{run.stderr[-2000:]}')
+    return float(summary.group(1)), momentary
+
+
 def main():
     lapidary, work, expected = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
@@ -89,8 +104,9 @@ def main():
     subprocess.run([lapidary, '--headless', '--frames', '1', '--data-dir', off_data], check=True,
                    capture_output=True)
     with sqlite3.connect(os.path.join(off_data, 'prefs.sqlite')) as db:
-        if db.execute("UPDATE prefs SET value = 0 WHERE key = 'soundEnabled'").rowcount != 1:
-            fail('the first launch stored no soundEnabled')
+        for key in ('soundEnabled', 'musicEnabled'):
+            if db.execute("UPDATE prefs SET value = 0 WHERE key = ?", (key,)).rowcount != 1:
+                fail(f'the first launch stored no {key}')
 
     # Both orders play in real time, side by side.
     on, on_wav = start(lapidary, os.path.join(work, 'on'), on_data)
@@ -151,6 +167,26 @@ def main():
         fail('sound on: the mix clips')
     if any(abs(m) > 1e-3 for m in offsets):
         fail('sound on: the mix carries an offset')
+
+    # Loudness, as a player hears it: integrated over the order, and momentary (400 ms) for the chime.
+    loudness, momentary = ebur128(on_wav)
+    print(f'sound on: integrated loudness {loudness:.1f} LUFS')
+    if not -18 <= loudness <= -14:
+        fail(f'sound on: the order sounds at {loudness:.1f} LUFS, not -16 +-2')
+    chimes = intervals(found, 'chime')
+    if not chimes:
+        fail('sound on: the order was scored without the chime')
+    for a, _ in chimes:
+        around = [m for t, m in momentary
+                  if any(x <= t - 0.4 - offset and t - offset <= y for x, y in music_only if abs(x - a) < 20)]
+        ringing = [m for t, m in momentary if a + 0.3 <= t - offset <= a + 1.2]
+        if not around or not ringing:
+            fail(f'sound on: no music around the chime at {a:.2f} s to compare it with')
+        music_level, chime_level = statistics.median(around), max(ringing)
+        print(f'sound on: chime at {a:.2f} s: {chime_level:.1f} LUFS momentary over music at '
+              f'{music_level:.1f} LUFS: {chime_level - music_level:.1f} LU above')
+        if chime_level - music_level < 6:
+            fail(f'sound on: the chime is only {chime_level - music_level:.1f} LU above the music')
 
     music_rms = report['music alone'][0]
     if not music_only or music_rms < 0.005:

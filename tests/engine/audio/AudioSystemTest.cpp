@@ -170,6 +170,30 @@ TEST_F(AudioSystemTest, AOneShotPlayedAgainWhileItSoundsLetsTheFirstPlayWhole) {
     EXPECT_EQ(null->VoiceCount(), AudioSystem::kMostFinishing + 1);
 }
 
+TEST_F(AudioSystemTest, AChimeDucksTheMusicSmoothlyWhileItPlays) {
+    AudioSource& music = Source("hum", true);
+    music.loop = true;
+    music.ducks = true;
+    music.SetVolume(0.8f);
+    AudioSource& click = Source("blip", true);
+    AudioSource& chime = Source("hum");
+    chime.duckOthersTo = 0.5f;
+    Step(2);
+    EXPECT_FLOAT_EQ(Voice(music)->volume, 0.8f);
+    chime.Play();
+    Step();
+    const float first = Voice(music)->volume;
+    EXPECT_LT(first, 0.8f);
+    EXPECT_GT(first, 0.6f) << "no step down";
+    Step(12);  // 0.2 s: down
+    EXPECT_FLOAT_EQ(Voice(music)->volume, 0.4f);
+    EXPECT_FLOAT_EQ(Voice(click)->volume, 1.0f) << "only sources that duck";
+    EXPECT_FLOAT_EQ(Voice(chime)->volume, 1.0f);
+    Step(30);  // the chime has ended
+    EXPECT_FALSE(chime.isPlaying());
+    EXPECT_FLOAT_EQ(Voice(music)->volume, 0.8f) << "back up";
+}
+
 TEST_F(AudioSystemTest, AnUnknownClipPlaysSilentlyAndIsReportedOnce) {
     AudioSource& first = Source("theme", true);
     AudioSource& second = Source("theme", true);
