@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/Sounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -117,6 +118,8 @@ Engine::GameObject& Effects::Confetti(Engine::World& world) {
         volley.gravityModifier = 0.35f;
         volley.damping = 1.1f;
     }
+    // The pops and the rustle, heard when the shower starts.
+    Sounds::Attach(confetti, Sounds::kConfetti).playOnAwake = true;
     confetti.SetActive(false);
     return confetti;
 }

@@ -1,6 +1,7 @@
 #include "content/LevelScene.h"
 
 #include "content/Catalogues.h"
+#include "content/ChangeSound.h"
 #include "content/Effects.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -442,6 +443,24 @@ void BuildLevelScene(Engine::World& world) {
             child->gameObject().SetActive(true);
         }
     });
+
+    // The level's moments heard: each turn to the next face, the accuracy counting up by fives, the
+    // prize bar rising by tenths.
+    Engine::GameObject& sounds = world.CreateObject("Level Sounds");
+    auto& turn = Sounds::Attach(sounds, Sounds::kTurn);
+    faces.onRotateNext.AddListener(sounds, [&turn](int) { turn.Play(); });
+    auto& accuracyCount = sounds.AddComponent<ChangeSound>();
+    accuracyCount.sound =
+        &Sounds::Attach(world.CreateObject("Accuracy Ticks", &sounds.transform()), Sounds::kTick);
+    accuracyCount.watch = [&accuracyFill] { return accuracyFill.fillAmount(); };
+    accuracyCount.step = 0.05f;
+    accuracyCount.risingOnly = true;
+    auto& prizeCount = sounds.AddComponent<ChangeSound>();
+    prizeCount.sound = &Sounds::Attach(world.CreateObject("Prize Ticks", &sounds.transform()), Sounds::kTick);
+    prizeCount.watch = [&prizeBar] { return prizeBar.GetCurrentValue(); };
+    prizeCount.step = 10;
+    prizeCount.risingOnly = true;
+    prizeCount.pitchRise = 0.008f;
 }
 
 }  // namespace Content

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/math/Mathf.h"
+#include "game/common/MuteAudioIfPreferenceMuted.h"
 
 namespace Content {
 
@@ -24,6 +25,8 @@ constexpr float kGrindPeak = 0.7f;
 constexpr float kClickPeak = 0.55f;
 constexpr float kCoinPeak = 0.85f;
 constexpr float kChimePeak = 0.9f;
+constexpr float kSmallPeak = 0.45f;   ///< The wheel, the turns, the ticks, the confetti.
+constexpr float kSettingPeak = 0.7f;  ///< The clink and the glint of the jewelry step.
 
 // One sine cycle, read with linear interpolation: the clips need millions of sines at start.
 class SineTable {
@@ -251,6 +254,14 @@ Engine::AudioClip Clip(Track track) {
 
 }  // namespace
 
+Engine::AudioSource& Sounds::Attach(Engine::GameObject& object, const char* clip) {
+    auto& source = object.AddComponent<Engine::AudioSource>();
+    source.clip = clip;
+    source.playOnAwake = false;
+    object.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+    return source;
+}
+
 void Sounds::Register() {
     Engine::AudioSystem& audio = Engine::AudioSystem::Current();
     audio.AddClip(kGrind, Grind());
@@ -258,6 +269,12 @@ void Sounds::Register() {
     audio.AddClip(kCoin, Coin());
     audio.AddClip(kChime, Chime());
     audio.AddClip(kMusic, Music());
+    audio.AddClip(kSnap, Snap());
+    audio.AddClip(kTurn, Turn());
+    audio.AddClip(kTick, Tick());
+    audio.AddClip(kConfetti, Confetti());
+    audio.AddClip(kClink, Clink());
+    audio.AddClip(kGlint, Glint());
 }
 
 Engine::AudioClip Sounds::Grind() {
@@ -326,6 +343,105 @@ Engine::AudioClip Sounds::Chime() {
     AddStruck(out, 0.0f, NoteHz(3), 0.5f, 0.6f, bell);  // C5
     Saturate(out.samples, 1.2f);
     Normalize(out.samples, kChimePeak);
+    return Clip(std::move(out));
+}
+
+Engine::AudioClip Sounds::Snap() {
+    // A wooden click: a short burst of band-passed noise over a low knock.
+    Track out(0.09f, kRate, false);
+    Noise noise(0x51a9u);
+    BandPass body(2600, 2.0f);
+    const int burst = Samples(0.03f);
+    for (int i = 0; i < burst; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(burst);
+        const float envelope = (1 - t) * (1 - t) * std::min(1.0f, static_cast<float>(i) / 40.0f);
+        out.Mix(static_cast<std::size_t>(i), 0.8f * envelope * body.Next(noise.Next()));
+    }
+    AddStruck(out, 0, 190, 0.6f, 0.012f, {{1, 1}, {2.3f, 0.3f}});
+    Normalize(out.samples, kSmallPeak);
+    return Clip(std::move(out));
+}
+
+Engine::AudioClip Sounds::Turn() {
+    // A soft whoosh: noise through a band that sweeps up, swelling and fading over a quarter second.
+    Track out(0.28f, kRate, false);
+    Noise noise(0x7a11u);
+    const int count = static_cast<int>(out.samples.size());
+    const SineTable& sine = Sine();
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        // A new filter every 5 ms would click; one band-pass, its input weighted instead.
+        out.samples[static_cast<std::size_t>(i)] = noise.Next() * (0.5f - 0.5f * sine.At(0.25 + t));
+    }
+    BandPass low(700, 1.2f);
+    BandPass high(1600, 1.2f);
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        float& s = out.samples[static_cast<std::size_t>(i)];
+        s = (1 - t) * low.Next(s) + t * high.Next(s);
+    }
+    // Ends at silence.
+    const int fade = Samples(0.01f);
+    for (int i = 0; i < fade; ++i) {
+        out.samples[static_cast<std::size_t>(count - 1 - i)] *=
+            static_cast<float>(i) / static_cast<float>(fade);
+        out.samples[static_cast<std::size_t>(i)] *= static_cast<float>(i) / static_cast<float>(fade);
+    }
+    RemoveOffset(out.samples);
+    Normalize(out.samples, kSmallPeak * 0.7f);
+    return Clip(std::move(out));
+}
+
+Engine::AudioClip Sounds::Tick() {
+    // A light glassy tick for counters: high, short, with one overtone.
+    Track out(0.06f, kRate, false);
+    AddStruck(out, 0, 2400, 1.0f, 0.008f, {{1, 1}, {2.4f, 0.3f}});
+    Normalize(out.samples, kSmallPeak * 0.8f);
+    return Clip(std::move(out));
+}
+
+Engine::AudioClip Sounds::Confetti() {
+    // Two cannon pops, then paper rustling down in a scatter of tiny high clicks.
+    Track out(0.9f, kRate, false);
+    Noise noise(0xc0f3u);
+    for (const float start : {0.0f, 0.05f}) {
+        BandPass pop(900, 1.5f);
+        const int count = Samples(0.05f);
+        const std::size_t first = static_cast<std::size_t>(Samples(start));
+        for (int i = 0; i < count; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(count);
+            const float envelope =
+                (1 - t) * (1 - t) * (1 - t) * std::min(1.0f, static_cast<float>(i) / 30.0f);
+            out.Mix(first + static_cast<std::size_t>(i), envelope * pop.Next(noise.Next()));
+        }
+    }
+    for (int i = 0; i < 24; ++i) {
+        const float at = 0.1f + 0.7f * 0.5f * (noise.Next() + 1) * 0.95f;
+        const float hz = 3000 + 2500 * 0.5f * (noise.Next() + 1);
+        AddStruck(out, at, hz, 0.15f + 0.1f * 0.5f * (noise.Next() + 1), 0.004f, {{1, 1}});
+    }
+    Normalize(out.samples, kSmallPeak);
+    return Clip(std::move(out));
+}
+
+Engine::AudioClip Sounds::Clink() {
+    // Metal meeting stone: a bright inharmonic strike that rings briefly.
+    Track out(0.8f, kRate, false);
+    AddStruck(out, 0, 2100, 1.0f, 0.12f, {{1, 1}, {2.76f, 0.45f}, {5.4f, 0.2f}, {8.93f, 0.08f}});
+    AddStruck(out, 0.004f, 3300, 0.4f, 0.06f, {{1, 1}, {2.1f, 0.2f}});
+    Normalize(out.samples, kSettingPeak);
+    return Clip(std::move(out));
+}
+
+Engine::AudioClip Sounds::Glint() {
+    // A sparkle: a quick run of five high bell notes up a pentatonic scale.
+    Track out(1.2f, kRate, false);
+    const int notes[] = {27, 29, 31, 34, 36};  // C7 D7 E7 G7 A7
+    for (int i = 0; i < 5; ++i) {
+        AddStruck(out, 0.05f * static_cast<float>(i), NoteHz(notes[i]), 0.6f + 0.1f * static_cast<float>(i),
+                  0.12f, {{1, 1}, {2.76f, 0.12f}});
+    }
+    Normalize(out.samples, kSettingPeak * 0.8f);
     return Clip(std::move(out));
 }
 

@@ -22,7 +22,9 @@ import wave_levels  # noqa: E402
 
 ARGS = ['--headless', '--audio', 'openal', '--autoplay', '--orders', '1', '--seed', '3']
 EVENT = re.compile(r'audio: (\w+) (plays|stops) at ([0-9.e+-]+) s')
-LENGTHS = {'click': 0.06, 'coin': 0.75, 'chime': 3.8}  # the one-shots, seconds
+# the one-shots, seconds
+LENGTHS = {'click': 0.06, 'coin': 0.75, 'chime': 3.8, 'snap': 0.09, 'turn': 0.28, 'tick': 0.06, 'confetti': 0.9,
+           'clink': 0.8, 'glint': 1.2}
 
 
 def fail(message):
@@ -143,7 +145,7 @@ def main():
     offset = first - music[0][0]
 
     # The music alone: away from every other sound by a second.
-    others = [span for clip in ('grind', 'click', 'coin', 'chime') for span in intervals(found, clip)]
+    others = [span for clip in ['grind'] + list(LENGTHS) for span in intervals(found, clip)]
     music_only = []
     t = music[0][0] + 1
     while t + 0.5 < min(capture.duration() - offset, music[0][1]):

@@ -73,7 +73,13 @@ INSTANTIATE_TEST_SUITE_P(Clips, SoundsTest,
                                          ClipCase{"click", &Sounds::Click, false, 0.01f, 0.2f},
                                          ClipCase{"coin", &Sounds::Coin, false, 0.2f, 1.5f},
                                          ClipCase{"chime", &Sounds::Chime, false, 0.8f, 4},
-                                         ClipCase{"music", [] { return Sounds::Music(); }, true, 60, 90}),
+                                         ClipCase{"music", [] { return Sounds::Music(); }, true, 60, 90},
+                                         ClipCase{"snap", &Sounds::Snap, false, 0.02f, 0.2f},
+                                         ClipCase{"turn", &Sounds::Turn, false, 0.1f, 0.5f},
+                                         ClipCase{"tick", &Sounds::Tick, false, 0.01f, 0.2f},
+                                         ClipCase{"confetti", &Sounds::Confetti, false, 0.3f, 1.5f},
+                                         ClipCase{"clink", &Sounds::Clink, false, 0.2f, 1.5f},
+                                         ClipCase{"glint", &Sounds::Glint, false, 0.2f, 1.5f}),
                          [](const testing::TestParamInfo<ClipCase>& info) {
                              return std::string(info.param.name);
                          });
