@@ -21,7 +21,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // The mix: each clip's peak, set so that a level with music sounds at about -16 LUFS and the chime stands
 // well above the music.
 constexpr float kMusicPeak = 0.65f;
-constexpr float kGrindPeak = 0.7f;
+constexpr float kGrindPeak = 0.85f;
 constexpr float kClickPeak = 0.55f;
 constexpr float kCoinPeak = 0.85f;
 constexpr float kChimePeak = 0.9f;
@@ -467,8 +467,8 @@ Engine::AudioClip Sounds::Music(std::uint32_t seed) {
                                         {Dm, G, C, Am}, {F, C, Dm, G}, {Am, Dm, G, C}};
     const std::initializer_list<Partial> pad = {{1, 1}, {2, 0.25f}, {3, 0.08f}};
     const std::initializer_list<Partial> bass = {{1, 1}, {2, 0.3f}};
-    const std::initializer_list<Partial> pluck = {{1, 1}, {2, 0.2f}, {3, 0.05f}};
-    const std::initializer_list<Partial> bell = {{1, 1}, {2, 0.25f}, {2.76f, 0.08f}};
+    const std::initializer_list<Partial> pluck = {{1, 1}, {2, 0.12f}};
+    const std::initializer_list<Partial> bell = {{1, 1}, {2, 0.2f}};
     Noise dice(seed * 2654435761u + 0x9e3779b9u);
     auto roll = [&dice](int count) {
         const float u = 0.5f * (dice.Next() + 1.0f);  // [0, 1)
@@ -497,7 +497,7 @@ Engine::AudioClip Sounds::Music(std::uint32_t seed) {
             }
             AddHeld(out, start, bar - 0.4f, NoteHz(chord.bass + 12), 0.09f, 0.08f, 0.6f, bass);
             for (int step = 0; step < 6; ++step) {
-                const int note = chord.notes[figure[step]] + (step == 5 && melody ? 36 : 24);
+                const int note = chord.notes[figure[step]] + 24;
                 AddStruck(out, start + 0.4f * static_cast<float>(step), NoteHz(note),
                           step == 0 ? 0.07f : 0.05f, 0.25f, pluck);
             }
@@ -505,7 +505,7 @@ Engine::AudioClip Sounds::Music(std::uint32_t seed) {
                 // Two bell notes a bar, from the chord, above the plucks.
                 for (int n = 0; n < 2; ++n) {
                     AddStruck(out, start + 0.2f + 1.2f * static_cast<float>(n),
-                              NoteHz(chord.notes[roll(4)] + 36), 0.04f, 0.6f, bell);
+                              NoteHz(chord.notes[roll(4)] + 24), 0.04f, 0.6f, bell);
                 }
             }
         }
