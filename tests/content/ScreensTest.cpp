@@ -13,6 +13,7 @@
 #include "core/data/PlayerPreferences.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderSystem.h"
@@ -27,6 +28,7 @@
 #include "tests/support/DataTest.h"
 #include "ui/OrderPanel.h"
 #include "ui/Reclamations.h"
+#include "ui/ShootMeter.h"
 
 namespace {
 
@@ -311,17 +313,52 @@ TEST_F(ScreensTest, EveryStoneOnTheWheelStandsClearOfItsNeighboursAndOfTheCards)
     }
 }
 
-TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {
-    auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
-    orders->Save();
-    Enter(Content::kJewelryScene);
-    PhysicsSteps(20);
-    const float height = Object("Gem Placeholder").transform().position().y;
-    Tap("Set Button");
-    EXPECT_LT(Object("Gem Placeholder").transform().position().y, height - 1.0f);
-    PhysicsSteps(80);
-    EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+TEST_F(ScreensTest, SettingTheGemEasesItDownAndAcknowledgesTheTimingOnly) {
+    struct Case {
+        const char* what;
+        bool onTarget;
+        const char* result;
+    };
+    for (const Case c :
+         {Case{"on the green target", true, "Perfect setting!"}, Case{"off it", false, "Set"}}) {
+        SCOPED_TRACE(c.what);
+        PlayerPreferences::SetCashAmount(100);
+        auto orders = Content::Catalogues::AcceptedOrders();
+        orders->Load();
+        orders->Add(Offer("Ruby", "Princess"));
+        orders->Save();
+        Enter(Content::kJewelryScene);
+        Engine::Transform& gem = Object("Gem Placeholder").transform();
+        const Engine::Quaternion held = gem.rotation();
+        PhysicsSteps(1);
+        EXPECT_LT(Engine::Quaternion::Angle(held, gem.rotation()), 10.0f) << "no snap as the turn begins";
+        // The meter swings sin(2.5 t): wait until the pointer is well inside the target, or well out.
+        auto* meter = Object("Meter").GetComponent<UI::ShootMeter>();
+        auto ready = [&] {
+            const float v = std::fabs(meter->GetCurrentValue());
+            return c.onTarget ? v < 0.1f : v > 0.5f;
+        };
+        for (int i = 0; i < 300 && !ready(); ++i) {
+            PhysicsSteps(1);
+        }
+        const float height = gem.position().y;
+        Tap("Set Button");
+        PhysicsSteps(10);  // 0.2 s of the 0.4 s ease: on its way, most of it done
+        EXPECT_LT(gem.position().y, height - 0.6f);
+        EXPECT_GT(gem.position().y, height - 1.15f);
+        EXPECT_EQ(world.Find("Setting Result"), nullptr) << "shown once it is in its seat";
+        PhysicsSteps(12);
+        EXPECT_NEAR(gem.position().y, height - 1.2f, 1e-4f) << "in its seat";
+        EXPECT_EQ(Label("Setting Result"), c.result);
+        EXPECT_EQ(Object("Glint Sound").GetComponent<Engine::AudioSource>()->PlayRequests(),
+                  c.onTarget ? 1 : 0);
+        EXPECT_EQ(Object("Gem And Jewelry").GetComponent<Engine::AudioSource>()->PlayRequests(), 1)
+            << "clink";
+        EXPECT_EQ(Label("Finished Piece"), "Ruby Princess in Silver Ring: 350$");
+        EXPECT_EQ(PlayerPreferences::GetCashAmount(), 100.0f) << "the timing pays nothing";
+        PhysicsSteps(60);
+        EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+    }
 }
 
 TEST_F(ScreensTest, TheTipWaitsForTheFinishedPieceAndATapPutsItAway) {
