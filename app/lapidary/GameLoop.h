@@ -18,12 +18,14 @@ class SlicerLabAutoplay;
 //
 // A bot's run ends when it is done, after the frame limit (a failure) or when it throws (the message on
 // the error stream, a failure); a run without one after the frame limit, a quit request or the window's
-// close. The status is the process's exit status, 1 when a save of the run failed.
+// close. The status is the process's exit status, 1 when a save of the run failed or an output (the bot's
+// lines, a screenshot) could not be written.
 class GameLoop {
 public:
     static constexpr std::int64_t kDefaultHeadlessFrames = 600;
     static constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
     static constexpr int kExitSaveFailed = 1;
+    static constexpr int kExitOutputFailed = 1;
 
     // The scene must be loaded already; bot lines go to `out`, failures to `err`.
     GameLoop(Engine::Application& app, Presenter& presenter, const Engine::LaunchOptions& options,
@@ -43,9 +45,13 @@ public:
 private:
     bool BotDone() const;
     void BotBeforeFrame();
+    // False (the run over, the reason on the error stream) when the bot's lines or a screenshot could
+    // not be written.
+    bool OutputsWritten();
 
     Engine::Application& _app;
     Presenter& _presenter;
+    std::ostream& _out;
     std::ostream& _err;
     std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<SlicerLabAutoplay> _slicerLab;
