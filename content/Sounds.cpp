@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -220,9 +219,11 @@ void Normalize(std::vector<float>& samples, float peak) {
 // warmer.
 void Saturate(std::vector<float>& samples, float drive) {
     Normalize(samples, 1.0f);
-    const float scale = 1.0f / std::tanh(drive);
+    // tanh(x) = 1 - 2 / (e^2x + 1)
+    auto tanh = [](float x) { return 1.0f - 2.0f / (Engine::Mathf::Exp(2.0f * x) + 1.0f); };
+    const float scale = 1.0f / tanh(drive);
     for (float& s : samples) {
-        s = scale * std::tanh(drive * s);
+        s = scale * tanh(drive * s);
     }
 }
 
