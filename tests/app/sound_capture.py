@@ -241,8 +241,8 @@ def main():
         for what, start_at, rising in (('start', a - 0.05, True), ('stop', b - 0.12, False)):
             envelope = wave_levels.hiss_envelope(capture, start_at + offset, start_at + offset + 0.17)
             # The music's own hiss at that moment is the floor the ramp starts from or ends on.
-            floor = max(h for _, h in wave_levels.hiss_envelope(alone_capture, start_at + alone_offset,
-                                                               start_at + alone_offset + 0.17))
+            floor = statistics.median(h for _, h in wave_levels.hiss_envelope(
+                alone_capture, start_at + alone_offset, start_at + alone_offset + 0.17))
             top = max(h for _, h in envelope)
             if top < 4 * floor:
                 continue
