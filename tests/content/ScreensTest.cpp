@@ -229,6 +229,17 @@ TEST_F(ScreensTest, BuyingAShapeInTheShopPaysForItAndSavesIt) {
     EXPECT_EQ(PlayerPreferences::GetCashAmount(), 340.0f);
     EXPECT_EQ(Label("Cash Amount"), "340$");
     EXPECT_FALSE(buy.activeInHierarchy()) << "an owned shape cannot be bought again";
+    // The unlock moment: the preview's well flares and the badge pops in, then both settle.
+    auto* well = oval.transform().Find("Gem Well")->gameObject().GetComponent<Engine::Image>();
+    Engine::Transform& badge = *oval.transform().Find("Unlocked")->Find("Owned Badge");
+    const Engine::Color settled =
+        items->GetChild(0)->Find("Gem Well")->gameObject().GetComponent<Engine::Image>()->color;
+    EXPECT_GT(well->color.r, settled.r + 0.3f) << "flared";
+    PhysicsSteps(10);
+    EXPECT_GT(badge.localScale().x, 1.0f) << "overshooting";
+    PhysicsSteps(30);
+    EXPECT_EQ(well->color, settled);
+    EXPECT_FLOAT_EQ(badge.localScale().x, 1.0f);
     auto saved = Content::Catalogues::GemShapes();
     saved->Load();
     EXPECT_TRUE(saved->Get("Oval")->buyed);
