@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/Platform.h"
 #include "ui/ShopItemPreview.h"
 
 namespace UI {
@@ -50,7 +51,13 @@ void OrderPanel::AcceptOrder() {
     if (!acceptedOrders) {
         throw std::logic_error("the accepted orders are not set");
     }
-    acceptedOrders->Load();
+    try {
+        acceptedOrders->Load();
+    } catch (const std::exception&) {
+        // The order is not taken; the next start sets the unreadable orders aside.
+        Engine::Platform::Saves().Tell("Could not read your accepted orders: restart the game to go on.");
+        throw;
+    }
     acceptedOrders->Add(_order);
     acceptedOrders->Save();
 }
