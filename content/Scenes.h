@@ -19,6 +19,10 @@ inline constexpr const char* kJewelryScene = "Jewelry";
 // Development scene with the plane slicer's hand tools.
 inline constexpr const char* kSlicerLabScene = "SlicerLab";
 
+// The content's version: raised whenever the content or the rules make the same input play otherwise,
+// so that input recorded by another version is refused instead of played into a different game.
+inline constexpr int kContentVersion = 1;
+
 // Registers every authored scene by name.
 void RegisterScenes(Engine::SceneRegistry& scenes);
 

@@ -5,13 +5,15 @@
 
 #include "app/lapidary/Autoplay.h"
 #include "app/lapidary/Presenter.h"
+#include "app/lapidary/Recorder.h"
+#include "app/lapidary/Replay.h"
 #include "app/lapidary/SlicerLabAutoplay.h"
 #include "content/Scenes.h"
 #include "engine/platform/Platform.h"
 
 GameLoop::GameLoop(Engine::Application& app, Presenter& presenter, const Engine::LaunchOptions& options,
                    std::ostream& out, std::ostream& err)
-    : _app(app), _presenter(presenter), _err(err) {
+    : _app(app), _presenter(presenter), _err(err), _out(out) {
     if (options.autoplay) {
         // The slicer lab has its own script; everywhere else the bot plays orders.
         if (options.scene.value_or(Content::kStartScene) == Content::kSlicerLabScene) {
@@ -32,24 +34,69 @@ GameLoop::GameLoop(Engine::Application& app, Presenter& presenter, const Engine:
 
 GameLoop::~GameLoop() = default;
 
+void GameLoop::SetReplay(std::unique_ptr<Replay> replay) {
+    _autoplay.reset();
+    _slicerLab.reset();
+    _replay = std::move(replay);
+    _limit = std::numeric_limits<std::int64_t>::max();
+}
+
+void GameLoop::SetRecorder(std::unique_ptr<Recorder> recorder) {
+    _recorder = std::move(recorder);
+}
+
 bool GameLoop::BotDone() const {
+    if (_replay) {
+        return _replay->Done();
+    }
     return _autoplay ? _autoplay->Done() : _slicerLab->Done();
 }
 
 void GameLoop::BotBeforeFrame() {
-    if (_autoplay) {
+    if (_replay) {
+        _replay->BeforeFrame();
+    } else if (_autoplay) {
         _autoplay->BeforeFrame();
     } else {
         _slicerLab->BeforeFrame();
     }
 }
 
+bool GameLoop::Frame(bool draw) {
+    const bool ran =
+        _presenter.Frame(draw, _replay ? std::optional<double>(_replay->FrameSeconds()) : std::nullopt);
+    if (!ran) {
+        return false;
+    }
+    if (_replay) {
+        _replay->AfterFrame();
+    }
+    if (_recorder) {
+        for (const PlayReport::Line& line : _recorder->AfterFrame(_presenter.LastFrameSeconds())) {
+            if (!BotPlays()) {
+                _out << line.text << std::endl;
+            }
+        }
+    }
+    return true;
+}
+
 bool GameLoop::Step(bool draw) {
     if (_status) {
         return false;
     }
+    try {
+        return Run(draw);
+    } catch (const Replay::Diverged& e) {
+        _err << "lapidary: " << e.what() << "\n";
+        _status = kExitReplayRefused;
+        return false;
+    }
+}
+
+bool GameLoop::Run(bool draw) {
     if (!BotPlays()) {
-        if (_frame >= _limit || _app.QuitRequested() || !_presenter.Frame(draw)) {
+        if (_frame >= _limit || _app.QuitRequested() || !Frame(draw)) {
             _status = 0;
             return false;
         }
@@ -59,13 +106,15 @@ bool GameLoop::Step(bool draw) {
     try {
         if (_frame < _limit && !BotDone()) {
             BotBeforeFrame();
-            if (!_presenter.Frame(draw)) {
+            if (!Frame(draw)) {
                 _status = 0;  // the window was closed
                 return false;
             }
             ++_frame;
             return true;
         }
+    } catch (const Replay::Diverged&) {
+        throw;
     } catch (const std::exception& e) {
         _err << "lapidary: " << e.what() << "\n";
         _status = 1;

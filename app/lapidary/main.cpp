@@ -8,6 +8,10 @@
 
 #include "app/lapidary/GameLoop.h"
 #include "app/lapidary/Presenter.h"
+#include "app/lapidary/Recorder.h"
+#include "app/lapidary/Replay.h"
+#include "app/lapidary/ReplayFiles.h"
+#include "app/lapidary/SavedState.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -24,6 +28,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/ui/Screen.h"
 
 namespace {
 constexpr int kExitUsage = 2;
@@ -32,19 +37,27 @@ constexpr int kExitInUse = 2;
 // Holds the fixed-step frames to real time when sound plays: the clips sound as the game plays them.
 class FramePacer {
 public:
-    explicit FramePacer(bool realTime) : _realTime(realTime), _start(std::chrono::steady_clock::now()) {}
+    // `speed`: game seconds per real second.
+    explicit FramePacer(bool realTime, double speed = 1.0)
+        : _realTime(realTime), _speed(speed), _start(std::chrono::steady_clock::now()) {}
     void AfterFrame() {
         ++_frames;
         if (_realTime) {
-            std::this_thread::sleep_until(
-                _start +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(_frames * Engine::Application::kHeadlessFrameTime)));
+            std::this_thread::sleep_until(Due(_frames));
         }
     }
+    // Whether the next frame is worth drawing: not when the frames run behind real time (a fast replay).
+    bool DrawDue() const { return !_realTime || std::chrono::steady_clock::now() <= Due(_frames + 1); }
 
 private:
+    std::chrono::steady_clock::time_point Due(std::int64_t frames) const {
+        return _start +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
+                   static_cast<double>(frames) * Engine::Application::kHeadlessFrameTime / _speed));
+    }
+
     bool _realTime;
+    double _speed;
     std::chrono::steady_clock::time_point _start;
     std::int64_t _frames = 0;
 };
@@ -100,7 +113,16 @@ int main(int argc, char** argv) {
     Engine::EngineContext engine;
     Engine::Application app;
     Content::RegisterScenes(app.world().Scenes());
-    const std::string scene = options->scene.value_or(Content::kStartScene);
+    std::optional<InputRecord> record;
+    if (options->replay) {
+        std::string refused;
+        record = ReplayFiles::Load(*options->replay, app.world().Scenes(), refused);
+        if (!record) {
+            std::cerr << "lapidary: cannot replay " << *options->replay << ": " << refused << "\n";
+            return kExitUsage;
+        }
+    }
+    const std::string scene = record ? record->scene : options->scene.value_or(Content::kStartScene);
     if (!app.world().Scenes().Contains(scene)) {
         std::cerr << "lapidary: unknown scene \"" << scene << "\"; scenes are:";
         for (const std::string& name : app.world().Scenes().Names()) {
@@ -110,12 +132,16 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    if (const std::optional<int> status = OpenDataDirectory(options->dataDir)) {
+    if (record) {
+        // A replay plays on the record's saved state, in memory: the player's own is not touched.
+        SavedState::InstallInMemory(record->start);
+    } else if (const std::optional<int> status = OpenDataDirectory(options->dataDir)) {
         return *status;
     }
 
-    const std::uint64_t seed = options->seed.value_or(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed = record ? record->seed
+                                      : options->seed.value_or(static_cast<std::uint64_t>(
+                                            std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::Shared().Seed(seed);
 
     Content::Catalogues::Register();
@@ -133,11 +159,40 @@ int main(int argc, char** argv) {
             Engine::Log::Info("no audio device could be opened: playing on without sound");
         }
     }
-    FramePacer pacer(realTime);
+    if (record) {
+        Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
+        // Drawn replays keep to real time (times the speed asked for); headless ones run as fast as they can.
+        realTime = !options->headless;
+    }
+    InputRecord start;
+    start.contentVersion = Content::kContentVersion;
+    start.seed = seed;
+    start.scene = scene;
+    start.screenWidth = Engine::Screen::width();
+    start.screenHeight = Engine::Screen::height();
+    if (!record) {
+        start.start = SavedState::Capture();
+    }
+    FramePacer pacer(realTime, record ? options->replaySpeed : 1.0);
     app.world().LoadSceneNow(scene);
     GameLoop loop(app, presenter, *options, std::cout, std::cerr);
-    while (loop.Step()) {
+    if (record) {
+        loop.SetReplay(std::make_unique<Replay>(app, std::move(*record), std::cout));
+    } else {
+        // Every run keeps its levels' records; --record keeps the whole run's too.
+        loop.SetRecorder(std::make_unique<Recorder>(app, std::move(start), !presenter.FixedTime(), true,
+                                                    options->record.has_value()));
+    }
+    while (loop.Step(pacer.DrawDue())) {
         pacer.AfterFrame();
     }
-    return loop.ExitStatus();
+    int status = loop.ExitStatus();
+    if (options->record) {
+        std::string failed;
+        if (!ReplayFiles::Save(*options->record, loop.recorder()->Record(), failed)) {
+            std::cerr << "lapidary: cannot write the record " << *options->record << ": " << failed << "\n";
+            status = status != 0 ? status : 1;
+        }
+    }
+    return status;
 }

@@ -6,6 +6,9 @@
 namespace Engine {
 
 void InputState::Push(const Event& e) {
+    if (_observer) {
+        _observer(e);
+    }
     _frame.queue.push_back(e);
     _step.queue.push_back(e);
 }
@@ -40,14 +43,42 @@ void InputState::PushKey(int key, bool down) {
     Push({Kind::Key, key, {}, down});
 }
 
+void InputState::PushEvent(const InputEvent& e) {
+    switch (e.kind) {
+        case Kind::MousePosition:
+            PushMousePosition(e.position);
+            break;
+        case Kind::MouseButton:
+            PushMouseButton(e.id, e.down);
+            break;
+        case Kind::TouchBegin:
+            PushTouchBegin(e.id, e.position);
+            break;
+        case Kind::TouchMove:
+            PushTouchMove(e.id, e.position);
+            break;
+        case Kind::TouchEnd:
+            PushTouchEnd(e.id, e.position);
+            break;
+        case Kind::TouchCancel:
+            PushTouchCancel(e.id);
+            break;
+        case Kind::Key:
+            PushKey(e.id, e.down);
+            break;
+    }
+}
+
 void InputState::BindButtonToMouse(std::string name, int mouseButton) {
     _buttonBindings[std::move(name)] = mouseButton;
 }
 
 void InputState::Reset() {
     const bool supported = _touchSupported;
+    auto observer = std::move(_observer);
     *this = InputState();
     _touchSupported = supported;
+    _observer = std::move(observer);
 }
 
 Touch* InputState::View::FindTouch(int fingerId) {

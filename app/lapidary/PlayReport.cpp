@@ -1,0 +1,126 @@
+#include "app/lapidary/PlayReport.h"
+
+#include <bit>
+#include <nlohmann/json.hpp>
+
+#include "content/Catalogues.h"
+#include "core/data/PlayerPreferences.h"
+#include "core/movement/RotateByFaces.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/GameObject.h"
+#include "game/MeshCutterV2.h"
+
+namespace {
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+void Mix(std::uint64_t& hash, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        hash = (hash ^ ((value >> (8 * i)) & 0xFF)) * kFnvPrime;
+    }
+}
+}  // namespace
+
+std::uint64_t PlayReport::StateHash(std::string_view text) const {
+    std::uint64_t hash = kFnvOffset;
+    const Engine::Clock& clock = _app.world().GetClock();
+    Mix(hash, static_cast<std::uint64_t>(clock.FrameCount()));
+    Mix(hash, static_cast<std::uint64_t>(clock.PhysicsStepCount()));
+    Mix(hash, Engine::Random::Shared().Fingerprint());
+    Mix(hash, std::bit_cast<std::uint32_t>(Core::Data::PlayerPreferences::GetCashAmount()));
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
+    }
+    return hash;
+}
+
+std::set<std::string> PlayReport::Owned() const {
+    std::set<std::string> owned;
+    for (const auto& m : Content::Catalogues::GemMaterials()->All()) {
+        if (m && m->buyed) {
+            owned.insert("m:" + m->name);
+        }
+    }
+    for (const auto& s : Content::Catalogues::GemShapes()->All()) {
+        if (s && s->buyed) {
+            owned.insert("s:" + s->name);
+        }
+    }
+    return owned;
+}
+
+std::string PlayReport::ScoredOrderLine() const {
+    Engine::World& world = _app.world();
+    auto accepted = Content::Catalogues::AcceptedOrders();
+    accepted->Load();
+    if (accepted->Count() == 0) {
+        return {};
+    }
+    const auto& order = *accepted->GetLast();
+    int faces = 0;
+    int cuts = 0;
+    if (Engine::GameObject* holder = world.Find("Stone Holder")) {
+        faces = holder->GetComponent<Core::Movement::RotateByFaces>()->GetFacesAmount();
+    }
+    for (Engine::GameObject* knife : world.FindGameObjectsWithTag("Slicer")) {
+        if (auto* cutter = knife->GetComponent<Game::MeshCutterV2>()) {
+            cuts = cutter->CutsMade();
+        }
+    }
+    const std::string stone = order.rawStoneShape ? order.rawStoneShape->name : "";
+    nlohmann::ordered_json line;
+    line["order"] = order.hash;
+    line["gemShape"] = order.gemShape ? order.gemShape->name : "";
+    line["gemMaterial"] = order.gemMaterial ? order.gemMaterial->name : "";
+    line["rawStone"] = stone;
+    line["picked"] = stone;
+    line["faces"] = faces;
+    line["cuts"] = cuts;
+    line["accuracy"] = order.accuracy;
+    line["revenue"] = order.revenue;
+    line["cash"] = Engine::Mathf::RoundToInt(Core::Data::PlayerPreferences::GetCashAmount());
+    return line.dump();
+}
+
+std::vector<PlayReport::Line> PlayReport::AfterFrame() {
+    std::vector<Line> lines;
+    const auto add = [&](std::string text) {
+        const std::uint64_t hash = StateHash(text);
+        lines.push_back({_app.world().GetClock().FrameCount(), std::move(text), hash});
+    };
+    const float cash = Core::Data::PlayerPreferences::GetCashAmount();
+    if (!_started) {
+        _started = true;
+        _cash = cash;
+        _owned = Owned();
+    } else if (cash != _cash) {
+        const std::set<std::string> owned = Owned();
+        if (cash < _cash) {
+            for (const auto& m : Content::Catalogues::GemMaterials()->All()) {
+                if (m && m->buyed && !_owned.contains("m:" + m->name)) {
+                    add(nlohmann::ordered_json{
+                        {"bought", m->name}, {"cost", m->cost}, {"cash", Engine::Mathf::RoundToInt(cash)}}
+                            .dump());
+                }
+            }
+            for (const auto& s : Content::Catalogues::GemShapes()->All()) {
+                if (s && s->buyed && !_owned.contains("s:" + s->name)) {
+                    add(nlohmann::ordered_json{
+                        {"bought", s->name}, {"cost", s->cost}, {"cash", Engine::Mathf::RoundToInt(cash)}}
+                            .dump());
+                }
+            }
+        }
+        _cash = cash;
+        _owned = owned;
+    }
+    const bool finished = _app.world().Find("Finish Panel") != nullptr;
+    if (finished && !_orderReported) {
+        if (std::string text = ScoredOrderLine(); !text.empty()) {
+            add(std::move(text));
+        }
+    }
+    _orderReported = finished;
+    return lines;
+}
