@@ -438,6 +438,8 @@ std::optional<InputRecord> InputRecord::Decode(std::string_view text, std::strin
             }
             if (ev.input.kind == Kind::MouseButton || ev.input.kind == Kind::Key) {
                 ev.input.down = in.Bounded(1, "an event's up or down") == 1;
+            } else {
+                ev.input.down = ev.input.kind == Kind::TouchBegin || ev.input.kind == Kind::TouchMove;
             }
             if (HasPosition(ev.input.kind)) {
                 float xy[2];

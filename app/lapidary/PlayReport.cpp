@@ -29,6 +29,10 @@ std::uint64_t PlayReport::StateHash(std::string_view text) const {
     Mix(hash, static_cast<std::uint64_t>(clock.PhysicsStepCount()));
     Mix(hash, Engine::Random::Shared().Fingerprint());
     Mix(hash, std::bit_cast<std::uint32_t>(Core::Data::PlayerPreferences::GetCashAmount()));
+    for (const char c : _app.world().ActiveSceneName()) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
+    }
+    hash = (hash ^ 0xFF) * kFnvPrime;  // the scene's name ends
     for (const char c : text) {
         hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
     }

@@ -15,6 +15,10 @@
 
 #include "app/lapidary/GameLoop.h"
 #include "app/lapidary/Presenter.h"
+#include "app/lapidary/Recorder.h"
+#include "app/lapidary/Replay.h"
+#include "app/lapidary/ReplayFiles.h"
+#include "app/lapidary/SavedState.h"
 #include "app/web/WebQuery.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -188,7 +192,18 @@ int main(int argc, char** argv) {
     game->options = *options;
     Engine::Application& app = game->app;
     Content::RegisterScenes(app.world().Scenes());
-    const std::string scene = options->scene.value_or(Content::kStartScene);
+    std::optional<InputRecord> record;
+    if (options->replay) {
+        std::string refused;
+        record = ReplayFiles::Load(*options->replay, app.world().Scenes(), refused);
+        if (!record) {
+            std::cerr << "lapidary: cannot replay " << *options->replay << ": " << refused << "\n";
+            game.reset();
+            lapidary_game_over(kExitUsage);
+            return kExitUsage;
+        }
+    }
+    const std::string scene = record ? record->scene : options->scene.value_or(Content::kStartScene);
     if (!app.world().Scenes().Contains(scene)) {
         std::cerr << "lapidary: unknown scene \"" << scene << "\"\n";
         game.reset();
@@ -204,15 +219,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        InstallStores(browser);
+        if (record) {
+            SavedState::InstallInMemory(record->start);
+        } else {
+            InstallStores(browser);
+        }
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
         game.reset();
         lapidary_game_over(1);
         return 1;
     }
-    const std::uint64_t seed = options->seed.value_or(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed = record ? record->seed
+                                      : options->seed.value_or(static_cast<std::uint64_t>(
+                                            std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::Shared().Seed(seed);
     Content::Catalogues::Register();
     Content::Sounds::Register();
@@ -225,8 +245,27 @@ int main(int argc, char** argv) {
             Engine::Log::Info("no audio device could be opened: playing on without sound");
         }
     }
+    if (record) {
+        Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
+    }
+    InputRecord start;
+    start.contentVersion = Content::kContentVersion;
+    start.seed = seed;
+    start.scene = scene;
+    start.screenWidth = Engine::Screen::width();
+    start.screenHeight = Engine::Screen::height();
+    if (!record) {
+        start.start = SavedState::Capture();
+    }
     app.world().LoadSceneNow(scene);
     game->loop = std::make_unique<GameLoop>(app, *game->presenter, game->options, std::cout, std::cerr);
+    if (record) {
+        game->loop->SetReplay(std::make_unique<Replay>(app, std::move(*record), std::cout));
+    } else if (options->record) {
+        // Level records are kept natively only: the browser's storage is too small for twenty.
+        game->loop->SetRecorder(
+            std::make_unique<Recorder>(app, std::move(start), !game->presenter->FixedTime(), false, true));
+    }
     game->presenter->SetWindowPointer(false);
     if (browser && !game->loop->BotPlays()) {
         // Touches (and the mouse where there is no touch) come from the page, not from GLFW, which
@@ -238,7 +277,14 @@ int main(int argc, char** argv) {
     if (!browser) {
         while (game->loop->Step()) {
         }
-        const int status = game->loop->ExitStatus();
+        int status = game->loop->ExitStatus();
+        if (options->record) {
+            std::string failed;
+            if (!ReplayFiles::Save(*options->record, game->loop->recorder()->Record(), failed)) {
+                std::cerr << "lapidary: cannot write the record " << *options->record << ": " << failed << "\n";
+                status = status != 0 ? status : 1;
+            }
+        }
         game.reset();
         return status;
     }
