@@ -1,12 +1,23 @@
 #include "app/lapidary/InputRecord.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace {
+// Float bits, exactly (std::bit_cast is missing from the browser build's library).
+std::uint32_t FloatBits(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+float BitsFloat(std::uint32_t bits) {
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 constexpr std::uint32_t kSixtiethMicros = 16667;
 constexpr int kMaxHeaderDepth = 4;
 constexpr float kMaxCoordinate = 1e6f;          ///< Pixels.
@@ -223,7 +234,7 @@ std::string InputRecord::Encode() const {
         state["ints"][key] = value;
     }
     for (const auto& [key, value] : start.floats) {
-        state["floats"][key] = std::bit_cast<std::uint32_t>(value);  // exact
+        state["floats"][key] = FloatBits(value);  // exact
     }
     for (const auto& [key, value] : start.strings) {
         state["strings"][key] = value;
@@ -271,8 +282,7 @@ std::string InputRecord::Encode() const {
             w.Varint(ev.input.down ? 1 : 0);
         }
         if (HasPosition(ev.input.kind)) {
-            const std::uint32_t bits[2] = {std::bit_cast<std::uint32_t>(ev.input.position.x),
-                                           std::bit_cast<std::uint32_t>(ev.input.position.y)};
+            const std::uint32_t bits[2] = {FloatBits(ev.input.position.x), FloatBits(ev.input.position.y)};
             for (int i = 0; i < 2; ++i) {
                 w.Signed(static_cast<std::int64_t>(bits[i]) - static_cast<std::int64_t>(lastBits[i]));
                 lastBits[i] = bits[i];
@@ -348,8 +358,8 @@ std::optional<InputRecord> InputRecord::Decode(std::string_view text, std::strin
         }
         if (const nlohmann::json* floats = Section(state, "floats")) {
             for (const auto& [key, value] : floats->items()) {
-                r.start.floats[key] = std::bit_cast<float>(
-                    static_cast<std::uint32_t>(Whole(value, 0, 0xFFFFFFFF, "start preference")));
+                r.start.floats[key] =
+                    BitsFloat(static_cast<std::uint32_t>(Whole(value, 0, 0xFFFFFFFF, "start preference")));
             }
         }
         const auto texts = [&](const char* name, std::map<std::string, std::string>& out) {
@@ -450,7 +460,7 @@ std::optional<InputRecord> InputRecord::Decode(std::string_view text, std::strin
                         throw std::runtime_error("an event's position is out of range");
                     }
                     lastBits[i] = static_cast<std::uint32_t>(bits);
-                    xy[i] = std::bit_cast<float>(lastBits[i]);
+                    xy[i] = BitsFloat(lastBits[i]);
                     if (!std::isfinite(xy[i]) || std::fabs(xy[i]) > kMaxCoordinate) {
                         throw std::runtime_error("an event's position is out of range");
                     }

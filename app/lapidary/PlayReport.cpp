@@ -1,6 +1,6 @@
 #include "app/lapidary/PlayReport.h"
 
-#include <bit>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "content/Catalogues.h"
@@ -12,6 +12,12 @@
 #include "game/MeshCutterV2.h"
 
 namespace {
+// Float bits, exactly (std::bit_cast is missing from the browser build's library).
+std::uint32_t FloatBits(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
@@ -28,7 +34,7 @@ std::uint64_t PlayReport::StateHash(std::string_view text) const {
     Mix(hash, static_cast<std::uint64_t>(clock.FrameCount()));
     Mix(hash, static_cast<std::uint64_t>(clock.PhysicsStepCount()));
     Mix(hash, Engine::Random::Shared().Fingerprint());
-    Mix(hash, std::bit_cast<std::uint32_t>(Core::Data::PlayerPreferences::GetCashAmount()));
+    Mix(hash, FloatBits(Core::Data::PlayerPreferences::GetCashAmount()));
     for (const char c : _app.world().ActiveSceneName()) {
         hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
     }

@@ -10,8 +10,8 @@
 // Watches a run after each frame and tells what the self-play prints, whoever plays: a line per purchase
 // ({"bought", "cost", "cash"}, when the cash drops and a gem material or shape became owned) and per
 // scored order (when the completion panel shows). Each line comes with a hash of the game's state at
-// that moment (frame and physics step, the shared generator's state, the cash, the scene, the line): two runs whose
-// lines and hashes agree played the same game up to there.
+// that moment (frame and physics step, the shared generator's state, the cash, the scene, the line): two runs
+// whose lines and hashes agree played the same game up to there.
 class PlayReport {
 public:
     struct Line {

@@ -281,7 +281,8 @@ int main(int argc, char** argv) {
         if (options->record) {
             std::string failed;
             if (!ReplayFiles::Save(*options->record, game->loop->recorder()->Record(), failed)) {
-                std::cerr << "lapidary: cannot write the record " << *options->record << ": " << failed << "\n";
+                std::cerr << "lapidary: cannot write the record " << *options->record << ": " << failed
+                          << "\n";
                 status = status != 0 ? status : 1;
             }
         }
