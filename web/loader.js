@@ -7,6 +7,8 @@
   const overlay = document.getElementById('overlay');
   const fill = document.getElementById('fill');
   const message = document.getElementById('message');
+  // Characters: longer links are cut or refused by some address bars and messengers.
+  const kMaxLinkLength = 32768;
   const kMaxPixelRatio = 2;  // sharper than this costs more than it shows on a phone
 
   function fail(text) {
@@ -37,6 +39,24 @@
   }
   if (params.has('seed')) {
     args.push('--seed', params.get('seed'));
+  }
+  // ?record: the run's input is recorded (window.lapidaryRecord() gives it, lapidaryShareLink() a link).
+  if (params.has('record')) {
+    args.push('--record', 'page');
+  }
+  // #replay=HEADER.BODY: a shared record, watched in a viewer that never reads or writes the saved game.
+  let replayText = null;
+  const shared = /^#replay=([A-Za-z0-9_-]+)\.([A-Za-z0-9_-]*)$/.exec(window.location.hash);
+  if (window.location.hash.startsWith('#replay=')) {
+    try {
+      const header = new TextDecoder('utf-8', { fatal: true }).decode(
+        Uint8Array.from(atob(shared[1].replace(/-/g, '+').replace(/_/g, '/')), (c) => c.charCodeAt(0)));
+      replayText = header + '\n' + shared[2] + '\n';
+      args.push('--replay', 'link');
+    } catch (error) {
+      replayText = '';
+      args.push('--replay', 'link');  // the game refuses it with its message
+    }
   }
 
   // Download progress: the wasm (fetched here) and the preloaded data (reported by emscripten).
@@ -81,6 +101,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
+    replayText: replayText,
     // A bot's frames per animation frame: as many as fit in this many ms; 0 plays in real time.
     botFrameBudgetMs: params.get('pace') === 'real' ? 0 : 12,
     print: (text) => console.log(text),
@@ -132,6 +153,32 @@
                                           [JSON.stringify(request), r.left, r.top, r.width, r.height]));
   };
 
+  // The recorded run so far (?record), as a record's text.
+  window.lapidaryRecord = () => window.Module.ccall('lapidary_record_text', 'string', [], []);
+  // A link that plays the recorded run (#replay=), or null with window.lapidaryShareRefused set when it
+  // would be too long for an address bar; copied to the clipboard and offered to the share sheet.
+  window.lapidaryShareLink = async () => {
+    const text = window.lapidaryRecord();
+    const newline = text.indexOf('\n');
+    const bytes = new TextEncoder().encode(text.slice(0, newline));
+    const header = btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    const link = window.location.origin + window.location.pathname + '#replay=' + header + '.' +
+                 text.slice(newline + 1).trim();
+    if (link.length > kMaxLinkLength) {
+      window.lapidaryShareRefused = 'This replay is too long to share as a link (' + link.length + ' characters).';
+      return null;
+    }
+    try {
+      await navigator.clipboard.writeText(link);
+    } catch (error) {
+      console.warn('The link could not be copied: ' + error);
+    }
+    if (navigator.share) {
+      navigator.share({ title: 'Lapidary', url: link }).catch(() => {});
+    }
+    return link;
+  };
+
   window.addEventListener('resize', () => {
     const s = canvasSize();
     if (window.Module.setCanvasSize) {
@@ -157,6 +204,8 @@
   script.src = 'game.js';
   script.onerror = () => fail('The game could not be loaded. Reload to try again.');
   // One tab of the game at a time writes the saved data: the game starts once this tab holds the lock.
-  lapidaryTakeTabLock({ onWaiting: () => { message.textContent = 'Lapidary is open in another tab.'; } })
+  // A replay viewer writes nothing, so it needs no lock.
+  (replayText !== null ? Promise.resolve()
+                       : lapidaryTakeTabLock({ onWaiting: () => { message.textContent = 'Lapidary is open in another tab.'; } }))
     .then(() => { message.textContent = 'Loading…'; document.body.appendChild(script); });
 })();

@@ -81,7 +81,26 @@ EM_JS(void, lapidary_frame_ran, (double ms, const char* scene), {
     }
 });
 
+// The record text of a #replay= link (length 0: none); copied into `out` of `size` bytes.
+EM_JS(int, lapidary_shared_record_length, (), {
+    const text = Module['replayText'];
+    return typeof text == 'string' ? lengthBytesUTF8(text) : 0;
+});
+EM_JS(void, lapidary_shared_record_copy, (char* out, int size), {
+    stringToUTF8(Module['replayText'], out, size);
+});
+
 // clang-format on
+
+std::string SharedRecord() {
+    const int length = lapidary_shared_record_length();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    if (length > 0) {
+        lapidary_shared_record_copy(text.data(), length + 1);
+    }
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
 
 bool RunsInBrowser() {
     return lapidary_runs_in_browser() != 0;
@@ -152,6 +171,13 @@ EMSCRIPTEN_KEEPALIVE void lapidary_set_hidden(int hidden) {
     }
 }
 
+// The run's record so far (the page's ?record), or "" without one; the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* lapidary_record_text() {
+    static std::string text;
+    text = game && game->loop && game->loop->recorder() ? game->loop->recorder()->Record().Encode() : "";
+    return text.c_str();
+}
+
 // Read-only view for tests (WebQuery); the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* lapidary_query(const char* request, double left, double top, double width,
                                                 double height) {
@@ -194,8 +220,10 @@ int main(int argc, char** argv) {
     Content::RegisterScenes(app.world().Scenes());
     std::optional<InputRecord> record;
     if (options->replay) {
+        // In the browser the record comes from the page's link, under Node.js from a file.
         std::string refused;
-        record = ReplayFiles::Load(*options->replay, app.world().Scenes(), refused);
+        record = browser ? ReplayFiles::Parse(SharedRecord(), app.world().Scenes(), refused)
+                         : ReplayFiles::Load(*options->replay, app.world().Scenes(), refused);
         if (!record) {
             std::cerr << "lapidary: cannot replay " << *options->replay << ": " << refused << "\n";
             game.reset();
@@ -212,7 +240,7 @@ int main(int argc, char** argv) {
     }
     // The page starts the game once it holds the tab lock; without it another tab of the game owns the
     // saved data, and this one must not write.
-    if (browser && !Engine::WebTabLock::MayWrite()) {
+    if (browser && !record && !Engine::WebTabLock::MayWrite()) {
         std::cerr << "lapidary: Lapidary is open in another tab.\n";
         game.reset();
         lapidary_game_over(1);
