@@ -23,7 +23,7 @@ constexpr int kMaxHeaderDepth = 4;
 constexpr float kMaxCoordinate = 1e6f;          ///< Pixels.
 constexpr std::int64_t kMaxStepsPerFrame = 17;  ///< The longest frame (1/3 s) runs 16 steps of 0.02 s.
 
-enum Tag : std::uint64_t { kLineTag = 7, kEndTag = 8 };
+enum Tag : std::uint64_t { kLineTag = 16, kEndTag = 17 };  // above the event kinds
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
@@ -228,6 +228,7 @@ std::string InputRecord::Encode() const {
     header["seed"] = seed;
     header["screen"] = {screenWidth, screenHeight};
     header["scene"] = scene;
+    header["fitCameras"] = fitCameras;
     header["frames"] = frames;
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
     for (const auto& [key, value] : start.ints) {
@@ -275,10 +276,11 @@ std::string InputRecord::Encode() const {
         frame = ev.frame;
         step = ev.step;
         using Kind = Engine::InputEvent::Kind;
-        if (ev.input.kind != Kind::MousePosition) {
+        if (ev.input.kind != Kind::MousePosition && ev.input.kind != Kind::TouchSupport) {
             w.Signed(ev.input.id);
         }
-        if (ev.input.kind == Kind::MouseButton || ev.input.kind == Kind::Key) {
+        if (ev.input.kind == Kind::MouseButton || ev.input.kind == Kind::Key ||
+            ev.input.kind == Kind::TouchSupport) {
             w.Varint(ev.input.down ? 1 : 0);
         }
         if (HasPosition(ev.input.kind)) {
@@ -346,6 +348,11 @@ std::optional<InputRecord> InputRecord::Decode(std::string_view text, std::strin
             throw std::runtime_error("the record's scene is not a name");
         }
         r.scene = scene.get<std::string>();
+        const nlohmann::json& fit = Member(header, "fitCameras");
+        if (!fit.is_boolean()) {
+            throw std::runtime_error("the record's fitCameras is not true or false");
+        }
+        r.fitCameras = fit.get<bool>();
         r.frames = Whole(Member(header, "frames"), 0, kMaxFrames, "frame count");
         const nlohmann::json& state = Member(header, "start");
         if (!state.is_object()) {
@@ -429,7 +436,7 @@ std::optional<InputRecord> InputRecord::Decode(std::string_view text, std::strin
                 r.lines.push_back(std::move(line));
                 continue;
             }
-            if (tag > static_cast<std::uint64_t>(Engine::InputEvent::Kind::Key)) {
+            if (tag > static_cast<std::uint64_t>(Engine::InputEvent::Kind::TouchSupport)) {
                 throw std::runtime_error("the record holds an unknown entry " + std::to_string(tag));
             }
             using Kind = Engine::InputEvent::Kind;
@@ -439,14 +446,15 @@ std::optional<InputRecord> InputRecord::Decode(std::string_view text, std::strin
             advance(step, (frame + 1) * kMaxStepsPerFrame, "an event's physics step");
             ev.frame = frame;
             ev.step = step;
-            if (ev.input.kind != Kind::MousePosition) {
+            if (ev.input.kind != Kind::MousePosition && ev.input.kind != Kind::TouchSupport) {
                 ev.input.id = in.Int("an event's button, finger or key");
             }
             if (ev.input.kind == Kind::MouseButton &&
                 (ev.input.id < 0 || ev.input.id >= Engine::InputState::kMouseButtons)) {
                 throw std::runtime_error("an event's mouse button is out of range");
             }
-            if (ev.input.kind == Kind::MouseButton || ev.input.kind == Kind::Key) {
+            if (ev.input.kind == Kind::MouseButton || ev.input.kind == Kind::Key ||
+                ev.input.kind == Kind::TouchSupport) {
                 ev.input.down = in.Bounded(1, "an event's up or down") == 1;
             } else {
                 ev.input.down = ev.input.kind == Kind::TouchBegin || ev.input.kind == Kind::TouchMove;

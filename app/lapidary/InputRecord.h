@@ -50,6 +50,7 @@ public:
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::string scene;
+    bool fitCameras = false;  ///< The cameras followed the screen (a window's), as they must in the replay.
     Snapshot start;
     // Each frame's time in microseconds, one per frame; empty: every frame lasted 1/60 s.
     std::vector<std::uint32_t> frameMicros;

@@ -50,6 +50,7 @@ Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& opti
       _fixedTime(true),
       _botPlays(options.autoplay || options.replay),
       _recordedTime(options.record.has_value()) {
+    _fitCameras = !_fixedScreen;
     Engine::RenderSystem& render = Engine::RenderSystem::Current();
     render.previewRect = PreviewRect;
     if (options.headless) {
@@ -139,7 +140,7 @@ bool Presenter::Frame(bool draw, std::optional<double> seconds) {
         _window->PollEvents(_botPlays || !_windowPointer ? nullptr : &Engine::Input::State(),
                             Engine::Screen::width(), Engine::Screen::height());
     }
-    if (!_fixedScreen) {
+    if (_fitCameras) {
         Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height());
     }
     _app.Frame(delta);

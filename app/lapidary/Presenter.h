@@ -49,6 +49,10 @@ public:
     void SetWindowPointer(bool enabled) { _windowPointer = enabled; }
     std::int64_t FramesRun() const { return _frames; }
     bool HasWindow() const { return _window != nullptr; }
+    // Whether the cameras are fitted to the screen before every frame (they are when the screen follows
+    // the window; a replay does as its recorded run did).
+    bool FitsCameras() const { return _fitCameras; }
+    void SetFitCameras(bool fit) { _fitCameras = fit; }
     // Every frame lasts 1/60 s (else the window's real time).
     bool FixedTime() const { return _fixedTime; }
     // Where screenshots go, when asked for.
@@ -60,6 +64,7 @@ private:
     Engine::Application& _app;
     bool _fixedScreen = true;
     bool _fixedTime = true;
+    bool _fitCameras = false;
     bool _botPlays = false;
     bool _windowPointer = true;
     Engine::GlRenderer* _renderer = nullptr;  ///< seen: owned by the render system

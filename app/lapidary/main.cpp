@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
     }
     if (record) {
         Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
+        presenter.SetFitCameras(record->fitCameras);
         // Drawn replays keep to real time (times the speed asked for); headless ones run as fast as they can.
         realTime = !options->headless;
     }
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     start.scene = scene;
     start.screenWidth = Engine::Screen::width();
     start.screenHeight = Engine::Screen::height();
+    start.fitCameras = presenter.FitsCameras();
     if (!record) {
         start.start = SavedState::Capture();
     }

@@ -275,6 +275,7 @@ int main(int argc, char** argv) {
     }
     if (record) {
         Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
+        game->presenter->SetFitCameras(record->fitCameras);
     }
     InputRecord start;
     start.contentVersion = Content::kContentVersion;
@@ -282,6 +283,7 @@ int main(int argc, char** argv) {
     start.scene = scene;
     start.screenWidth = Engine::Screen::width();
     start.screenHeight = Engine::Screen::height();
+    start.fitCameras = game->presenter->FitsCameras();
     if (!record) {
         start.start = SavedState::Capture();
     }

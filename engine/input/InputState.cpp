@@ -13,6 +13,13 @@ void InputState::Push(const Event& e) {
     _step.queue.push_back(e);
 }
 
+void InputState::SetTouchSupported(bool supported) {
+    if (_observer && supported != _touchSupported) {
+        _observer({Kind::TouchSupport, 0, {}, supported});
+    }
+    _touchSupported = supported;
+}
+
 void InputState::PushMousePosition(const Vector2& p) {
     Push({Kind::MousePosition, 0, p, false});
 }
@@ -66,6 +73,9 @@ void InputState::PushEvent(const InputEvent& e) {
         case Kind::Key:
             PushKey(e.id, e.down);
             break;
+        case Kind::TouchSupport:
+            SetTouchSupported(e.down);
+            break;
     }
 }
 
@@ -111,6 +121,8 @@ bool InputState::View::Apply(const Event& e, float seconds) {
             return ApplyButton(mouse[e.id], e.down);
         case Kind::Key:
             return ApplyButton(keys[e.id], e.down);
+        case Kind::TouchSupport:
+            return true;  // never queued
         case Kind::TouchBegin: {
             if (Touch* existing = FindTouch(e.id)) {
                 if (existing->phase == TouchPhase::Ended || existing->phase == TouchPhase::Canceled) {

@@ -16,7 +16,17 @@ namespace Engine {
 
 // One event as a backend pushed it.
 struct InputEvent {
-    enum class Kind { MousePosition, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Key };
+    // TouchSupport is no queued event: the backend's SetTouchSupported(down), told to the observer.
+    enum class Kind {
+        MousePosition,
+        MouseButton,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        Key,
+        TouchSupport
+    };
     Kind kind = Kind::MousePosition;
     int id = 0;  ///< Button, finger or key.
     Vector2 position;
@@ -41,7 +51,7 @@ public:
     static constexpr int kMouseButtons = 3;
 
     // --- Backend side ---
-    void SetTouchSupported(bool supported) { _touchSupported = supported; }
+    void SetTouchSupported(bool supported);
     void PushMousePosition(const Vector2& screenPosition);
     void PushMouseButton(int button, bool down);
     void PushTouchBegin(int fingerId, const Vector2& position);

@@ -15,6 +15,7 @@
 #include "engine/app/Application.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/Random.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Screen.h"
 
 namespace {
@@ -39,11 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Content::Catalogues::Register();
     Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
     app.world().LoadSceneNow(record->scene);
+    const bool fit = record->fitCameras;
     std::ostringstream out;
     Replay replay(app, std::move(*record), out);
     try {
         for (std::int64_t frame = 0; frame < kMaxFrames && !replay.Done(); ++frame) {
             replay.BeforeFrame();
+            if (fit) {
+                Engine::RenderSystem::FitCameras(app.world(), Engine::Screen::width(),
+                                                 Engine::Screen::height());
+            }
             app.Frame(replay.FrameSeconds());
             replay.AfterFrame();
         }

@@ -16,6 +16,7 @@ InputRecord Sample() {
     r.screenWidth = 540;
     r.screenHeight = 960;
     r.scene = "Start";
+    r.fitCameras = true;
     r.start.ints["soundEnabled"] = -7;
     r.start.floats["cashAmount"] = 0.1f;
     r.start.strings["playerName"] = "Zoë \"quoted\"\nname";
@@ -28,7 +29,8 @@ InputRecord Sample() {
                 {1, 0, {Kind::TouchMove, -4, {1e5f, 1e-30f}, true}},
                 {3, 2, {Kind::TouchEnd, -4, {-0.0f, 7}, false}},
                 {3, 2, {Kind::TouchCancel, 9, {}, false}},
-                {4, 16, {Kind::Key, 256, {}, false}}};
+                {4, 16, {Kind::Key, 256, {}, false}},
+                {4, 16, {Kind::TouchSupport, 0, {}, true}}};
     r.lines = {{1, R"({"bought":"Heart","cost":320,"cash":70})", 0xFFFFFFFFFFFFFFFFull}, {4, "x", 1}};
     r.endHash = 42;
     return r;
@@ -40,6 +42,7 @@ void ExpectSame(const InputRecord& a, const InputRecord& b) {
     EXPECT_EQ(a.screenWidth, b.screenWidth);
     EXPECT_EQ(a.screenHeight, b.screenHeight);
     EXPECT_EQ(a.scene, b.scene);
+    EXPECT_EQ(a.fitCameras, b.fitCameras);
     EXPECT_EQ(a.start.ints, b.start.ints);
     EXPECT_EQ(a.start.floats, b.start.floats);
     EXPECT_EQ(a.start.strings, b.start.strings);
@@ -119,6 +122,7 @@ TEST(InputRecordTest, RefusesDamagedAndHostileRecords) {
         {"float version", withHeader("\"content\":3", "\"content\":1e300"), "not a whole number"},
         {"negative seed", withHeader("\"seed\":18446744073709551615", "\"seed\":-1"), "seed"},
         {"tiny screen", withHeader("[540,960]", "[5,960]"), "screen"},
+        {"no camera rule", withHeader("\"fitCameras\":true", "\"fitCameras\":1"), "fitCameras"},
         {"too many frames", withHeader("\"frames\":5", "\"frames\":99999999"), "frame count"},
         {"bad start", withHeader("\"ints\":{\"soundEnabled\":-7}", "\"ints\":{\"soundEnabled\":\"x\"}"),
          "not a whole number"},
