@@ -15,13 +15,14 @@ const path = require('path');
 const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 // step: finger travel per move (CSS px); wait: ms between moves; rest: ms between strokes; hold: ms held
-// still halfway up every stroke; over: moves on past the green zone (into the gem).
+// still halfway up every stroke; over: moves on past the green zone (into the gem); orders: how many
+// (default 1); decline: the first order declined; buy: then the first thing the shop sells bought.
 const kVariants = {
   'slow-careful': { step: 5, wait: 30, rest: 600 },
   'quick-flicks': { step: 20, wait: 16, rest: 150 },
   'pauses-mid-stroke': { step: 8, wait: 25, rest: 900, hold: 700 },
   'declined-then-cut-deep': { step: 10, wait: 20, rest: 300, over: 12, decline: true },
-  'order-then-purchase': { step: 12, wait: 20, rest: 250, buy: true },
+  'orders-then-purchase': { step: 8, wait: 25, rest: 400, hold: 500, orders: 3, buy: true },
 };
 
 function serve(site) {
@@ -85,60 +86,62 @@ async function playOrder(context, base, v) {
 
   await page.goto(base + '/index.html?record');
   await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
-  let q = await toOrders();
-  let declines = v.decline ? 1 : 0;
-  while (declines > 0 || !usable('Accept Button')(q)) {
-    await tap('Decline Button');
-    await page.waitForTimeout(1500);
-    q = await toOrders();
-    declines = Math.max(0, declines - 1);
-  }
-  await tap('Accept Button');
-  await leave('Orders');
-  await tap('Confirm Button');
-  await leave('RawStones');
+  for (let order = 0; order < (v.orders || 1); ++order) {
+    let q = await toOrders();
+    let declines = v.decline && order === 0 ? 1 : 0;
+    while (declines > 0 || !usable('Accept Button')(q)) {
+      await tap('Decline Button');
+      await page.waitForTimeout(1500);
+      q = await toOrders();
+      declines = Math.max(0, declines - 1);
+    }
+    await tap('Accept Button');
+    await leave('Orders');
+    await tap('Confirm Button');
+    await leave('RawStones');
 
-  for (let strokes = 0; ; ++strokes) {
-    const s = await query(['Finish Panel']);
-    if (s.elements['Finish Panel'] && s.elements['Finish Panel'].active) {
-      break;
-    }
-    if (strokes > 200) {
-      throw new Error('the level was not scored');
-    }
-    const k = s.knife;
-    if (!k || !k.resting || k.coolingDown || k.dragged || k.strokesStopped) {
-      await page.waitForTimeout(100);
-      --strokes;
-      continue;
-    }
-    await page.waitForTimeout(v.rest);
-    const start = (await query([])).knife;
-    if (!start) {
-      continue;
-    }
-    let fy = start.y;
-    let over = 0;
-    await touch('touchStart', start.x, fy);
-    for (let i = 0; i < 400; ++i) {
-      fy -= v.step;
-      await touch('touchMove', start.x, fy);
-      await page.waitForTimeout(v.wait);
-      if (v.hold && i === 10) {
-        await page.waitForTimeout(v.hold);
-      }
-      const now = (await query([])).knife;
-      if (!now || now.coolingDown || (now.enteredGreenZone && ++over > (v.over || 0))) {
+    for (let strokes = 0; ; ++strokes) {
+      const s = await query(['Finish Panel']);
+      if (s.elements['Finish Panel'] && s.elements['Finish Panel'].active) {
         break;
       }
+      if (strokes > 200) {
+        throw new Error('the level was not scored');
+      }
+      const k = s.knife;
+      if (!k || !k.resting || k.coolingDown || k.dragged || k.strokesStopped) {
+        await page.waitForTimeout(100);
+        --strokes;
+        continue;
+      }
+      await page.waitForTimeout(v.rest);
+      const start = (await query([])).knife;
+      if (!start) {
+        continue;
+      }
+      let fy = start.y;
+      let over = 0;
+      await touch('touchStart', start.x, fy);
+      for (let i = 0; i < 400; ++i) {
+        fy -= v.step;
+        await touch('touchMove', start.x, fy);
+        await page.waitForTimeout(v.wait);
+        if (v.hold && i === 10) {
+          await page.waitForTimeout(v.hold);
+        }
+        const now = (await query([])).knife;
+        if (!now || now.coolingDown || (now.enteredGreenZone && ++over > (v.over || 0))) {
+          break;
+        }
+      }
+      await touch('touchEnd');
     }
-    await touch('touchEnd');
+    await tap('Continue Button');
+    await leave('Level');
+    await tap('Set Button');
+    await leave('Jewelry');
+    await toOrders();
   }
-  await tap('Continue Button');
-  await leave('Level');
-  await tap('Set Button');
-  await leave('Jewelry');
-  await toOrders();
   if (v.buy) {
     await tap('Shop Button');
     await waitFor(['Buy Button'], usable('Buy Button'));
