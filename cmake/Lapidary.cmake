@@ -80,10 +80,36 @@ function(lapidary_collect_targets dir out)
     set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# lapidary_layers(LAYER <name> <targets...> [LAYER <name> <targets...>]...)
+# The layers, bottom first. Recorded for the dependency check: a library links only libraries of its own
+# layer or of lower ones; names of targets this configuration does not build are allowed.
+function(lapidary_layers)
+    set(rank -1)
+    set(expect_name FALSE)
+    foreach(item IN LISTS ARGN)
+        if(item STREQUAL "LAYER")
+            math(EXPR rank "${rank} + 1")
+            set(expect_name TRUE)
+        elseif(expect_name)
+            set(name ${item})
+            set(expect_name FALSE)
+        elseif(rank LESS 0)
+            message(FATAL_ERROR "lapidary_layers: ${item} comes before the first LAYER")
+        else()
+            get_property(known GLOBAL PROPERTY LAPIDARY_LAYER_${item} SET)
+            if(known)
+                message(FATAL_ERROR "lapidary_layers: ${item} is in two layers")
+            endif()
+            set_property(GLOBAL PROPERTY LAPIDARY_LAYER_${item} "${rank} ${name}")
+        endif()
+    endforeach()
+endfunction()
+
 # lapidary_add_dependency_check()
-# Call last. Writes the target graph (sources, headers, link lines) to lapidary-targets.txt and registers
-# the CTest test "dependency_rule": every #include of a project header must be reachable through the
-# including target's link line, and every link to a project target must have an include behind it.
+# Call last. Writes the target graph (sources, headers, link lines, layers) to lapidary-targets.txt and
+# registers the CTest test "dependency_rule": every #include of a project header must be reachable through
+# the including target's link line, every link to a project target must have an include behind it, no
+# link goes to a higher layer and no links form a cycle.
 function(lapidary_add_dependency_check)
     lapidary_collect_targets(${CMAKE_SOURCE_DIR} targets)
     set(lines "")
@@ -94,6 +120,10 @@ function(lapidary_add_dependency_check)
         endif()
         get_target_property(dir ${target} SOURCE_DIR)
         string(APPEND lines "target\t${target}\t${type}\n")
+        get_property(layer GLOBAL PROPERTY LAPIDARY_LAYER_${target})
+        if(layer)
+            string(APPEND lines "LAPIDARY_LAYER\t${target}\t${layer}\n")
+        endif()
         foreach(property SOURCES LAPIDARY_HEADERS LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES
                          INTERFACE_INCLUDE_DIRECTORIES)
             get_target_property(items ${target} ${property})
@@ -115,6 +145,10 @@ function(lapidary_add_dependency_check)
         add_test(NAME dependency_rule
                  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/check-dependencies.py ${CMAKE_SOURCE_DIR}
                          ${graph})
+        # docs/architecture.md draws this graph (make architecture-graph rewrites the drawing).
+        add_test(NAME docs.architecture_graph
+                 COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/architecture-graph.py ${CMAKE_SOURCE_DIR}
+                         ${graph} --check)
     endif()
 endfunction()
 

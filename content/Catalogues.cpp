@@ -1,6 +1,8 @@
 #include "content/Catalogues.h"
 
+#include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -220,6 +222,32 @@ std::shared_ptr<const Engine::Material> Catalogues::GemProjectionMaterial() {
         material = Engine::Assets::Find<Engine::Material>(kGemProjection);
     }
     return material;
+}
+
+}  // namespace Content
+
+namespace Content {
+
+std::string Catalogues::CheckSavedFile(const std::string& name, const std::string& contents) {
+    const auto check = [&](const auto& catalogue) -> std::optional<std::string> {
+        if (catalogue->FileName() != name) {
+            return std::nullopt;
+        }
+        try {
+            catalogue->CheckText(contents);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    for (const std::optional<std::string>& verdict :
+         {check(AcceptedOrders()), check(GemMaterials()), check(GemShapes()), check(JewelryMaterials()),
+          check(JewelryShapes()), check(RawStoneShapes())}) {
+        if (verdict) {
+            return *verdict;
+        }
+    }
+    return "not one of the game's catalogue files";
 }
 
 }  // namespace Content

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "models/AcceptedOrdersModel.h"
 #include "models/GemMaterialsModel.h"
@@ -24,6 +25,10 @@ public:
     static std::shared_ptr<Models::JewelryMaterialsModel> JewelryMaterials();
     static std::shared_ptr<Models::JewelryShapesModel> JewelryShapes();
     static std::shared_ptr<Models::RawStoneShapesModel> RawStoneShapes();
+
+    // Why `contents` may not be written as the data directory's file `name`: not one of the six
+    // catalogue files, or contents that would not load as it. Empty when they may. After Register.
+    static std::string CheckSavedFile(const std::string& name, const std::string& contents);
 
     // The see-through material of the ordered gem's shape shown inside a raw stone.
     static std::shared_ptr<const Engine::Material> GemProjectionMaterial();

@@ -3,6 +3,7 @@
 #include "content/Effects.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/action_chain/Delay.h"
@@ -30,6 +31,12 @@ void LogStep(Core::Events::ActionChain& step, const char* what) {
 }  // namespace
 
 void BuildDemoScene(Engine::World& world) {
+    // The orders screen's camera: the background gradient, and the confetti falling through the view.
+    Engine::GameObject& camera = world.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform().SetPosition({0, 0, -5});
+    camera.AddComponent<Engine::Camera>();
+
     Engine::GameObject& confetti = Effects::Confetti(world);
     confetti.AddComponent<AnnounceOnCreate>();
 

@@ -30,11 +30,15 @@ constexpr float kGemHeight = 1.2f;
 void BuildJewelryScene(Engine::World& world) {
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
     const auto orders = Catalogues::AcceptedOrders();
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().SetPosition({0, 0.6f, -5});
+    // Far enough, and looking down enough, that the ring's band stays clear of the meter below it and the
+    // gem of the header; from a little above, so the ring shows its round.
+    camera.transform().SetPosition({0, 0.45f, -6.8f});
+    camera.transform().SetRotation(Engine::Quaternion::Euler(7, 0, 0));
     camera.AddComponent<Engine::Camera>();
 
     Engine::GameObject& gemPlaceholder = world.CreateObject("Gem Placeholder");
@@ -47,7 +51,7 @@ void BuildJewelryScene(Engine::World& world) {
 
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
-    Engine::Image& header = UiKit::Panel(root, "Header", {{0.5f, 0.9f}, {960, 250}}, UiKit::kPanel);
+    Engine::Image& header = UiKit::Panel(root, "Header", EdgeBar({0.5f, 0.9f}, {960, 250}), UiKit::kPanel);
     header.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     UiKit::Label(header.transform(), "Title", "Set the gem", {{0.5f, 0.68f}, {880, 110}}).bold = true;
     UiKit::Label(header.transform(), "Hint", "Press when the gem and its setting line up.",
@@ -106,7 +110,8 @@ void BuildJewelryScene(Engine::World& world) {
     toOrders.sceneName = kOrdersScene;
     linger.next.AddListener(&toOrders, &Core::LoadScene::Load);
 
-    auto& set = UiKit::Button(root, "Set Button", "Set", {{0.5f, 0.08f}, {600, 160}}, UiKit::kAccept);
+    auto& set = UiKit::Button(root, "Set Button", "Set", EdgeBar({0.5f, 0.08f}, {600, 160}), UiKit::kAccept);
+    UiKit::MainAction(set);
     set.onClick.AddListener(&meter, &UI::ShootMeter::SetInactive);
     set.onClick.AddListener(&controller, &Game::Controls::GemAndJewelryController::SetInactive);
     set.onClick.AddListener(&controller, &Game::Controls::GemAndJewelryController::Push);

@@ -3,6 +3,7 @@
 #include "content/Catalogues.h"
 #include "content/Effects.h"
 #include "content/Scenes.h"
+#include "content/SlideInClip.h"
 #include "content/Sounds.h"
 #include "content/StartScene.h"
 #include "content/UiKit.h"
@@ -173,10 +174,14 @@ bool FirstLevel(Models::AcceptedOrdersModel& orders) {
 }  // namespace
 
 void BuildLevelScene(Engine::World& world) {
+    const auto orders = Catalogues::AcceptedOrders();
+    if (!OrderInProgressOrBack(world, *orders)) {
+        return;
+    }
     Engine::Layers::Define(8, "GemShape");
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
     world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
-    const auto orders = Catalogues::AcceptedOrders();
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
@@ -280,7 +285,8 @@ void BuildLevelScene(Engine::World& world) {
     Engine::Transform& root = canvas.transform();
     auto& facesPanel = canvas.AddComponent<UI::FacesProgressPanel>();
     // Decoration only: the pill lets every touch through to the knife.
-    Engine::Image& facesPill = UiKit::Panel(root, "Faces Panel", {{0.5f, 0.945f}, {380, 120}}, UiKit::kPanel);
+    Engine::Image& facesPill =
+        UiKit::Panel(root, "Faces Panel", EdgeBar({0.5f, 0.945f}, {380, 120}), UiKit::kPanel);
     facesPill.cornerRadius = 60;
     facesPill.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     UiKit::Label(facesPill.transform(), "Faces Caption", "Face", {{0.25f, 0.5f}, {150, 80}}, UiKit::kMuted)
@@ -327,6 +333,7 @@ void BuildLevelScene(Engine::World& world) {
     finishImage.shadow = 0;
     Engine::GameObject& finishPanel = finishImage.gameObject();
     finishPanel.SetActive(false);
+    finishPanel.AddComponent<SlideInClip>();
     auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
     levelFinish.acceptedOrders = orders;
     levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
@@ -366,6 +373,7 @@ void BuildLevelScene(Engine::World& world) {
     prizeBar.animationTime = 1.0f;
     auto& proceed =
         UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.11f}, {600, 130}}, UiKit::kAccept);
+    UiKit::MainAction(proceed);
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
     if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
         if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {

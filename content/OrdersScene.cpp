@@ -19,11 +19,13 @@
 #include "management/OrderFactory.h"
 #include "ui/CashPanel.h"
 #include "ui/OrderPanel.h"
+#include "ui/SceneNotice.h"
 
 namespace Content {
 
 void BuildOrdersScene(Engine::World& world) {
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
@@ -93,6 +95,7 @@ void BuildOrdersScene(Engine::World& world) {
     auto& accept =
         UiKit::Button(cardRoot, "Accept Button", "Accept", {{0.73f, 0.14f}, {400, 150}}, UiKit::kAccept);
     panel.acceptButton = &accept;
+    UiKit::MainAction(accept);
     accept.onClick.AddListener(&panel, &UI::OrderPanel::AcceptOrder);
     UiKit::LoadOnClick(accept, kRawStonesScene);
 
@@ -109,12 +112,18 @@ void BuildOrdersScene(Engine::World& world) {
 
     UiKit::CashPanel(root);
 
+    // Why the player was sent back here, when a screen did.
+    Engine::Image& strip = UiKit::Panel(root, "Scene Notice", {{0.5f, 0.95f}, {1000, 120}}, UiKit::kPanel);
+    auto& notice = strip.gameObject().AddComponent<UI::SceneNotice>();
+    notice.panel = &strip.gameObject();
+    notice.text = &UiKit::Label(strip.transform(), "Scene Notice Text", "", {{0.5f, 0.5f}, {960, 100}});
+
     UiKit::LoadOnClick(
-        UiKit::Button(root, "Shop Button", "Shop", {{0.27f, 0.06f}, {440, 140}}, UiKit::kSecondary),
+        UiKit::Button(root, "Shop Button", "Shop", EdgeBar({0.27f, 0.06f}, {440, 140}), UiKit::kSecondary),
         kShopScene);
-    UiKit::LoadOnClick(
-        UiKit::Button(root, "Settings Button", "Settings", {{0.73f, 0.06f}, {440, 140}}, UiKit::kSecondary),
-        kSettingsScene);
+    UiKit::LoadOnClick(UiKit::Button(root, "Settings Button", "Settings", EdgeBar({0.73f, 0.06f}, {440, 140}),
+                                     UiKit::kSecondary),
+                       kSettingsScene);
 }
 
 }  // namespace Content

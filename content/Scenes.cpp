@@ -11,7 +11,28 @@
 #include "content/StartScene.h"
 #include "content/WelcomeScene.h"
 
+#include <exception>
+#include <string>
+
+#include "ui/SceneNotice.h"
+
 namespace Content {
+
+bool OrderInProgressOrBack(Engine::World& world, Models::AcceptedOrdersModel& orders) {
+    std::string problem;
+    try {
+        orders.Load();
+        if (orders.Count() > 0 && !orders.GetLast()->completed) {
+            return true;
+        }
+        problem = "No order in progress: accept one here";
+    } catch (const std::exception& error) {
+        problem = std::string("Could not read the orders: ") + error.what();
+    }
+    UI::SceneNotice::Post(std::move(problem));
+    world.LoadScene(kOrdersScene);
+    return false;
+}
 
 void RegisterScenes(Engine::SceneRegistry& scenes) {
     scenes.Register(kStartScene, BuildStartScene);

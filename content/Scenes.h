@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/scene/SceneRegistry.h"
+#include "engine/scene/World.h"
+#include "models/AcceptedOrdersModel.h"
 
 namespace Content {
 
@@ -22,6 +24,11 @@ inline constexpr const char* kSlicerLabScene = "SlicerLab";
 // The content's version: raised whenever the content or the rules make the same input play otherwise,
 // so that input recorded by another version is refused instead of played into a different game.
 inline constexpr int kContentVersion = 1;
+
+// True when the last accepted order is not completed yet, the order a wheel or level works on.
+// Otherwise (no order, a paid one, a file that cannot be read) posts a notice for the order screen,
+// loads it and returns false: the caller builds nothing else.
+bool OrderInProgressOrBack(Engine::World& world, Models::AcceptedOrdersModel& orders);
 
 // Registers every authored scene by name.
 void RegisterScenes(Engine::SceneRegistry& scenes);

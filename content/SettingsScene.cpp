@@ -16,6 +16,7 @@ namespace Content {
 
 void BuildSettingsScene(Engine::World& world) {
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
     Engine::Transform& root = canvas.transform();
     UiKit::Background(root);

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/common/MuteAudioIfPreferenceMuted.h"
+#include "game/controls/MainScreenGemRotation.h"
 #include "ui/CashPanel.h"
 #include "ui/ShopGemMaterialItem.h"
 #include "ui/ShopGemMaterialsPanel.h"
@@ -65,6 +66,7 @@ ItemParts BuildItemView(Engine::GameObject& root) {
     well.color = Engine::Color(0.36f, 0.31f, 0.62f, 1);
     well.bottomTint = Engine::Color(0.55f, 0.55f, 0.65f, 1);
     parts.gemPlaceholder = &UiKit::Element(t, "Gem Placeholder", {{0.09f, 0.5f}, {140, 140}}).gameObject();
+    parts.gemPlaceholder->AddComponent<Game::Controls::MainScreenGemRotation>().rotationSpeed = 24;
     parts.name = &UiKit::Label(t, "Name", "", {{0.37f, 0.5f}, {360, 90}});
     parts.name->alignment = Engine::TextAlignment::Left;
     parts.name->bold = true;
@@ -151,6 +153,7 @@ Engine::RectTransform& Page(Engine::Transform& parent, const char* name) {
 
 void BuildShopScene(Engine::World& world) {
     UiKit::EventSystem(world);
+    UiKit::FadeIn(world);
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
@@ -227,7 +230,8 @@ void BuildShopScene(Engine::World& world) {
         shapesLook.color = UiKit::kSecondary;
     });
 
-    auto& close = UiKit::Button(root, "Close Button", "Back", {{0.5f, 0.05f}, {600, 140}}, UiKit::kSecondary);
+    auto& close =
+        UiKit::Button(root, "Close Button", "Back", EdgeBar({0.5f, 0.05f}, {600, 140}), UiKit::kSecondary);
     close.onClick.AddListener(&materials, &UI::ShopGemMaterialsPanel::FadeOut);
     close.onClick.AddListener(&shapes, &UI::ShopGemShapesPanel::FadeOut);
     auto& slide = pages.gameObject().AddComponent<SlideAwayClip>();

@@ -22,11 +22,15 @@ namespace {
 void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
     Engine::GameObject& canvas = UiKit::Canvas(world, "Interstitial Canvas", 100, &host.transform());
     Engine::RectTransform& panel = UiKit::Fill(canvas.transform(), "Interstitial", 0, true);
+    panel.region = Engine::LayoutRegion::Screen;
     panel.gameObject().SetActive(false);
-    // The screen behind dims while the card shows.
+    // The whole screen behind dims while the card shows in the middle.
     auto& dim = UiKit::Fill(panel.transform(), "Dim").gameObject().AddComponent<Engine::Image>();
     dim.color = Engine::Color(0.02f, 0.01f, 0.06f, 0.6f);
-    UiKit::Panel(panel.transform(), "Backdrop", {{0.5f, 0.5f}, {900, 700}}, UiKit::kPanelLight);
+    Engine::Transform& frame =
+        UiKit::Element(panel.transform(), "Card Frame", {{0.5f, 0.5f}, {UiKit::kWidth, UiKit::kHeight}})
+            .transform();
+    UiKit::Panel(frame, "Backdrop", {{0.5f, 0.5f}, {900, 700}}, UiKit::kPanelLight);
 
     struct Entry {
         const char* name;
@@ -44,7 +48,7 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
     };
     auto& reclamations = host.AddComponent<UI::Reclamations>();
     for (const Entry& entry : entries) {
-        Engine::RectTransform& page = UiKit::Fill(panel.transform(), entry.name);
+        Engine::RectTransform& page = UiKit::Fill(frame, entry.name);
         Engine::Text& title =
             UiKit::Label(page.transform(), "Title", entry.title, {{0.5f, 0.62f}, {800, 120}}, UiKit::kGold);
         title.bold = true;
@@ -61,7 +65,7 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
 void BuildSaveNotice(Engine::World& world, Engine::GameObject& host) {
     Engine::GameObject& canvas = UiKit::Canvas(world, "Save Notice Canvas", 110, &host.transform());
     Engine::Image& strip =
-        UiKit::Panel(canvas.transform(), "Save Notice", {{0.5f, 0.95f}, {1000, 120}}, UiKit::kPanel);
+        UiKit::Panel(canvas.transform(), "Save Notice", EdgeBar({0.5f, 0.95f}, {1000, 120}), UiKit::kPanel);
     strip.gameObject().SetActive(false);
     auto& notice = host.AddComponent<UI::SaveNotice>();
     notice.panel = &strip.gameObject();

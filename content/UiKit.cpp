@@ -13,11 +13,26 @@
 #include "engine/ui/Toggle.h"
 #include "game/common/MuteAudioIfPreferenceMuted.h"
 #include "ui/CashPanel.h"
+#include "ui/IdlePulse.h"
+#include "ui/ScreenFade.h"
 
 namespace Content {
 
 void UiKit::EventSystem(Engine::World& world) {
     world.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
+}
+
+void UiKit::FadeIn(Engine::World& world) {
+    Engine::GameObject& canvas = Canvas(world, "Screen Fade Canvas", 90);
+    Engine::RectTransform& rect = Fill(canvas.transform(), UI::ScreenFade::kName, 0, true);
+    rect.region = Engine::LayoutRegion::Screen;
+    auto& cover = rect.gameObject().AddComponent<Engine::Image>();
+    cover.color = kBackgroundBottom;
+    rect.gameObject().AddComponent<UI::ScreenFade>().cover = &cover;
+}
+
+void UiKit::MainAction(Engine::Button& button) {
+    button.gameObject().AddComponent<UI::IdlePulse>();
 }
 
 Engine::GameObject& UiKit::Canvas(Engine::World& world, const std::string& name, int sortingOrder,
@@ -26,6 +41,7 @@ Engine::GameObject& UiKit::Canvas(Engine::World& world, const std::string& name,
     auto& canvas = rect.gameObject().AddComponent<Engine::Canvas>();
     canvas.referenceResolution = Engine::Vector2(kWidth, kHeight);
     canvas.sortingOrder = sortingOrder;
+    canvas.scaleMode = Engine::Canvas::ScaleMode::FitReference;
     return rect.gameObject();
 }
 
@@ -37,6 +53,13 @@ Engine::RectTransform& UiKit::Element(Engine::Transform& parent, const std::stri
     rect.sizeDelta = place.size;
     rect.anchoredPosition = place.offset;
     rect.raycastTarget = blocks;
+    rect.region = place.region;
+    if (place.region == Engine::LayoutRegion::Column) {
+        // The same distance from the nearer edge as in the reference frame.
+        const bool top = place.anchor.y >= 0.5f;
+        rect.anchorMin.y = rect.anchorMax.y = top ? 1.0f : 0.0f;
+        rect.anchoredPosition.y += top ? -(1.0f - place.anchor.y) * kHeight : place.anchor.y * kHeight;
+    }
     return rect;
 }
 
@@ -62,7 +85,9 @@ Engine::Image& UiKit::Panel(Engine::Transform& parent, const std::string& name, 
 }
 
 Engine::Image& UiKit::Background(Engine::Transform& parent, Engine::Color top, Engine::Color bottom) {
-    auto& image = Fill(parent, "Background", 0, true).gameObject().AddComponent<Engine::Image>();
+    Engine::RectTransform& rect = Fill(parent, "Background", 0, true);
+    rect.region = Engine::LayoutRegion::Screen;
+    auto& image = rect.gameObject().AddComponent<Engine::Image>();
     image.color = top;
     image.bottomTint = Engine::Color(bottom.r / top.r, bottom.g / top.g, bottom.b / top.b, 1);
     return image;
@@ -110,7 +135,7 @@ Core::LoadScene& UiKit::LoadOnClick(Engine::Button& button, const char* scene) {
 }
 
 UI::CashPanel& UiKit::CashPanel(Engine::Transform& parent) {
-    Engine::Image& box = Panel(parent, "Cash Panel", {{0.5f, 0.95f}, {520, 110}}, kPanel);
+    Engine::Image& box = Panel(parent, "Cash Panel", EdgeBar({0.5f, 0.95f}, {520, 110}), kPanel);
     box.cornerRadius = 55;
     // A coin on the left of the amount.
     auto& coin = Element(box.transform(), "Coin", {{0.0f, 0.5f}, {76, 76}, {56, 0}})

@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 class AudioSource;
@@ -28,12 +29,21 @@ class CashPanel;
 namespace Content {
 
 // Where an element sits in its parent: pinned at `anchor` (fractions of the parent's rect, (0, 0) the
-// bottom left), `size` canvas units, its centre moved by `offset` from the anchor point.
+// bottom left), `size` canvas units, its centre moved by `offset` from the anchor point. Directly on a
+// canvas, `region` Column makes a bar: pinned at the same distance from the nearer of the safe area's
+// top and bottom edges as from the reference frame's, so a taller screen's extra height goes between
+// the bars and the middle.
 struct UiPlace {
     Engine::Vector2 anchor{0.5f, 0.5f};  ///< Fractions of the parent's rect.
     Engine::Vector2 size{400, 120};      ///< Canvas units.
     Engine::Vector2 offset{0, 0};        ///< Canvas units.
+    Engine::LayoutRegion region = Engine::LayoutRegion::Reference;
 };
+
+// A bar at `anchor` of the column (see UiPlace).
+inline UiPlace EdgeBar(Engine::Vector2 anchor, Engine::Vector2 size, Engine::Vector2 offset = {0, 0}) {
+    return {anchor, size, offset, Engine::LayoutRegion::Column};
+}
 
 // The building blocks of the authored screens: canvases, panels, labels, buttons and toggles laid out in
 // the portrait reference resolution (1080 x 1920 canvas units).
@@ -44,7 +54,12 @@ public:
 
     // The pointer dispatcher of a scene; created first so that it reads input before anything else.
     static void EventSystem(Engine::World& world);
-    // A screen-filling canvas; higher sortingOrder is drawn and hit on top.
+    // The fade into a screen (see UI::ScreenFade), on a canvas of its own above the screen's.
+    static void FadeIn(Engine::World& world);
+    // Makes the button the screen's main action, which pulses while the player waits.
+    static void MainAction(Engine::Button& button);
+    // A screen-filling canvas that fits the reference frame into the safe area; higher sortingOrder is
+    // drawn and hit on top.
     static Engine::GameObject& Canvas(Engine::World& world, const std::string& name, int sortingOrder = 0,
                                       Engine::Transform* parent = nullptr);
     // An element with a rect and nothing else; transparent to pointers unless `blocks`.

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/mesh/OutlineCloser.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -126,6 +128,10 @@ MeshCut::CutInfo MeshCut::CutMesh(const Mesh& source, const Plane& localBlade, i
     } else {
         _rightSide.Clear();
     }
+    // Tangents only where the source has them: no zero channel is stored.
+    const bool tangents = !source.tangents().empty() && source.tangents().size() == source.vertices().size();
+    _leftSide.KeepTangents(tangents);
+    _rightSide.KeepTangents(tangents);
     _newVerticesCache.clear();
     _edgeCache.clear();
 
@@ -153,6 +159,8 @@ MeshCut::CutInfo MeshCut::Cap(std::span<const Vector3> cutEdge, const Plane& bla
     _capMatSub = capSubMesh;
     _leftSide.Clear();
     _rightSide.Clear();
+    _leftSide.KeepTangents(false);
+    _rightSide.KeepTangents(false);
     const Vector3* data = _newVerticesCache.data();
     const bool aliases = cutEdge.data() >= data && cutEdge.data() < data + _newVerticesCache.size();
     if (aliases) {
@@ -365,6 +373,19 @@ void MeshCut::Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh) {
         // Signed distance from C0 to the plane along the edge (0 for an edge along the plane, or one too
         // short to have a direction); as a fraction of the edge, clamped by the interpolations. An edge
         // whose length underflows to 0 takes C0.
+        // An edge lying in the plane to within rounding, its ends sorted to different sides, is measured
+        // from its left end, as the triangle on its other side measures it when that end is its lone
+        // corner: both then make the same point (measured from either end, the two points would be the
+        // edge's two ends, and the outline would lose the edge).
+        if (!loneIsLeft && OnPlane(c0) && OnPlane(ck)) {
+            const float fromLeft = _blade.DistanceAlongRay(ck, (c0 - ck).Normalized());
+            const float t = length > 0.0f ? fromLeft / length : 0.0f;
+            (*_newTriangleCache.vertices)[k] = Vector3::Lerp(ck, c0, t);
+            (*_newTriangleCache.uvs)[k] = Vector2::Lerp((*pair.uvs)[k], (*lone.uvs)[0], t);
+            (*_newTriangleCache.normals)[k] = Vector3::Lerp((*pair.normals)[k], (*lone.normals)[0], t);
+            (*_newTriangleCache.tangents)[k] = Vector4::Lerp((*pair.tangents)[k], (*lone.tangents)[0], t);
+            continue;
+        }
         const float along = _blade.DistanceAlongRay(c0, edge.Normalized());
         const float r = length > 0.0f ? along / length : 0.0f;
         (*_newTriangleCache.vertices)[k] = Vector3::Lerp(c0, ck, r);
@@ -445,11 +466,14 @@ int MeshCut::Cap_the_Cut(int& openOutlines) {
     _capChains.resize(open);
     int outlines = static_cast<int>(closed);
 
-    if (!_capChains.empty()) {
-        // Chain ends within a small step of the section's size are one point parted by rounding.
-        const std::size_t before = _capOutlines.size();
-        Engine::RegionTriangulator::JoinChains(_newVerticesCache, _capChains, _capOutlines);
-        outlines += static_cast<int>(_capOutlines.size() - before);
+    // Chain ends within a small step of the section's size are one point parted by rounding; where the
+    // walk left a chain open or met a point shared by more than two segments, the outlines are traced
+    // round the faces the segments bound.
+    const bool junctions = _capJoiner.HasJunction();
+    if (!_capChains.empty() || junctions) {
+        Engine::OutlineCloser::Close(_newVerticesCache, _blade.normal, junctions, _newVerticesCache,
+                                     _capOutlines, _capChains, true);
+        outlines = static_cast<int>(_capOutlines.size());
     }
 
     // A single convex outline (every cut of a convex mesh) is filled by the walk. Every region of a

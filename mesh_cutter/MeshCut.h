@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -64,12 +66,12 @@ public:
 
     // The scene-free cut: `source` split by `localBlade` (in the mesh's space; points with
     // n . p + d > 0 are left) into `left` ("Split Mesh Left") and `right` ("Split Mesh Right"), caps in
-    // sub-mesh `capSubMesh`. Each source triangle keeps its sub-mesh. A source without tangents gives
-    // zero tangents; a source lacking normals or texture coordinates is read as if they were zero.
-    // Precondition: capSubMesh >= 0 (std::invalid_argument otherwise). `source` may be `left` or `right`.
-    // An output that is not the source is emptied first and its lists reused for its piece, so cutting
-    // into the same outputs again reuses their memory; should the cut fail (out of memory), it stays
-    // empty.
+    // sub-mesh `capSubMesh`. Each source triangle keeps its sub-mesh. The pieces have tangents when the
+    // source has them, and no second texture-coordinate channel; a source lacking normals or texture
+    // coordinates is read as if they were zero. Precondition: capSubMesh >= 0 (std::invalid_argument
+    // otherwise). `source` may be `left` or `right`. An output that is not the source is emptied first and
+    // its lists reused for its piece, so cutting into the same outputs again reuses their memory; should the
+    // cut fail (out of memory), it stays empty.
     static CutInfo CutMesh(const Engine::Mesh& source, const Engine::Plane& localBlade, int capSubMesh,
                            Engine::Mesh& left, Engine::Mesh& right);
 
@@ -107,6 +109,14 @@ private:
     // Fills one closed outline (point indices into _newVerticesCache ending with a repeat of the first);
     // consumes `indices` down to two entries.
     static void FillCap_Method1(std::vector<int>& indices);
+    // Whether p lies on _blade to within the rounding of n . p + d.
+    static bool OnPlane(const Engine::Vector3& p) {
+        const Engine::Vector3& n = _blade.normal;
+        const float value = Engine::Vector3::Dot(n, p) + _blade.distance;
+        const float scale =
+            std::abs(n.x * p.x) + std::abs(n.y * p.y) + std::abs(n.z * p.z) + std::abs(_blade.distance);
+        return std::abs(value) <= 8.0f * std::numeric_limits<float>::epsilon() * scale;
+    }
     // Plane::GetSide, inlined: strictly positive n . p + d is left.
     static bool IsLeft(const Engine::Vector3& p) {
         return Engine::Vector3::Dot(_blade.normal, p) + _blade.distance > 0.0f;

@@ -53,14 +53,15 @@ void MeshMaker::Reserve(int triangles) {
     _vertices.Reserve(more);
     _normals.Reserve(more);
     _uvs.Reserve(more);
-    _uv2.Reserve(more);
-    _tangents.Reserve(more);
+    if (_keepTangents) {
+        _tangents.Reserve(more);
+    }
 }
 
 bool MeshMaker::HasRoomFor(int triangles) const {
     const std::size_t more = triangles > 0 ? static_cast<std::size_t>(triangles) * 3 : 0;
     return _vertices.Room() >= more && _normals.Room() >= more && _uvs.Room() >= more &&
-           _uv2.Room() >= more && _tangents.Room() >= more;
+           (!_keepTangents || _tangents.Room() >= more);
 }
 
 void MeshMaker::ReserveIndices(int submesh, int triangles) {
@@ -153,8 +154,9 @@ void MeshMaker::AddTriangles(std::span<const Vector3> vertices, std::span<const 
     }
     _normals.Append(normals.data(), count, stream);
     _uvs.Append(uvs.data(), count, stream);
-    _uv2.Append(uvs.data(), count, stream);
-    if (tangents.empty()) {
+    if (!_keepTangents) {
+        // not stored
+    } else if (tangents.empty()) {
         _tangents.AppendZeros(count, stream);
     } else {
         _tangents.Append(tangents.data(), count, stream);
@@ -359,7 +361,6 @@ void MeshMaker::DoubleFound(int first, int duplicate) {
     erase(_vertices);
     erase(_normals);
     erase(_uvs);
-    erase(_uv2);
     // A builder fed without tangents has none to drop; a mixed one may have fewer than `duplicate`.
     if (static_cast<std::size_t>(duplicate) < _tangents.Size()) {
         erase(_tangents);

@@ -76,10 +76,13 @@ public:
     // too large to stay cached, whose lists would only push the source out of the caches and cost reads
     // of their old contents. The result is the same either way. Off for a new builder.
     void SetStreaming(bool on) { _streaming = on; }
+    // Whether tangents given with triangles are kept (the default); without, the mesh gets none.
+    void KeepTangents(bool keep) { _keepTangents = keep; }
 
     // Appends vertices.size() / 3 triangles whose corners are consecutive entries, as AddTriangle with
     // tangents would one by one. Preconditions: `uvs` and `normals` are as long as `vertices`, `tangents`
-    // too or empty (zero tangents), and submesh >= 0 (std::invalid_argument otherwise).
+    // too or empty (zero tangents, when tangents are kept), and submesh >= 0 (std::invalid_argument
+    // otherwise).
     void AddTriangles(std::span<const Engine::Vector3> vertices, std::span<const Engine::Vector2> uvs,
                       std::span<const Engine::Vector3> normals, std::span<const Engine::Vector4> tangents,
                       int submesh);
@@ -89,9 +92,11 @@ public:
     // are used as collected, not recomputed. A builder fed with and without tangents throws
     // std::invalid_argument here.
     Engine::Mesh GetMesh() const;
-    // Makes `mesh` what GetMesh would return, by moving the lists into it rather than copying them. The
-    // builder is then empty (as after Clear) and keeps the mesh's previous lists as storage for its next
-    // use. Throws as GetMesh does, leaving both unchanged.
+    // Makes `mesh` what GetMesh would return, by moving the lists into it rather than copying them, but
+    // for the second texture-coordinate channel, which stays empty (a copy of the first is not stored),
+    // and the tangents, present only when the builder was fed with them. The builder is then empty (as
+    // after Clear) and keeps the mesh's previous lists as storage for its next use. Throws as GetMesh
+    // does, leaving both unchanged.
     void MoveToMesh(Engine::Mesh& mesh);
     // The reverse of MoveToMesh: empties the builder (as Clear) and takes the lists of `mesh` as storage,
     // so that a mesh rebuilt again and again is written where it was (no new memory, and lines possibly
@@ -235,8 +240,9 @@ private:
     List<Engine::Vector3> _vertices;
     List<Engine::Vector3> _normals;   ///< entry i belongs to vertex i
     List<Engine::Vector2> _uvs;       ///< entry i belongs to vertex i
-    List<Engine::Vector2> _uv2;       ///< the mesh's second channel: a copy of _uvs, kept in step
+    List<Engine::Vector2> _uv2;       ///< always empty: storage taken from a mesh's second channel
     List<Engine::Vector4> _tangents;  ///< one per vertex, or empty when fed without tangents
+    bool _keepTangents = true;
     // Index lists of sub-meshes 0 .. _subMeshCount - 1. Lists past the count are cleared ones kept from
     // earlier uses for their storage: Clear drops the sub-meshes without freeing their lists.
     std::vector<List<int>> _subIndices;
@@ -264,7 +270,6 @@ inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
     _vertices.Append3(vertices[0], vertices[1], vertices[2]);
     _normals.Append3(normals[0], normals[1], normals[2]);
     _uvs.Append3(uvs[0], uvs[1], uvs[2]);
-    _uv2.Append3(uvs[0], uvs[1], uvs[2]);
 }
 
 inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
@@ -272,7 +277,9 @@ inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
                                    std::span<const Engine::Vector3, 3> normals,
                                    std::span<const Engine::Vector4, 3> tangents, int submesh) {
     AddTriangle(vertices, uvs, normals, submesh);
-    _tangents.Append3(tangents[0], tangents[1], tangents[2]);
+    if (_keepTangents) {
+        _tangents.Append3(tangents[0], tangents[1], tangents[2]);
+    }
 }
 
 }  // namespace MeshCutter

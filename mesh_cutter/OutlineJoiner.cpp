@@ -212,6 +212,26 @@ void OutlineJoiner::ScanAround(int near, const Vector3& front, const Vector3& ba
     }
 }
 
+bool OutlineJoiner::HasJunction() const {
+    // Every point that can equal a point is listed in that point's own cell.
+    for (std::size_t q = 0; q < _pointCell.size(); ++q) {
+        const int home = _pointCell[q];
+        if (home < 0) {
+            continue;
+        }
+        const Vector3& p = _points[q];
+        int equal = 0;
+        const int end = _cellStart[static_cast<std::size_t>(home) + 1];
+        for (int k = _cellStart[static_cast<std::size_t>(home)]; k < end; ++k) {
+            const Entry& entry = _entries[static_cast<std::size_t>(k)];
+            if ((entry.index >> 1) != static_cast<int>(q >> 1) && entry.point == p && ++equal >= 2) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool OutlineJoiner::NextOutline(std::vector<int>& outline) {
     while (_nextStart < _segmentCount && _joined[static_cast<std::size_t>(_nextStart)] != 0) {
         ++_nextStart;

@@ -49,6 +49,9 @@ public:
     int SegmentCount() const { return _segmentCount; }
     // Whether the last outline built closed (its ends met), rather than being an open chain.
     bool LastClosed() const { return _lastClosed; }
+    // Whether some end point equals the end points of two or more other segments, so that the walk had a
+    // choice to make there. Precondition: Reset was called.
+    bool HasJunction() const;
 
 private:
     struct Slot {

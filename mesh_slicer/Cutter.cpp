@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/math/Mathf.h"
+#include "engine/mesh/OutlineCloser.h"
 #include "engine/mesh/RegionTriangulator.h"
 
 namespace MeshSlicer {
@@ -295,47 +296,17 @@ int Cutter::FillOutlines(const std::vector<Vector3>& _addedVertices, const Plane
             order.emplace_back(false, c);
         }
     };
-    if (!chains.empty()) {
-        // Chain ends this near each other are one point parted by rounding.
-        const std::size_t before = chains.size();
-        Engine::RegionTriangulator::JoinChains(points, chains, closed);
-        for (std::vector<int>& outline : closed) {
-            if (outline.size() > 1 && outline.back() == outline.front()) {
-                outline.pop_back();
-            }
-        }
-        if (chains.size() != before) {
-            reorder();
-        }
-    }
     // Where more than two segments meet at a point (corners on the plane, faces lying on each other)
     // the walk may go astray, leaving chains open (a chain of one segment is only the walk's stray copy
-    // of a segment already joined) or closing outlines round the wrong area. The outlines are then traced
-    // again round the faces the segments bound, and the traced ones are taken when they bound another
-    // area than the walked ones (an open mesh's chains stay open: the trace closes nothing more).
-    const bool longChain =
-        std::any_of(chains.begin(), chains.end(), [](const std::vector<int>& c) { return c.size() > 2; });
-    if (longChain || Engine::RegionTriangulator::HasJunctions(_addedVertices)) {
-        std::vector<std::vector<int>> traced;
-        Engine::RegionTriangulator::TraceOutlines(_addedVertices, _plane.normal, traced);
-        if (!traced.empty()) {
-            Engine::RegionTriangulator areas;
-            areas.Build(_addedVertices, traced, _plane.normal);
-            const double tracedArea = areas.Area();
-            areas.Build(points, closed, _plane.normal);
-            if (std::abs(areas.Area() - tracedArea) > 1e-6 * tracedArea) {
-                points = _addedVertices;
-                closed = std::move(traced);
-                chains.clear();
-                reorder();
-            }
-        }
-        // Chains that only go round a closed outline again, along copies of its points, add nothing.
-        const std::size_t before = chains.size();
-        Engine::RegionTriangulator::DropRepeatedChains(points, closed, chains);
-        if (chains.size() != before) {
-            reorder();
-        }
+    // of a segment already joined) or closing outlines round the wrong area: the closer traces them again.
+    const bool junctions = Engine::RegionTriangulator::HasJunctions(_addedVertices);
+    const Engine::OutlineCloser::Outcome outcome =
+        Engine::OutlineCloser::Close(_addedVertices, _plane.normal, junctions, points, closed, chains, false);
+    if (outcome.traced) {
+        points = _addedVertices;
+    }
+    if (outcome.changed) {
+        reorder();
     }
     const auto pointsOf = [&](const std::vector<int>& indices) {
         std::vector<Vector3> outline;

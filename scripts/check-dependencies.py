@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The dependency rule, checked over the include graph and the CMake target graph.
 
-Usage: check-dependencies.py SOURCE_DIR GRAPH [--uses]
+Usage: check-dependencies.py SOURCE_DIR GRAPH [--uses | --mermaid]
 
 GRAPH is the target list that CMake writes at configure time (lapidary_add_dependency_check). Every
 project header belongs to one target: the library that lists it, else the target that compiles the .cpp
@@ -15,8 +15,13 @@ beside it of the same name, else the one target that compiles sources in its fol
     header declares (mesh_cutter_scene defines MeshCut::Cut of mesh_cutter/MeshCut.h); each source's
     first include names the header it implements, and a link to such a library needs an include of one
     of those headers.
+  - every project library belongs to one layer (LAPIDARY_LAYER lines: rank and name, bottom first), and
+    links only libraries of its own layer or of the layers below it; executables stand above every layer;
+  - no project target reaches itself through direct links (a link cycle).
 Exits with status 1 and one line per violation, 0 when the graph holds. With --uses it also prints, per
-target, the project targets whose headers it includes: the link line the rule asks for.
+target, the project targets whose headers it includes: the link line the rule asks for. With --mermaid it
+prints the libraries' link graph (the test fixtures' layer left out) as a Mermaid flowchart, one box per
+layer, and checks nothing.
 """
 
 import os
@@ -37,7 +42,8 @@ def read_graph(path):
     links = defaultdict(list)
     interface = defaultdict(list)
     include_dirs = defaultdict(list)
-    fields = {"SOURCES": sources, "LAPIDARY_HEADERS": headers, "LINK_LIBRARIES": links,
+    layers = {}
+    fields = {"LAPIDARY_LAYER": layers, "SOURCES": sources, "LAPIDARY_HEADERS": headers, "LINK_LIBRARIES": links,
               "INTERFACE_LINK_LIBRARIES": interface, "INCLUDE_DIRECTORIES": include_dirs,
               "INTERFACE_INCLUDE_DIRECTORIES": include_dirs}
     with open(path, encoding="utf-8") as f:
@@ -45,9 +51,12 @@ def read_graph(path):
             kind, target, value = line.rstrip("\n").split("\t", 2)
             if kind == "target":
                 types[target] = value
+            elif kind == "LAPIDARY_LAYER":
+                rank, name = value.split(" ", 1)
+                layers[target] = (int(rank), name)
             else:
                 fields[kind][target].append(value)
-    return types, sources, headers, links, interface, include_dirs
+    return types, sources, headers, links, interface, include_dirs, layers
 
 
 def link_items(items, targets, public_only):
@@ -66,10 +75,127 @@ def link_items(items, targets, public_only):
     return result
 
 
+def layer_problems(targets, types, layers, direct_links):
+    """Libraries outside every layer, and links from a library to one of a higher layer."""
+    problems = []
+    for t in sorted(targets):
+        if types[t] not in LIBRARY_TYPES:
+            continue
+        if t not in layers:
+            problems.append(f"{t} is in no layer: add it to lapidary_layers in CMakeLists.txt")
+            continue
+        rank, name = layers[t]
+        for d in sorted(direct_links(t)):
+            if d in layers and layers[d][0] > rank:
+                problems.append(f"{t} (layer {name}) links {d} of the higher layer {layers[d][1]}")
+    return problems
+
+
+def cycle_problems(targets, direct_links):
+    """One line per strongly connected set of targets: a path round it from its first target."""
+    index, low, on_stack, stack, components = {}, {}, set(), [], []
+
+    def visit(root):  # Tarjan's algorithm, iterative
+        work = [(root, iter(sorted(direct_links(root))))]
+        index[root] = low[root] = len(index)
+        stack.append(root)
+        on_stack.add(root)
+        while work:
+            t, children = work[-1]
+            child = next(children, None)
+            if child is None:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[t])
+                if low[t] == index[t]:
+                    component = set()
+                    while True:
+                        d = stack.pop()
+                        on_stack.discard(d)
+                        component.add(d)
+                        if d == t:
+                            break
+                    if len(component) > 1 or t in direct_links(t):
+                        components.append(component)
+            elif child not in index:
+                index[child] = low[child] = len(index)
+                stack.append(child)
+                on_stack.add(child)
+                work.append((child, iter(sorted(direct_links(child)))))
+            elif child in on_stack:
+                low[t] = min(low[t], index[child])
+
+    for t in sorted(targets):
+        if t not in index:
+            visit(t)
+
+    problems = []
+    for component in components:
+        start = min(component)
+        # The shortest way back to start inside the component.
+        previous = {start: None}
+        queue = [start]
+        path = None
+        while queue and path is None:
+            t = queue.pop(0)
+            for d in sorted(direct_links(t) & component):
+                if d == start:
+                    path = [t]
+                    while previous[path[-1]] is not None:
+                        path.append(previous[path[-1]])
+                    path.reverse()
+                    break
+                if d not in previous:
+                    previous[d] = t
+                    queue.append(d)
+        problems.append("link cycle: " + " -> ".join(path + [start]))
+    return problems
+
+
+def print_mermaid(targets, types, layers, direct_links):
+    """The libraries' direct links, grouped by layer, top layer first; links already implied through
+    another direct link are left out so the drawing stays readable."""
+    libraries = sorted(t for t in targets if types[t] in LIBRARY_TYPES and t in layers and layers[t][1] != "tests")
+    ids = {t: t.replace("-", "_") for t in libraries}
+
+    def reach(t):
+        seen, stack = set(), list(direct_links(t))
+        while stack:
+            d = stack.pop()
+            if d not in seen:
+                seen.add(d)
+                stack.extend(direct_links(d))
+        return seen
+
+    print("flowchart TD")
+    by_layer = defaultdict(list)
+    for t in libraries:
+        by_layer[layers[t]].append(t)
+    for rank, name in sorted(by_layer, reverse=True):
+        print(f"    subgraph layer_{rank}[{name}]")
+        for t in by_layer[(rank, name)]:
+            print(f"        {ids[t]}[{t}]")
+        print("    end")
+    for t in libraries:
+        direct = direct_links(t) & set(libraries)
+        implied = set()
+        for d in direct:
+            implied |= reach(d)
+        for d in sorted(direct - implied):
+            print(f"    {ids[t]} --> {ids[d]}")
+
+
 def main():
     source_dir = os.path.realpath(sys.argv[1])
-    types, sources, lib_headers, links, interface, include_dirs = read_graph(sys.argv[2])
+    types, sources, lib_headers, links, interface, include_dirs, layers = read_graph(sys.argv[2])
     targets = set(types)
+
+    def direct_links(t):
+        return set(link_items(links[t], targets, False)) | set(link_items(interface[t], targets, True))
+
+    if "--mermaid" in sys.argv[3:]:
+        print_mermaid(targets, types, layers, direct_links)
+        return 0
 
     def rel(path):  # paths in GRAPH are absolute or relative to SOURCE_DIR
         return os.path.relpath(os.path.realpath(os.path.join(source_dir, path)), source_dir)
@@ -178,9 +304,11 @@ def main():
             return None
         return {found[0] for found in (includes_of(f) for f in files[d]) if found}
 
+    problems.extend(layer_problems(targets, types, layers, direct_links))
+    problems.extend(cycle_problems(targets, direct_links))
+
     for t in sorted(targets):
-        direct = set(link_items(links[t], targets, False)) | set(link_items(interface[t], targets, True))
-        for d in sorted(direct):
+        for d in sorted(direct_links(t)):
             implemented = implemented_by(d)
             if implemented is not None:
                 if not implemented & included[t]:

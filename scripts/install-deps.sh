@@ -8,6 +8,7 @@ packages=(
     build-essential
     clang-14
     libclang-rt-14-dev
+    clang-format
     cmake
     pkg-config
     libgtest-dev

@@ -129,6 +129,7 @@
         window.lapidaryFirstFrame = performance.now();
         window.lapidaryStatus = 'running';
         overlay.classList.add('hidden');
+        relayout();
       }
       frames.push({ ms: ms, scene: scene, at: performance.now() });
       if (frames.length > 2000) {
@@ -179,12 +180,35 @@
     return link;
   };
 
-  window.addEventListener('resize', () => {
+  // The game lays itself out again at the next frame whenever the canvas or the safe area changes:
+  // a resized tab, a phone turned, the browser's bars shown or hidden.
+  function safeAreaInsets() {
+    const probe = document.getElementById('safe-area');
+    const style = probe ? getComputedStyle(probe) : null;
+    const ratio = Math.min(window.devicePixelRatio || 1, kMaxPixelRatio);
+    const px = (name) => (style ? parseFloat(style[name]) || 0 : 0) * ratio;
+    return [px('paddingLeft'), px('paddingTop'), px('paddingRight'), px('paddingBottom')];
+  }
+  function relayout() {
     const s = canvasSize();
     if (window.Module.setCanvasSize) {
       window.Module.setCanvasSize(s[0], s[1]);
     }
-  });
+    if (window.Module._lapidary_set_safe_area) {
+      const i = safeAreaInsets();
+      window.Module._lapidary_set_safe_area(i[0], i[1], i[2], i[3]);
+    }
+  }
+  window.Module.lapidaryRelayout = relayout;
+  window.addEventListener('resize', relayout);
+  window.addEventListener('orientationchange', relayout);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', relayout);
+  }
+  // Portrait where the browser lets a page choose (an installed app, full screen); landscape still plays.
+  if (screen.orientation && screen.orientation.lock) {
+    screen.orientation.lock('portrait').catch(() => {});
+  }
   document.addEventListener('visibilitychange', () => {
     if (window.Module._lapidary_set_hidden) {
       window.Module._lapidary_set_hidden(document.hidden ? 1 : 0);

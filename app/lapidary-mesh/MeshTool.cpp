@@ -1,8 +1,10 @@
 #include "app/lapidary-mesh/MeshTool.h"
 
+#include <unistd.h>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,7 +14,6 @@
 
 #include "app/lapidary-mesh/ObjFile.h"
 #include "app/lapidary-mesh/UnitBox.h"
-#include "core/meshes/MeshVolume.h"
 #include "engine/math/Plane.h"
 #include "engine/platform/NativeFileSystem.h"
 #include "mesh_cutter/MeshCut.h"
@@ -24,6 +25,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kBadInput = 2;
+constexpr int kWriteFailed = 1;
+
+class WriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class UsageError : public std::runtime_error {
 public:
@@ -46,6 +53,10 @@ Engine::Vector3 ParseVector(const std::string& option, const std::string& text) 
     const char* end = text.data() + text.size();
     for (int i = 0; i < 3; ++i) {
         const auto [next, ec] = std::from_chars(p, end, values[i]);
+        if (ec == std::errc::result_out_of_range) {
+            throw UsageError(option + ": " + std::string(p, next) +
+                             " is out of a float's range (magnitudes from 1.2e-38 to 3.4e38, or 0)");
+        }
         if (ec != std::errc() || !std::isfinite(values[i])) {
             throw UsageError(option + " needs three numbers X,Y,Z, not \"" + text + "\"");
         }
@@ -121,9 +132,24 @@ double Finite(double value, const char* what) {
     return value;
 }
 
-// The volume of a mesh in the unit box, in the input's units.
+// The volume of a mesh in the unit box, in the input's units: summed in double from the winding, so the
+// tiny extents of a mesh far wider in one axis than the others do not underflow.
 double Volume(const Engine::Mesh& unitMesh, const UnitBox& box) {
-    return Finite(box.VolumeFromUnit(Core::Meshes::MeshVolume::VolumeOfMesh(unitMesh)), "the volume");
+    double sum = 0.0;
+    const std::vector<Engine::Vector3>& p = unitMesh.vertices();
+    for (int s = 0; s < unitMesh.subMeshCount(); ++s) {
+        const std::vector<int>& list = unitMesh.GetTriangles(s);
+        for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+            const Engine::Vector3& a = p[static_cast<std::size_t>(list[t])];
+            const Engine::Vector3& b = p[static_cast<std::size_t>(list[t + 1])];
+            const Engine::Vector3& c = p[static_cast<std::size_t>(list[t + 2])];
+            const double bc[3] = {static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y,
+                                  static_cast<double>(b.z) * c.x - static_cast<double>(b.x) * c.z,
+                                  static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x};
+            sum += a.x * bc[0] + a.y * bc[1] + a.z * bc[2];
+        }
+    }
+    return Finite(box.VolumeFromUnit(sum / 6.0), "the volume");
 }
 
 Json PieceJson(const Engine::Mesh& unitMesh, const UnitBox& box) {
@@ -135,7 +161,8 @@ Json PieceJson(const Engine::Mesh& unitMesh, const UnitBox& box) {
     return piece;
 }
 
-// A directory for the output's parent; throws when it does not exist, before anything is written.
+// A directory for the output's parent; throws when it does not exist, or when the output is there and is
+// not a regular file (a device, a directory, a symlink to one), before anything is written.
 std::pair<std::filesystem::path, std::string> Destination(const std::string& path) {
     const std::filesystem::path p(path);
     std::filesystem::path dir = p.parent_path();
@@ -145,7 +172,53 @@ std::pair<std::filesystem::path, std::string> Destination(const std::string& pat
     if (p.filename().empty() || !std::filesystem::is_directory(dir)) {
         throw UsageError("cannot write " + path + ": no such directory");
     }
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(p, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw UsageError("cannot write " + path + ": not a regular file");
+    }
     return {dir, p.filename().string()};
+}
+
+// Writes every output under a temporary name next to it and renames them all only once each is written,
+// so a failed piece leaves no other piece behind.
+void WriteAll(
+    const std::vector<std::pair<std::pair<std::filesystem::path, std::string>, std::string>>& files) {
+    std::vector<std::filesystem::path> staged;
+    const auto discard = [&] {
+        for (const std::filesystem::path& path : staged) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    try {
+        for (const auto& [where, text] : files) {
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
+            std::string temporary = ".";
+            temporary += where.second.substr(0, 128);
+            temporary += ".tmp-";
+            temporary += std::to_string(::getpid());
+            Engine::NativeFileSystem(where.first).Write(temporary, text);
+            staged.push_back(where.first / temporary);
+        }
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            std::filesystem::rename(staged[k], files[k].first.first / files[k].first.second);
+        }
+    } catch (const std::exception& e) {
+        discard();
+        throw WriteError(e.what());
+    }
+}
+
+// The result line; a stream that fails to take it (a full device) is an error.
+int Print(std::ostream& out, std::ostream& err, const Json& result) {
+    out << result.dump() << "\n";
+    out.flush();
+    if (!out) {
+        err << "lapidary-mesh: cannot write the result to the output\n";
+        return kWriteFailed;
+    }
+    return 0;
 }
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -180,7 +253,19 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (o.right) {
             rightFile = Destination(*o.right);
         }
+        if (leftFile && rightFile &&
+            std::filesystem::absolute(*o.left) == std::filesystem::absolute(*o.right)) {
+            throw UsageError("--left and --right name the same file");
+        }
         ObjFile::Contents input = ObjFile::Read(o.input);
+        if (input.replacedNormals > 0) {
+            err << "lapidary-mesh: warning: " << o.input << ": " << input.replacedNormals
+                << " corner normal(s) point against their face's winding; replaced by the flat normal\n";
+        }
+        if (input.insideOut) {
+            err << "lapidary-mesh: warning: " << o.input
+                << ": the faces wind inwards (inside out); turned over, so the pieces face outwards\n";
+        }
         // The libraries work in the unit box whatever the input's size and place; the pieces and their
         // volumes are mapped back.
         const UnitBox box(input.mesh);
@@ -189,8 +274,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (o.command == "volume") {
             result["triangles"] = input.mesh.triangleCount();
             result["volume"] = Volume(input.mesh, box);
-            out << result.dump() << "\n";
-            return 0;
+            return Print(out, err, result);
         }
 
         Engine::Mesh left, right;
@@ -238,14 +322,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         result["cutMs"] = cutMs;
         box.FromUnit(left);
         box.FromUnit(right);
+        std::vector<std::pair<std::pair<std::filesystem::path, std::string>, std::string>> files;
         if (leftFile) {
-            Engine::NativeFileSystem(leftFile->first).Write(leftFile->second, ObjFile::Write(left, names));
+            files.emplace_back(*leftFile, ObjFile::Write(left, names, input.hasUvs));
         }
         if (rightFile) {
-            Engine::NativeFileSystem(rightFile->first).Write(rightFile->second, ObjFile::Write(right, names));
+            files.emplace_back(*rightFile, ObjFile::Write(right, names, input.hasUvs));
         }
-        out << result.dump() << "\n";
-        return 0;
+        WriteAll(files);
+        return Print(out, err, result);
+    } catch (const WriteError& e) {
+        err << "lapidary-mesh: " << e.what() << "\n";
+        return kWriteFailed;
     } catch (const UsageError& e) {
         err << "lapidary-mesh: " << e.what() << "\n" << Usage();
         return kBadInput;

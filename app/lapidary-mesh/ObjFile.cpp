@@ -4,14 +4,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
+
+#include "engine/math/Mathf.h"
+#include "engine/platform/NativeFileSystem.h"
 
 namespace MeshTool {
 
@@ -24,6 +29,8 @@ constexpr std::string_view kIgnoredStatements[] = {
     "bevel", "c_interp", "d_interp", "lod",  "shadow_obj", "trace_obj", "ctech", "stech", "maplib", "usemap"};
 
 constexpr long kHugeExponent = 1L << 40;
+// A normal, or a fan triangle, facing the face's side with a cosine below this is taken to face away.
+constexpr double kFacing = 1e-3;
 
 struct Double3 {
     double x = 0, y = 0, z = 0;
@@ -71,6 +78,7 @@ private:
     const std::string& _path;
     std::string_view _text;
     std::size_t _line = 0;
+    std::vector<std::string_view> _tokens;
 
     std::vector<Double3> _positions, _normals;
     std::vector<Engine::Vector2> _uvs;
@@ -83,6 +91,8 @@ private:
     std::map<std::string, int, std::less<>> _materialIds;
     std::vector<std::string> _materialNames;
     std::map<std::pair<std::size_t, int>, std::size_t> _subMeshOf;  // (shape, material) -> sub-mesh
+    std::pair<std::size_t, int> _lastSubMeshKey{0, -1};             // the last face's, and its sub-mesh
+    std::size_t _lastSubMesh = 0;
     std::vector<std::string> _subMeshNames;
 };
 
@@ -90,6 +100,31 @@ ObjFile::Contents Parser::Parse() {
     if (_text.starts_with("\xEF\xBB\xBF")) {
         _text.remove_prefix(3);  // a UTF-8 byte order mark
     }
+    // Room for what the lines hold, counted first, so the lists are not moved while they grow.
+    std::size_t counts[4] = {0, 0, 0, 0};  // v, vn, vt, f
+    for (std::size_t at = 0; at < _text.size();) {
+        const std::string_view rest = _text.substr(at, 3);
+        if (rest.starts_with("v ")) {
+            ++counts[0];
+        } else if (rest.starts_with("vn")) {
+            ++counts[1];
+        } else if (rest.starts_with("vt")) {
+            ++counts[2];
+        } else if (rest.starts_with("f ")) {
+            ++counts[3];
+        }
+        const void* newline = std::memchr(_text.data() + at, '\n', _text.size() - at);
+        if (newline == nullptr) {
+            break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(newline) - _text.data()) + 1;
+    }
+    _positions.reserve(counts[0]);
+    _normals.reserve(counts[1]);
+    _uvs.reserve(counts[2]);
+    _faces.reserve(counts[3]);
+    _corners.reserve(3 * counts[3]);
+
     std::size_t start = 0;
     while (start <= _text.size()) {
         ++_line;
@@ -108,7 +143,9 @@ ObjFile::Contents Parser::Parse() {
 }
 
 void Parser::ParseLine(std::string_view line) {
-    std::vector<std::string_view> tokens;
+    // Views into the text, in a list kept from line to line: no allocation per line.
+    std::vector<std::string_view>& tokens = _tokens;
+    tokens.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         const auto c = static_cast<unsigned char>(line[i]);
@@ -283,12 +320,17 @@ void Parser::ParseFace(const std::vector<std::string_view>& tokens) {
         _corners.push_back(c);
     }
     const auto key = std::make_pair(_shape, _material);
-    auto found = _subMeshOf.find(key);
-    if (found == _subMeshOf.end()) {
-        found = _subMeshOf.emplace(key, _subMeshNames.size()).first;
-        _subMeshNames.push_back(_material >= 0 ? _materialNames[static_cast<std::size_t>(_material)] : "");
+    if (_faces.empty() || key != _lastSubMeshKey) {
+        auto found = _subMeshOf.find(key);
+        if (found == _subMeshOf.end()) {
+            found = _subMeshOf.emplace(key, _subMeshNames.size()).first;
+            _subMeshNames.push_back(_material >= 0 ? _materialNames[static_cast<std::size_t>(_material)]
+                                                   : "");
+        }
+        _lastSubMeshKey = key;
+        _lastSubMesh = found->second;
     }
-    face.subMesh = found->second;
+    face.subMesh = _lastSubMesh;
     _shapeHasFaces = true;
     _faces.push_back(face);
 }
@@ -318,11 +360,36 @@ ObjFile::Contents Parser::Build() const {
     std::vector<Engine::Vector3> positions, normals;
     std::vector<Engine::Vector2> uvs;
     std::vector<std::vector<int>> lists(_subMeshNames.size());
-    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int> welded;  // corners with a normal
+    // Corners with a normal, by their (position, normal, uv) indices: an open-addressing table.
+    struct Slot {
+        std::int64_t position, normal, uv;
+        int vertex;  ///< -1: empty
+    };
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * _corners.size()) {
+        slotCount *= 2;
+    }
+    std::vector<Slot> welded(slotCount, Slot{0, 0, 0, -1});
+    const auto slotOf = [&](const Corner& c) -> Slot& {
+        std::uint64_t h = static_cast<std::uint64_t>(c.position) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<std::uint64_t>(c.normal) * 0xC2B2AE3D27D4EB4Full;
+        h ^= static_cast<std::uint64_t>(c.uv) * 0x165667B19E3779F9ull;
+        std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & (slotCount - 1);
+        while (welded[at].vertex >= 0 && (welded[at].position != c.position ||
+                                          welded[at].normal != c.normal || welded[at].uv != c.uv)) {
+            at = (at + 1) & (slotCount - 1);
+        }
+        return welded[at];
+    };
+    positions.reserve(_corners.size());
+    normals.reserve(_corners.size());
+    uvs.reserve(_corners.size());
     auto toFloat = [](const Double3& d) {
         return Engine::Vector3(static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z));
     };
     std::vector<int> faceVertices;
+    std::vector<Double3> fan;
+    std::vector<std::uint8_t> fanSliver;
     for (const Face& face : _faces) {
         const Corner* corners = &_corners[face.firstCorner];
         auto position = [&](std::size_t k) {
@@ -331,16 +398,57 @@ ObjFile::Contents Parser::Build() const {
         // The flat normal and the fan's winding, in double so that tiny and huge faces keep them.
         const Double3 origin = position(0);
         Double3 sum;
-        std::vector<Double3> fan;
-        fan.reserve(face.cornerCount - 2);
+        fan.clear();
         for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
             fan.push_back(Cross(Sub(position(k), origin), Sub(position(k + 1), origin)));
             sum = {sum.x + fan.back().x, sum.y + fan.back().y, sum.z + fan.back().z};
         }
+        const auto refuse = [&](const char* why) {
+            throw std::runtime_error(_path + ":" + std::to_string(face.line) + ": " + why);
+        };
+        // A triangle with a repeated corner is a sliver enclosing nothing (cutters leave those); a larger
+        // face repeating one goes round more than once or folds back.
+        for (std::size_t k = 0; face.cornerCount > 3 && k < face.cornerCount; ++k) {
+            for (std::size_t j = k + 1; j < face.cornerCount; ++j) {
+                if (corners[k].position == corners[j].position) {
+                    refuse("face repeats a corner");
+                }
+            }
+        }
         const double length = std::sqrt(Dot(sum, sum));
-        for (const Double3& triangle : fan) {
-            // A fan triangle turning against the face overlaps the others: the polygon is not convex.
-            if (Dot(triangle, sum) < -1e-9 * std::sqrt(Dot(triangle, triangle)) * length) {
+        // A triangle without area encloses nothing (cutters leave such slivers); a larger face without
+        // area is a bow-tie or folds back on itself.
+        if (face.cornerCount > 3 && !(length > 0.0)) {
+            refuse("face has no area");
+        }
+        // Seen from the first corner, a convex face spans less than half a turn: more and it goes round
+        // more than once, crossing itself.
+        double sweep = 0.0;
+        for (std::size_t k = 1; face.cornerCount > 3 && k + 1 < face.cornerCount; ++k) {
+            const Double3 u = Sub(position(k), origin), w = Sub(position(k + 1), origin);
+            const Double3 c = Cross(u, w);
+            sweep += Engine::Mathf::Atan2(Dot(c, sum) / length, Dot(u, w));
+        }
+        if (sweep > 3.14159265358979 * (1.0 + 1e-9)) {
+            refuse("face crosses itself");
+        }
+        fanSliver.assign(fan.size(), 0);
+        for (std::size_t t = 0; t < fan.size(); ++t) {
+            // A fan triangle turning against the face overlaps the others: the polygon is not convex. One
+            // folded to within kFacing of a right angle counts too, so the face's flat normal agrees with
+            // every triangle it is written for. Slivers (their area a rounding error of their edges') have
+            // no direction to judge.
+            const Double3& triangle = fan[t];
+            const double size = std::sqrt(Dot(triangle, triangle));
+            double longest = 0.0;
+            for (const std::size_t k : {t + 1, t + 2}) {
+                const Double3 e = Sub(position(k), origin);
+                longest = std::max(longest, Dot(e, e));
+            }
+            const Double3 far = Sub(position(t + 2), position(t + 1));
+            longest = std::max(longest, Dot(far, far));
+            fanSliver[t] = !(size > 1e-6 * longest);
+            if (!fanSliver[t] && Dot(triangle, sum) < kFacing * size * length) {
                 throw std::runtime_error(_path + ":" + std::to_string(face.line) +
                                          ": face cannot be fanned from its first corner (not convex)");
             }
@@ -348,31 +456,83 @@ ObjFile::Contents Parser::Build() const {
         const Engine::Vector3 flat = length > 0 && std::isfinite(length)
                                          ? toFloat({sum.x / length, sum.y / length, sum.z / length})
                                          : Engine::Vector3(0, 0, 0);
+        // The winding tells the side of each triangle the face is fanned into; a corner normal pointing
+        // against a triangle it belongs to (or along it, to within kFacing), or zero, is replaced by the
+        // flat one, as a missing one is: the cutters wind split triangles by their corner normals. Judged
+        // per triangle, so the pieces written out, one triangle per line, are judged alike when read back.
+        // Slivers (cutters leave them) have no side to judge by.
+        const auto disagrees = [&](const Double3& n, std::size_t corner) {
+            const double size = std::sqrt(Dot(n, n));
+            // Fan triangle t has corners 0, t + 1 and t + 2.
+            const std::size_t first = corner >= 2 ? corner - 2 : 0;
+            const std::size_t last = corner == 0 ? fan.size() - 1 : std::min(corner - 1, fan.size() - 1);
+            for (std::size_t t = first; t <= last && t < fan.size(); ++t) {
+                if (fanSliver[t] != 0) {
+                    continue;
+                }
+                const double along = std::sqrt(Dot(fan[t], fan[t]));
+                if (!(size > 0.0) || Dot(n, fan[t]) < kFacing * size * along) {
+                    return true;
+                }
+            }
+            return false;
+        };
         bool hasAllNormals = true;
         for (std::size_t k = 0; k < face.cornerCount; ++k) {
+            if (corners[k].normal >= 0) {
+                const Double3& n = _normals[static_cast<std::size_t>(corners[k].normal)];
+                if (disagrees(n, k)) {
+                    ++out.replacedNormals;
+                    hasAllNormals = false;
+                    continue;
+                }
+            }
             hasAllNormals = hasAllNormals && corners[k].normal >= 0;
         }
         faceVertices.clear();
         for (std::size_t k = 0; k < face.cornerCount; ++k) {
             const Corner& c = corners[k];
-            const auto triple = std::make_tuple(c.position, c.normal, c.uv);
-            auto shared = hasAllNormals ? welded.find(triple) : welded.end();
-            if (shared != welded.end()) {
-                faceVertices.push_back(shared->second);
+            Slot* shared = hasAllNormals ? &slotOf(c) : nullptr;
+            if (shared != nullptr && shared->vertex >= 0) {
+                faceVertices.push_back(shared->vertex);
                 continue;
             }
             const int vertex = static_cast<int>(positions.size());
             positions.push_back(toFloat(position(k)));
-            normals.push_back(c.normal >= 0 ? toFloat(_normals[static_cast<std::size_t>(c.normal)]) : flat);
+            const bool agrees = c.normal >= 0 && !disagrees(_normals[static_cast<std::size_t>(c.normal)], k);
+            normals.push_back(agrees ? toFloat(_normals[static_cast<std::size_t>(c.normal)]) : flat);
             uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
-            if (hasAllNormals) {
-                welded.emplace(triple, vertex);
+            out.hasUvs = out.hasUvs || c.uv >= 0;
+            if (shared != nullptr) {
+                *shared = Slot{c.position, c.normal, c.uv, vertex};
             }
             faceVertices.push_back(vertex);
         }
         std::vector<int>& list = lists[face.subMesh];
         for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
             list.insert(list.end(), {faceVertices[0], faceVertices[k], faceVertices[k + 1]});
+        }
+    }
+    // Inside out when the winding encloses a negative volume: every face turned over, and its normals.
+    double volume = 0.0;
+    for (const std::vector<int>& list : lists) {
+        for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+            const Engine::Vector3& a = positions[static_cast<std::size_t>(list[t])];
+            const Engine::Vector3& b = positions[static_cast<std::size_t>(list[t + 1])];
+            const Engine::Vector3& c = positions[static_cast<std::size_t>(list[t + 2])];
+            const Double3 da{a.x, a.y, a.z}, db{b.x, b.y, b.z}, dc{c.x, c.y, c.z};
+            volume += Dot(da, Cross(db, dc));
+        }
+    }
+    if (volume < 0.0) {
+        out.insideOut = true;
+        for (std::vector<int>& list : lists) {
+            for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+                std::swap(list[t], list[t + 2]);
+            }
+        }
+        for (Engine::Vector3& n : normals) {
+            n = n * -1.0f;
         }
     }
     out.mesh.SetVertices(std::move(positions));
@@ -386,10 +546,51 @@ ObjFile::Contents Parser::Build() const {
     return out;
 }
 
-std::string FormatFloat(float value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return ec == std::errc() ? std::string(buffer, end) : "0";
+// For `count` values of `width` floats each: the number of each value among the distinct ones (equal
+// bit for bit), numbered in order of first use; `first` gets the position of each distinct value's first
+// use.
+std::vector<int> Distinct(const float* data, std::size_t count, std::size_t width,
+                          std::vector<std::size_t>& first) {
+    std::vector<int> number(count);
+    first.clear();
+    std::size_t slots = 16;
+    while (slots < 2 * count) {
+        slots *= 2;
+    }
+    std::vector<int> table(slots, -1);  // distinct value numbers
+    const auto bits = [&](std::size_t v, std::size_t k) {
+        std::uint32_t b;
+        std::memcpy(&b, data + v * width + k, sizeof b);
+        return b;
+    };
+    for (std::size_t v = 0; v < count; ++v) {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (std::size_t k = 0; k < width; ++k) {
+            h = (h ^ bits(v, k)) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        std::size_t slot = static_cast<std::size_t>(h) & (slots - 1);
+        for (;;) {
+            const int n = table[slot];
+            if (n < 0) {
+                table[slot] = static_cast<int>(first.size());
+                number[v] = static_cast<int>(first.size());
+                first.push_back(v);
+                break;
+            }
+            const std::size_t other = first[static_cast<std::size_t>(n)];
+            bool same = true;
+            for (std::size_t k = 0; k < width && same; ++k) {
+                same = bits(v, k) == bits(other, k);
+            }
+            if (same) {
+                number[v] = n;
+                break;
+            }
+            slot = (slot + 1) & (slots - 1);
+        }
+    }
+    return number;
 }
 }  // namespace
 
@@ -400,59 +601,114 @@ ObjFile::Contents ObjFile::Parse(const std::string& name, std::string_view text)
 }
 
 ObjFile::Contents ObjFile::Read(const std::string& path) {
+    const std::filesystem::path p(path);
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    if (std::filesystem::is_directory(p, error)) {
         throw std::runtime_error(path + ": is a directory, not an OBJ file");
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Regular files only (not a pipe or a device), within the game's size limit.
+    const std::optional<std::string> text =
+        Engine::NativeFileSystem(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."))
+            .Read(p.filename().string());
+    if (!text) {
         throw std::runtime_error("cannot open " + path);
     }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad()) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return Parse(path, buffer.str());
+    return Parse(path, *text);
 }
 
-std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::string>& names) {
-    std::string text = "# lapidary-mesh\n";
-    const bool hasNormals = mesh.normals().size() == mesh.vertices().size() && !mesh.vertices().empty();
-    const bool hasUv = mesh.uv().size() == mesh.vertices().size() && !mesh.vertices().empty();
-    for (const auto& v : mesh.vertices()) {
-        text += "v " + FormatFloat(v.x) + " " + FormatFloat(v.y) + " " + FormatFloat(v.z) + "\n";
-    }
-    if (hasUv) {
-        for (const auto& t : mesh.uv()) {
-            text += "vt " + FormatFloat(t.x) + " " + FormatFloat(t.y) + "\n";
-        }
-    }
-    if (hasNormals) {
-        for (const auto& n : mesh.normals()) {
-            text += "vn " + FormatFloat(n.x) + " " + FormatFloat(n.y) + " " + FormatFloat(n.z) + "\n";
-        }
-    }
-    auto corner = [&](int i) {
-        const std::string n = std::to_string(i + 1);
-        if (hasUv && hasNormals) {
-            return n + "/" + n + "/" + n;
-        }
-        if (hasUv) {
-            return n + "/" + n;
-        }
-        return hasNormals ? n + "//" + n : n;
-    };
+std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::string>& names, bool withUvs) {
+    const std::size_t count = mesh.vertices().size();
+    const bool hasNormals = mesh.normals().size() == count && count > 0;
+    const bool hasUv = withUvs && mesh.uv().size() == count && count > 0;
+    std::vector<std::size_t> positionFirst, normalFirst, uvFirst;
+    const std::vector<int> positionOf = Distinct(&mesh.vertices().data()->x, count, 3, positionFirst);
+    const std::vector<int> normalOf =
+        hasNormals ? Distinct(&mesh.normals().data()->x, count, 3, normalFirst) : std::vector<int>();
+    const std::vector<int> uvOf =
+        hasUv ? Distinct(&mesh.uv().data()->x, count, 2, uvFirst) : std::vector<int>();
+
+    // Every line's longest form: a float takes at most 15 characters, an index 10.
+    constexpr std::size_t kFloat = 16, kIndex = 11;
+    std::size_t bound = 32 + positionFirst.size() * (2 + 3 * kFloat) + normalFirst.size() * (3 + 3 * kFloat) +
+                        uvFirst.size() * (3 + 2 * kFloat) +
+                        static_cast<std::size_t>(mesh.triangleCount()) * (2 + 3 * (3 * kIndex + 2));
+    std::vector<std::string> subMeshNames;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto idx = static_cast<std::size_t>(s);
-        const std::string name =
-            idx < names.size() && !names[idx].empty() ? names[idx] : "submesh" + std::to_string(s);
-        text += "g " + name + "\nusemtl " + name + "\n";
+        subMeshNames.push_back(idx < names.size() && !names[idx].empty() ? names[idx]
+                                                                         : "submesh" + std::to_string(s));
+        bound += 2 * subMeshNames.back().size() + 16;
+    }
+    std::string text(bound, '\0');
+    char* at = text.data();
+    char* const end = text.data() + text.size();
+    const auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
+    const auto number = [&](float value) {
+        const auto result = std::to_chars(at, end, value);
+        at = result.ec == std::errc() ? result.ptr : std::copy_n("0", 1, at);
+    };
+    const auto index = [&](int value) { at = std::to_chars(at, end, value + 1).ptr; };
+    put("# lapidary-mesh\n");
+    for (const std::size_t v : positionFirst) {
+        const Engine::Vector3& p = mesh.vertices()[v];
+        put("v ");
+        number(p.x);
+        put(" ");
+        number(p.y);
+        put(" ");
+        number(p.z);
+        put("\n");
+    }
+    for (const std::size_t v : uvFirst) {
+        const Engine::Vector2& t = mesh.uv()[v];
+        put("vt ");
+        number(t.x);
+        put(" ");
+        number(t.y);
+        put("\n");
+    }
+    for (const std::size_t v : normalFirst) {
+        const Engine::Vector3& n = mesh.normals()[v];
+        put("vn ");
+        number(n.x);
+        put(" ");
+        number(n.y);
+        put(" ");
+        number(n.z);
+        put("\n");
+    }
+    const auto corner = [&](int v) {
+        const auto i = static_cast<std::size_t>(v);
+        put(" ");
+        index(positionOf[i]);
+        if (hasUv || hasNormals) {
+            put("/");
+            if (hasUv) {
+                index(uvOf[i]);
+            }
+            if (hasNormals) {
+                put("/");
+                index(normalOf[i]);
+            }
+        }
+    };
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const std::string& name = subMeshNames[static_cast<std::size_t>(s)];
+        put("g ");
+        put(name);
+        put("\nusemtl ");
+        put(name);
+        put("\n");
         const std::vector<int>& list = mesh.GetTriangles(s);
         for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
-            text += "f " + corner(list[t]) + " " + corner(list[t + 1]) + " " + corner(list[t + 2]) + "\n";
+            put("f");
+            corner(list[t]);
+            corner(list[t + 1]);
+            corner(list[t + 2]);
+            put("\n");
         }
     }
+    text.resize(static_cast<std::size_t>(at - text.data()));
     return text;
 }
 

@@ -31,8 +31,11 @@ UnitBox::UnitBox(const Engine::Mesh& mesh) {
     }
     double halfSize = 0;
     for (int a = 0; a < 3; ++a) {
-        // The centre rounded to float, so that vertices near it move by an exact difference.
-        _center[a] = static_cast<float>(0.5 * low[a] + 0.5 * high[a]);
+        // The centre rounded to float, so that vertices near it move by an exact difference. A box
+        // reaching across the origin stays put on that axis: moving a far corner's midpoint there would
+        // round away a small part near the origin (a unit cube beside a vertex at 1e30).
+        _center[a] =
+            low[a] <= 0.0 && high[a] >= 0.0 ? 0.0f : static_cast<float>(0.5 * low[a] + 0.5 * high[a]);
         halfSize = std::max({halfSize, high[a] - _center[a], _center[a] - low[a]});
     }
     if (halfSize > 0 && std::isfinite(halfSize)) {

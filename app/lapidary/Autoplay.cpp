@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -27,6 +29,7 @@
 #include "game/instantiating/RawStonesCircleSpawner.h"
 #include "ui/OrderPanel.h"
 #include "ui/Reclamations.h"
+#include "ui/ScreenFade.h"
 #include "ui/ShopGemMaterialItem.h"
 #include "ui/ShopGemMaterialsPanel.h"
 #include "ui/ShopGemShapeItem.h"
@@ -40,7 +43,10 @@ bool NextFrameRunsAPhysicsStep(const Engine::Clock& clock) {
     return static_cast<double>(clock.PhysicsStepCount() + 1) * Engine::Clock::kPhysicsStep <= next + 1e-9;
 }
 
-constexpr int kSettleFrames = 3;  ///< Frames a new screen gets before the bot acts on it.
+// Frames a new screen gets before the bot acts on it: past its fade-in, and a whole number of 0.1 s
+// (six frames, five physics steps) longer than the three it once was, so that frames and physics steps
+// meet in the same phase as before.
+constexpr int kSettleFrames = 21;
 constexpr int kMaxStrokeFrames = 600;
 // The finger's speeds, in layout units (1920 to the screen's height) per frame.
 constexpr float kCarefulStep = 5;  ///< About 0.16 screen heights per second.
@@ -57,6 +63,8 @@ constexpr float kSwipeStep = 30;  ///< Pixels per frame of a swipe on the wheel.
 constexpr int kSwipeFrames = 5;
 constexpr int kJewelryWaitFrames = 45;
 constexpr int kCompletionWaitFrames = 30;
+// A minute of game time in one state of a stroke: the level makes no progress, and the run stops.
+constexpr int kStalledStrokeFrames = 3600;
 
 int Whole(float amount) {
     return Engine::Mathf::RoundToInt(amount);
@@ -140,7 +148,7 @@ void Autoplay::BeforeFrame() {
         _stroke = Stroke::Waiting;
     }
     ++_screenFrames;
-    if (_screenFrames < kSettleFrames || InterstitialShowing()) {
+    if (_screenFrames < kSettleFrames || InterstitialShowing() || UI::ScreenFade::AnyFading()) {
         return;
     }
     if (_cooldown > 0) {
@@ -384,7 +392,28 @@ void Autoplay::OnLevel() {
         return;
     }
     _levelReported = false;
+    const Stroke before = _stroke;
     PlayKnife();
+    _strokeStateFrames = _stroke == before ? _strokeStateFrames + 1 : 0;
+    if (_strokeStateFrames > kStalledStrokeFrames) {
+        throw std::runtime_error(StalledLevelMessage());
+    }
+}
+
+std::string Autoplay::StalledLevelMessage() const {
+    static constexpr const char* kStates[] = {"waiting for the knife at rest", "dragging the knife",
+                                              "waiting for the knife to let go"};
+    auto accepted = Content::Catalogues::AcceptedOrders();
+    accepted->Load();
+    std::string order = "order " + std::to_string(_scored + 1);
+    if (accepted->Count() > 0) {
+        const auto& last = *accepted->GetLast();
+        order += " (" + std::to_string(last.hash) + ": " + (last.gemShape ? last.gemShape->name : "?") +
+                 " in " + (last.gemMaterial ? last.gemMaterial->name : "?") + " from " +
+                 (last.rawStoneShape ? last.rawStoneShape->name : "?") + ")";
+    }
+    return order + " makes no progress: " + std::to_string(kStalledStrokeFrames) + " frames " +
+           kStates[static_cast<int>(_stroke)];
 }
 
 void Autoplay::OnJewelry() {
@@ -483,6 +512,9 @@ void Autoplay::ReportScoredOrder() {
     auto accepted = Content::Catalogues::AcceptedOrders();
     accepted->Load();
     const auto& order = *accepted->GetLast();
+    if (!order.completed) {
+        return;  // its reward could not be saved: not scored
+    }
     int faces = 0;
     int cuts = 0;
     if (Engine::GameObject* holder = world.Find("Stone Holder")) {

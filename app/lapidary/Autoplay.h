@@ -56,6 +56,8 @@ private:
     bool Tap(const char* objectName);
     void PlayKnife();
     void ReportScoredOrder();
+    // Names the order being cut and the stroke's state.
+    std::string StalledLevelMessage() const;
     bool InterstitialShowing() const;
 
     Engine::Application& _app;
@@ -82,8 +84,9 @@ private:
     Stroke _stroke = Stroke::Waiting;
     Engine::Vector2 _fingerAt;
     int _strokeFrames = 0;
-    int _heldFrames = 0;   ///< Frames the knife plane has been at the cut height.
-    float _cutHeight = 0;  ///< World height of the gem's lowest point on this face.
-    int _pauseFrames = 0;  ///< The human finger's rest before its next stroke.
+    int _strokeStateFrames = 0;  ///< Frames of the level in the stroke's current state.
+    int _heldFrames = 0;         ///< Frames the knife plane has been at the cut height.
+    float _cutHeight = 0;        ///< World height of the gem's lowest point on this face.
+    int _pauseFrames = 0;        ///< The human finger's rest before its next stroke.
     Engine::Random _pauses{19};
 };

@@ -1,7 +1,10 @@
 #include "app/lapidary/GameLoop.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <limits>
+#include <string>
 
 #include "app/lapidary/Autoplay.h"
 #include "app/lapidary/Presenter.h"
@@ -13,7 +16,7 @@
 
 GameLoop::GameLoop(Engine::Application& app, Presenter& presenter, const Engine::LaunchOptions& options,
                    std::ostream& out, std::ostream& err)
-    : _app(app), _presenter(presenter), _err(err), _out(out) {
+    : _app(app), _presenter(presenter), _out(out), _err(err) {
     if (options.autoplay) {
         // The slicer lab has its own script; everywhere else the bot plays orders.
         if (options.scene.value_or(Content::kStartScene) == Content::kSlicerLabScene) {
@@ -81,6 +84,34 @@ bool GameLoop::Frame(bool draw) {
     return true;
 }
 
+bool GameLoop::OutputsWritten() {
+    if (!_presenter.OutputError().empty()) {
+        _err << "lapidary: " << _presenter.OutputError() << "\n";
+        _status = kExitOutputFailed;
+        return false;
+    }
+    if (!BotPlays()) {
+        return true;
+    }
+    // The player may try again; a bot would retry the same failing save for ever.
+    if (Engine::Platform::Saves().FailuresInARow() >= 2) {
+        _err << "lapidary: the self-play stops: the same save failed twice in a row\n";
+        _status = kExitSaveFailed;
+        return false;
+    }
+    // The lines are the run's result: each frame's are handed to the system, and a failed write ends it.
+    errno = 0;
+    _out.flush();
+    if (!_out) {
+        const int error = errno;
+        _err << "lapidary: cannot write the self-play's lines"
+             << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+        _status = kExitOutputFailed;
+        return false;
+    }
+    return true;
+}
+
 bool GameLoop::Step(bool draw) {
     if (_status) {
         return false;
@@ -101,7 +132,7 @@ bool GameLoop::Run(bool draw) {
             return false;
         }
         ++_frame;
-        return true;
+        return OutputsWritten();
     }
     try {
         if (_frame < _limit && !BotDone()) {
@@ -111,13 +142,16 @@ bool GameLoop::Run(bool draw) {
                 return false;
             }
             ++_frame;
-            return true;
+            return OutputsWritten();
         }
     } catch (const Replay::Diverged&) {
         throw;
     } catch (const std::exception& e) {
         _err << "lapidary: " << e.what() << "\n";
         _status = 1;
+        return false;
+    }
+    if (!OutputsWritten()) {
         return false;
     }
     if (!BotDone()) {

@@ -22,12 +22,14 @@ class SlicerLabAutoplay;
 // the error stream, a failure); a run without one after the frame limit, a quit request or the window's
 // close. A replay's run ends after its last recorded frame, or with status 2 when it goes elsewhere.
 // With a recorder the run's input is recorded, and its lines printed when no bot prints its own. The
-// status is the process's exit status, 1 when a save of the run failed.
+// status is the process's exit status, 1 when a save of the run failed or an output (the bot's lines, a
+// screenshot) could not be written.
 class GameLoop {
 public:
     static constexpr std::int64_t kDefaultHeadlessFrames = 600;
     static constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
     static constexpr int kExitSaveFailed = 1;
+    static constexpr int kExitOutputFailed = 1;
     static constexpr int kExitReplayRefused = 2;
 
     // The scene must be loaded already; bot lines go to `out`, failures to `err`.
@@ -56,15 +58,18 @@ private:
     void BotBeforeFrame();
     bool Run(bool draw);
     bool Frame(bool draw);
+    // False (the run over, the reason on the error stream) when the bot's lines or a screenshot could
+    // not be written.
+    bool OutputsWritten();
 
     Engine::Application& _app;
     Presenter& _presenter;
+    std::ostream& _out;
     std::ostream& _err;
     std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<SlicerLabAutoplay> _slicerLab;
     std::unique_ptr<Replay> _replay;
     std::unique_ptr<Recorder> _recorder;
-    std::ostream& _out;
     std::int64_t _limit = 0;
     std::int64_t _frame = 0;
     std::optional<int> _status;

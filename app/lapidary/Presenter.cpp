@@ -1,7 +1,11 @@
 #include "app/lapidary/Presenter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -16,15 +20,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 constexpr double kLongestFrame = 0.1;  ///< Seconds: a stalled window does not fast-forward the game.
 
-constexpr float kFreePreviewSize = 0.4f;  ///< Of the screen's width.
+constexpr float kFreePreviewSize = 0.4f;  ///< Of the reference frame's width.
+}  // namespace
 
-// The rect of the nearest object with a RectTransform at or above `object`, in screen pixels; for a
-// preview placed in the world (the order card's), a square around where the main camera sees it.
-std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object) {
+std::optional<Engine::Rect> Presenter::PreviewRect(const Engine::GameObject& object) {
     for (const Engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
         if (const auto* rect = t->gameObject().GetComponent<Engine::RectTransform>()) {
             return rect->ScreenRect();
@@ -38,10 +42,9 @@ std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object) {
     if (at.z <= 0) {
         return std::nullopt;
     }
-    const float size = kFreePreviewSize * static_cast<float>(Engine::Screen::width());
+    const float size = kFreePreviewSize * Engine::Screen::ReferenceFrame().width;
     return Engine::Rect(at.x - size * 0.5f, at.y - size * 0.5f, size, size);
 }
-}  // namespace
 
 Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& options,
                      const OffscreenFactory& offscreen)
@@ -82,7 +85,7 @@ Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& opti
     render.SetBackend(std::move(renderer));
     if (options.screenshotDir) {
         _screenshotDir = *options.screenshotDir;
-        std::filesystem::create_directories(*_screenshotDir);
+        _outputError = PrepareScreenshotDir(*_screenshotDir);
         _screenshotEvery = options.screenshotEvery;
     }
     if (_window != nullptr) {
@@ -141,7 +144,8 @@ bool Presenter::Frame(bool draw, std::optional<double> seconds) {
                             Engine::Screen::width(), Engine::Screen::height());
     }
     if (_fitCameras) {
-        Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height());
+        Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height(),
+                                         Engine::Screen::ReferenceFrame());
     }
     _app.Frame(delta);
     ++_frames;
@@ -150,8 +154,10 @@ bool Presenter::Frame(bool draw, std::optional<double> seconds) {
         _lastScene = scene;
         _sceneShot = false;
     }
+    // A scene's own shot waits for its fade-in.
     const bool shotDue =
-        _screenshotDir.has_value() && (!_sceneShot || (_screenshotEvery && _frames % *_screenshotEvery == 0));
+        _screenshotDir.has_value() && ((!_sceneShot && !UI::ScreenFade::AnyFading()) ||
+                                       (_screenshotEvery && _frames % *_screenshotEvery == 0));
     // Offscreen, only the frames kept as screenshots are worth drawing.
     const bool drawNow = _renderer != nullptr && ((_window != nullptr && draw) || shotDue);
     const bool drawn = Engine::RenderSystem::Current().Render(_app.world(), Engine::Screen::width(),
@@ -175,7 +181,27 @@ void Presenter::Screenshot() {
     char name[64];
     std::snprintf(name, sizeof name, "%05lld-", static_cast<long long>(_frames));
     const std::filesystem::path path = *_screenshotDir / (name + scene + ".png");
+    errno = 0;
     if (!Engine::PngWriter::Write(path, pixels, width, height)) {
-        Engine::Log::Error("cannot write the screenshot " + path.string());
+        const int error = errno;
+        _outputError = "cannot write the screenshot " + path.string() +
+                       (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
     }
+}
+
+std::string Presenter::PrepareScreenshotDir(const std::filesystem::path& dir) {
+    std::error_code error;
+    if (!std::filesystem::exists(dir, error) || std::filesystem::is_directory(dir, error)) {
+        std::filesystem::create_directories(dir, error);
+        if (error) {
+            return "cannot create the screenshot directory " + dir.string() + ": " + error.message();
+        }
+    }
+    if (!std::filesystem::is_directory(dir, error)) {
+        return "the screenshot directory " + dir.string() + " is not a directory";
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return "cannot write in the screenshot directory " + dir.string() + ": " + std::strerror(errno);
+    }
+    return {};
 }

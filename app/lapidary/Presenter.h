@@ -9,8 +9,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/math/Rect.h"
 
 namespace Engine {
+class GameObject;
 class GlRenderer;
 class GlSurface;
 class GlfwWindow;
@@ -57,6 +59,17 @@ public:
     bool FixedTime() const { return _fixedTime; }
     // Where screenshots go, when asked for.
     const std::optional<std::filesystem::path>& ScreenshotDir() const { return _screenshotDir; }
+    // Why the last screenshot could not be written; empty while every one was.
+    const std::string& OutputError() const { return _outputError; }
+
+    // Creates the screenshot directory when missing; the reason when it cannot be used (not a directory,
+    // not writable), else empty.
+    static std::string PrepareScreenshotDir(const std::filesystem::path& dir);
+
+    // Where a "UI" layer preview is drawn: the rect of the nearest object with a RectTransform at or above
+    // `object`, in screen pixels; for a preview placed in the world (the order card's), a square around
+    // where the main camera sees it. The render system's previewRect while a presenter shows the game.
+    static std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object);
 
 private:
     void Screenshot();
@@ -71,6 +84,7 @@ private:
     Engine::GlfwWindow* _window = nullptr;    ///< seen: owned by the renderer
     std::optional<std::filesystem::path> _screenshotDir;
     std::optional<std::int64_t> _screenshotEvery;
+    std::string _outputError;
     std::string _lastScene;
     bool _sceneShot = false;
     std::int64_t _frames = 0;

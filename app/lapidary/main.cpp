@@ -1,5 +1,6 @@
 // lapidary: the game executable.
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/NativeFileSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessSetup.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/ui/Screen.h"
@@ -62,15 +64,23 @@ private:
     std::int64_t _frames = 0;
 };
 
-// Takes the data directory for this run: its lock, its files and preferences, and finishes what a
-// crash left: changes committed but not yet written, temporary files of writes cut short.
-// Returns an exit status when the game cannot start.
+// Takes the data directory for this run: its lock, its files and preferences, and removes the temporary
+// files of writes a crash cut short.
+// Returns an exit status when the game cannot start: 2 when the directory cannot be used at all.
 std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitDir) {
+    std::filesystem::path dataDir;
     try {
-        const auto dataDir = Engine::DataDirectory::Resolve(explicitDir);
-        auto lock = Engine::DataDirectoryLock::TryAcquire(dataDir);
+        dataDir = Engine::DataDirectory::Resolve(explicitDir);
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    try {
+        auto lock =
+            Engine::DataDirectoryLock::TryAcquire(dataDir, dataDir / Engine::PreferenceStore::storeFileName);
         if (!lock) {
-            std::cerr << "lapidary: another copy of the game is running on " << dataDir.string() << "\n";
+            std::cerr << "lapidary: another copy of the game is running on " << dataDir.string()
+                      << " or on its store\n";
             return kExitInUse;
         }
         Engine::Platform::SetDataLock(std::move(lock));
@@ -80,13 +90,8 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
                 Engine::Log::Format("Removed {0} temporary files left by an earlier run", removed));
         }
         Engine::Platform::SetFiles(std::move(files));
-        Engine::Platform::SetPreferences(
-            std::make_unique<Engine::SqlitePreferenceStore>(dataDir / "prefs.sqlite"));
-        if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
-            finished > 0) {
-            Engine::Log::Info(
-                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
-        }
+        Engine::Platform::SetPreferences(std::make_unique<Engine::SqlitePreferenceStore>(
+            dataDir / Engine::PreferenceStore::storeFileName));
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
         return 1;
@@ -96,6 +101,7 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
 }  // namespace
 
 int main(int argc, char** argv) {
+    Engine::ProcessSetup::Harden();
     const std::string program = argc > 0 ? argv[0] : "lapidary";
     std::string error;
     const auto options =
@@ -132,6 +138,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (options->screenshotDir) {
+        if (const std::string problem = Presenter::PrepareScreenshotDir(*options->screenshotDir);
+            !problem.empty()) {
+            std::cerr << "lapidary: " << problem << "\n";
+            return kExitUsage;
+        }
+    }
     if (record) {
         // A replay plays on the record's saved state, in memory: the player's own is not touched.
         SavedState::InstallInMemory(record->start);
@@ -146,12 +159,24 @@ int main(int argc, char** argv) {
 
     Content::Catalogues::Register();
     Content::Sounds::Register();
+    // After the catalogues, whose checks a pending file must pass before it replaces one.
+    try {
+        if (const int finished = Engine::Platform::Preferences().FinishPending(
+                Engine::Platform::Files(), Content::Catalogues::CheckSavedFile);
+            finished > 0) {
+            Engine::Log::Info(
+                Engine::Log::Format("Finished {0} saves an earlier run left pending", finished));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        return 1;
+    }
 
     Presenter presenter(app, *options, Engine::EglOffscreenSurface::Create);
-    // Headless runs are silent unless asked. A windowed run keeps to real time through the window; a
-    // run without one keeps to it only with a sound device, so sounds play as the game makes them.
+    // Headless and offscreen runs are silent unless asked. A windowed run keeps to real time through the
+    // window; a run without one keeps to it only with a sound device, so sounds play as the game makes them.
     bool realTime = false;
-    if (options->audio.value_or(options->headless ? "null" : "openal") == "openal") {
+    if (options->audio.value_or(options->headless || options->offscreen ? "null" : "openal") == "openal") {
         if (auto device = Engine::OpenAlBackend::Open()) {
             Engine::AudioSystem::Current().SetBackend(std::move(device));
             realTime = !presenter.HasWindow();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonNesting.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/controls/KnifeTouchDrag.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 // Screen pixels (origin bottom left) to page CSS pixels (origin top left).
@@ -31,6 +33,7 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
                              const Engine::Rect& canvas) {
     nlohmann::json names;
     try {
+        Engine::JsonNesting::Check(request);
         names = nlohmann::json::parse(request).at("names");
         if (!names.is_array()) {
             throw std::runtime_error("\"names\" is not an array");
@@ -84,6 +87,7 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
     return nlohmann::json{
         {"scene", world.ActiveSceneName()},
         {"screen", {{"width", Engine::Screen::width()}, {"height", Engine::Screen::height()}}},
+        {"fading", UI::ScreenFade::AnyFading()},
         {"elements", elements},
         {"knife", knife}}
         .dump();

@@ -107,7 +107,7 @@ bool RunsInBrowser() {
 }
 
 // Preferences, saved files and vibration: the browser's own (localStorage, navigator.vibrate); under
-// Node.js, which has no localStorage, in memory for the run. Finishes what a closed tab left pending.
+// Node.js, which has no localStorage, in memory for the run.
 void InstallStores(bool browser) {
     if (!browser) {
         Engine::Platform::SetFiles(std::make_unique<Engine::MemoryFileSystem>());
@@ -117,7 +117,13 @@ void InstallStores(bool browser) {
     Engine::Platform::SetFiles(std::make_unique<Engine::WebFileSystem>());
     Engine::Platform::SetPreferences(std::make_unique<Engine::WebPreferenceStore>());
     Engine::Platform::SetVibration(std::make_unique<Engine::WebVibrator>());
-    if (const int finished = Engine::Platform::Preferences().FinishPending(Engine::Platform::Files());
+}
+
+// Writes what a closed tab left pending, each save checked as a load of its catalogue would check it
+// (after the catalogues are registered).
+void FinishPendingSaves() {
+    if (const int finished = Engine::Platform::Preferences().FinishPending(
+            Engine::Platform::Files(), Content::Catalogues::CheckSavedFile);
         finished > 0) {
         Engine::Log::Info(Engine::Log::Format("Finished {0} saves an earlier visit left pending", finished));
     }
@@ -178,6 +184,16 @@ EMSCRIPTEN_KEEPALIVE const char* lapidary_record_text() {
     return text.c_str();
 }
 
+// The page's safe-area insets in canvas pixels (left, top, right, bottom). A bot plays the reference
+// screen, without insets.
+EMSCRIPTEN_KEEPALIVE void lapidary_set_safe_area(double left, double top, double right, double bottom) {
+    if (!game || !game->loop || game->loop->BotPlays()) {
+        return;
+    }
+    Engine::Screen::SetSafeAreaInsets(static_cast<float>(left), static_cast<float>(top),
+                                      static_cast<float>(right), static_cast<float>(bottom));
+}
+
 // Read-only view for tests (WebQuery); the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* lapidary_query(const char* request, double left, double top, double width,
                                                 double height) {
@@ -206,13 +222,19 @@ int main(int argc, char** argv) {
         std::cout << Engine::LaunchOptions::Usage("lapidary");
         return 0;
     }
+    // Files and screenshots have nowhere to go: Node.js plays on memory stores, a page on its storage.
+    if (options->dataDir || options->offscreen || options->screenshotDir) {
+        std::cerr
+            << "lapidary: --data-dir, --offscreen and --screenshot-dir are not available in the browser "
+               "build (it keeps its data in memory under Node.js, in the page's storage in a browser)\n";
+        lapidary_game_over(kExitUsage);
+        return kExitUsage;
+    }
     const bool browser = RunsInBrowser();
     if (!browser) {
         // Node.js: no canvas to draw on, and silent unless a device is asked for (there is none).
         options->headless = true;
     }
-    options->offscreen = false;
-    options->screenshotDir.reset();
 
     game = std::make_unique<WebGame>();
     game->options = *options;
@@ -264,6 +286,14 @@ int main(int argc, char** argv) {
     Engine::Random::Shared().Seed(seed);
     Content::Catalogues::Register();
     Content::Sounds::Register();
+    try {
+        FinishPendingSaves();
+    } catch (const std::exception& e) {
+        std::cerr << "lapidary: " << e.what() << "\n";
+        game.reset();
+        lapidary_game_over(1);
+        return 1;
+    }
 
     game->presenter = std::make_unique<Presenter>(app, game->options, nullptr);
     if (options->audio.value_or(options->headless ? "null" : "openal") == "openal") {

@@ -7,22 +7,20 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/lapidary/Presenter.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "core/common/PersistAcrossScenes.h"
 #include "engine/gl/EglOffscreenSurface.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/EngineContext.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "management/OrderFactory.h"
 
@@ -31,22 +29,6 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr double kFrameTime = 1.0 / 60.0;
-
-// Where the game puts a "UI" layer preview: its nearest rect, or a square where the main camera sees it.
-std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object) {
-    for (const Engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        if (const auto* rect = t->gameObject().GetComponent<Engine::RectTransform>()) {
-            return rect->ScreenRect();
-        }
-    }
-    const Engine::Camera* camera = Engine::Camera::main();
-    if (camera == nullptr) {
-        return std::nullopt;
-    }
-    const Engine::Vector3 at = camera->WorldToScreenPoint(object.transform().position());
-    const float size = 0.4f * static_cast<float>(Engine::Screen::width());
-    return Engine::Rect(at.x - size * 0.5f, at.y - size * 0.5f, size, size);
-}
 
 void Frames(Engine::World& world, int count) {
     for (int i = 0; i < count; ++i) {
@@ -100,7 +82,7 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& scene) {
     Engine::GlRenderer& renderer = *owned;
     Engine::RenderSystem& render = Engine::RenderSystem::Current();
     render.SetBackend(std::move(owned));
-    render.previewRect = PreviewRect;
+    render.previewRect = Presenter::PreviewRect;
     {
         Engine::World world;
         Content::RegisterScenes(world.Scenes());

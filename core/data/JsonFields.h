@@ -150,6 +150,19 @@ public:
         }
     }
 
+    // The key of the first template reference of `fields` that is unset in `record`; empty when none
+    // is (or the record holds no template references).
+    template <class R, class... F>
+    static std::string_view UnsetTemplate(const R& record, const std::tuple<F...>& fields) {
+        std::string_view unset;
+        std::apply(
+            [&](const auto&... f) {
+                ((unset = unset.empty() && IsUnsetTemplate(record.*f.member) ? f.key : unset), ...);
+            },
+            fields);
+        return unset;
+    }
+
     // A JSON string as `dump()` writes it (escaped; throws Json::exception for text that is not UTF-8).
     static void StringText(std::string& out, std::string_view value);
     // A float as `dump()` writes FloatValue(value).
@@ -226,6 +239,14 @@ public:
     static const Json* Object(const Json& in, std::string_view key);
 
 private:
+    template <class T>
+    static bool IsUnsetTemplate(const T&) {
+        return false;
+    }
+    static bool IsUnsetTemplate(const std::shared_ptr<const Engine::Prefab>& prefab) {
+        return prefab == nullptr;
+    }
+
     static bool Passes(int value, FieldRule rule);
     static void Check(std::string_view key, int value, FieldRule rule);
     // The member's key and separator, after a comma unless the object has no member yet.

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "core/data/JsonFields.h"
+#include "engine/platform/JsonNesting.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Assets.h"
 
@@ -36,11 +37,14 @@ public:
         }
         auto fresh = Fresh<T>(fileName);
         try {
+            Engine::JsonNesting::Check(*text);
             fresh->ReadJson(Core::Data::Json::parse(*text));
         } catch (const Core::Data::Json::exception& e) {
             throw std::runtime_error(file + ": not valid JSON: " + e.what());
         } catch (const Core::Data::JsonFormatError& e) {
             throw std::runtime_error(file + ": " + e.what());
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(file + ": not valid JSON: " + e.what());
         }
         data = std::move(fresh);
     }

@@ -16,6 +16,7 @@
 #endif
 
 #include "core/data/Item.h"
+#include "engine/platform/JsonNesting.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Assets.h"
@@ -46,15 +47,39 @@ void ShareRecords(std::vector<std::shared_ptr<T>>&) {}
 // the file's new contents are one commit point in the preference store (PreferenceStore::Commit), and
 // Load reads contents a commit left pending before the file itself. A file that has not changed since
 // this catalogue last read or wrote it (same stamp) is not read and parsed again.
+//
+// A file is refused (naming file, entry and member) when it is larger than maxFileBytes, holds more than
+// maxEntries entries, repeats a name (unless the record's names may repeat, `namesMayRepeat`) or leaves
+// a template reference (a model) unset.
 template <class T>
 class Model {
     static_assert(std::is_base_of_v<Item, T>);
+
+    static constexpr std::size_t EntryLimit() {
+        if constexpr (requires { T::maxCatalogueEntries; }) {
+            return T::maxCatalogueEntries;
+        } else {
+            return 64;
+        }
+    }
+    static constexpr bool NamesMayRepeat() {
+        if constexpr (requires { T::namesMayRepeat; }) {
+            return T::namesMayRepeat;
+        } else {
+            return false;
+        }
+    }
 
 public:
     using Entry = std::shared_ptr<T>;
     using List = std::vector<Entry>;
 
     static inline const std::string fileExtension = "json";
+    // The largest file read: 64 MiB, some 100,000 orders.
+    static constexpr std::size_t maxFileBytes = std::size_t{64} << 20;
+    // The most entries a file may hold: 64 for the shop's catalogues and the raw stones (each stone is
+    // on the wheel at once), the record's own number where it sets one (the orders).
+    static constexpr std::size_t maxEntries = EntryLimit();
 
     explicit Model(std::string assetName, List authored = {})
         : _assetName(std::move(assetName)), _list(std::make_shared<List>(std::move(authored))) {}
@@ -99,6 +124,7 @@ public:
             Engine::Platform::Saves().NoteFailure(error);
             throw;
         }
+        Engine::Platform::Saves().NoteSuccess(FileName());
         // Not held while the records are copied: a long-played catalogue's text is as large as they are.
         std::string().swap(change.contents);
         Remember(true);
@@ -159,6 +185,17 @@ public:
             _read->sameText = Text() == *text;
         } catch (const std::exception&) {
             // Only a shortcut: the next save writes the file.
+        }
+    }
+
+    // Throws std::runtime_error naming the file and the problem when `text` would not load as this
+    // catalogue's file (the checks of Load); changes nothing.
+    void CheckText(const std::string& text) const {
+        List records;
+        try {
+            ReadList(Parse(text), records);
+        } catch (const JsonFormatError& e) {
+            throw std::runtime_error(FileName() + ": " + e.what());
         }
     }
 
@@ -276,9 +313,17 @@ private:
     }
 
     Json Parse(const std::string& text) const {
+        if (text.size() > maxFileBytes) {
+            throw std::runtime_error(FileName() + ": " + std::to_string(text.size()) +
+                                     " bytes, more than the " + std::to_string(maxFileBytes) +
+                                     " a catalogue may hold");
+        }
         try {
+            Engine::JsonNesting::Check(text);
             return Json::parse(text);
         } catch (const Json::exception& e) {
+            throw std::runtime_error(FileName() + ": not valid JSON: " + e.what());
+        } catch (const std::runtime_error& e) {
             throw std::runtime_error(FileName() + ": not valid JSON: " + e.what());
         }
     }
@@ -360,6 +405,10 @@ private:
         if (!it->is_array()) {
             throw JsonFormatError("member \"list\" must be an array");
         }
+        if (it->size() > maxEntries) {
+            throw JsonFormatError(std::to_string(it->size()) + " entries, more than the " +
+                                  std::to_string(maxEntries) + " a catalogue may hold");
+        }
         for (std::size_t i = 0; i < it->size(); ++i) {
             const Json& entry = (*it)[i];
             if (!entry.is_object()) {
@@ -370,6 +419,19 @@ private:
                 record->ReadJson(entry);
             } catch (const JsonFormatError& e) {
                 throw JsonFormatError("list entry " + std::to_string(i) + ": " + e.what());
+            }
+            if (const std::string_view unset = JsonFields::UnsetTemplate(*record, T::FileFields());
+                !unset.empty()) {
+                throw JsonFormatError("list entry " + std::to_string(i) + ": member \"" + std::string(unset) +
+                                      "\" must name a template, not be null or missing");
+            }
+            if constexpr (!NamesMayRepeat()) {
+                for (std::size_t j = 0; j < out.size(); ++j) {
+                    if (out[j]->name == record->name) {
+                        throw JsonFormatError("list entry " + std::to_string(i) + ": member \"name\" \"" +
+                                              record->name + "\" repeats list entry " + std::to_string(j));
+                    }
+                }
             }
             out.push_back(std::move(record));
         }

@@ -27,6 +27,7 @@ public:
     static void Write(Change change) {
         try {
             change(Engine::Platform::Preferences());
+            Engine::Platform::Saves().NoteSuccess(Engine::PreferenceStore::storeFileName);
         } catch (const std::exception& error) {
             Engine::Platform::Saves().NoteFailure(error);
             throw;

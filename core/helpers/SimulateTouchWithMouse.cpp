@@ -36,7 +36,7 @@ std::optional<Engine::Touch> SimulateTouchWithMouse::FakeTouch() {
 }
 
 void SimulateTouchWithMouse::update() {
-    const float now = Engine::Time::time();
+    const double now = Engine::Time::timeExact();
     if (now == lastUpdateTime) {
         return;
     }

@@ -18,7 +18,7 @@ public:
     // Refreshes if the clock moved on, then returns the simulated touch (empty: no touch).
     std::optional<Engine::Touch> FakeTouch();
 
-    float lastUpdateTime = 0;                ///< Clock reading of the last refresh, seconds.
+    double lastUpdateTime = 0;               ///< Exact clock reading of the last refresh, seconds.
     Engine::Vector3 prevMousePos{0, 0, 0};   ///< Mouse position at the last refresh, pixels.
     std::optional<Engine::Touch> fakeTouch;  ///< Touch of the last refresh.
 

@@ -181,7 +181,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --offscreen       draw at the window's size without a window (no display needed)\n"
            "  --screenshot-dir DIR  write a PNG of the first drawn frame of every scene entered\n"
            "  --screenshot-every N  with --screenshot-dir: also every N-th frame\n"
-           "  --frames N        stop after N frames (headless default: 600)\n"
+           "  --frames N        stop after N frames (default: 600 headless or offscreen, a window runs\n"
+           "                    until closed; with --autoplay the bot's limit, 2000000, a failure)\n"
            "  --seed S          seed of the random generator (default: from the clock)\n"
            "  --data-dir DIR    where saves and preferences live (default: $LAPIDARY_DATA_DIR,\n"
            "                    else $XDG_DATA_HOME/lapidary, else ~/.local/share/lapidary)\n"
@@ -195,7 +196,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "                    the record is refused or the replay goes elsewhere)\n"
            "  --replay-speed N  with --replay, drawn: N times real time (default 1)\n"
            "  --audio openal|null  sound through OpenAL's default device, or none (default: none when\n"
-           "                    headless); a headless run with sound keeps to real time\n"
+           "                    headless or offscreen); a run without a window keeps to real time with "
+           "sound\n"
            "  --help            show this help\n";
 }
 

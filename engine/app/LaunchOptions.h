@@ -19,8 +19,8 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;   ///< --seed S: seed of the shared random generator.
     std::optional<std::string> dataDir;  ///< --data-dir DIR
     std::optional<std::string> scene;    ///< --scene NAME: first scene instead of the default.
-    // --audio openal|null: the sound device; unset, a headless run is silent and a windowed one opens
-    // OpenAL's default device.
+    // --audio openal|null: the sound device; unset, a headless or offscreen run is silent and a windowed
+    // one opens OpenAL's default device.
     std::optional<std::string> audio;
     bool offscreen = false;  ///< --offscreen: draw without a window (EGL, no display).
     int windowWidth = 540;   ///< --window WxH, pixels

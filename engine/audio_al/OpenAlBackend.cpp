@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <vector>
 
 #include "engine/math/Mathf.h"
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 namespace Engine {
 
@@ -44,7 +50,38 @@ struct OpenAlBackend::Device {
     }
 };
 
+namespace {
+#ifndef __EMSCRIPTEN__
+// ALSA's error handler type (alsa/error.h), declared here so the build needs no ALSA headers.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// A machine without a sound card makes ALSA and OpenAL Soft print a dozen error lines on stderr before the
+// game's own one. Both stay quiet unless LAPIDARY_LOG=debug; an ALSOFT_LOGLEVEL already set is kept.
+void QuietDeviceErrors() {
+#ifndef __EMSCRIPTEN__
+    const char* level = std::getenv("LAPIDARY_LOG");
+    if (level != nullptr && std::strcmp(level, "debug") == 0) {
+        return;
+    }
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL Soft loads libasound itself; loading it first (and keeping it loaded for the run) gives the
+    // same library, whose handler is set here.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+            set(&IgnoreAlsaError);
+        }
+    }
+#endif
+}
+}  // namespace
+
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
+    QuietDeviceErrors();
     auto device = std::make_unique<Device>();
     device->device = alcOpenDevice(nullptr);
     if (device->device == nullptr) {

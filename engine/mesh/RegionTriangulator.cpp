@@ -825,23 +825,29 @@ void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const 
     }
     // Arriving at v along h, the face on the left goes on along the half-edge just before h's reverse,
     // turning clockwise round v: the sharpest left turn.
-    std::vector<unsigned char> visited(edges.size() * 2, 0);
-    std::vector<int> cycle;
+    // Every face of the plane the segments divide, as the cycle of half-edges round it.
+    std::vector<int> faceOf(edges.size() * 2, -1);
+    struct Face {
+        std::vector<int> cycle;
+        double area = 0.0;
+        bool bounds = false;  ///< goes round counter-clockwise, with area
+    };
+    std::vector<Face> faces;
     for (int start = 0; start < static_cast<int>(edges.size() * 2); ++start) {
-        if (visited[static_cast<std::size_t>(start)] != 0) {
+        if (faceOf[static_cast<std::size_t>(start)] >= 0) {
             continue;
         }
-        cycle.clear();
-        double area = 0.0;
+        const int f = static_cast<int>(faces.size());
+        Face face;
         double perimeter = 0.0;
         double minX = px[static_cast<std::size_t>(from(start))], maxX = minX;
         double minY = py[static_cast<std::size_t>(from(start))], maxY = minY;
         int h = start;
-        while (visited[static_cast<std::size_t>(h)] == 0) {
-            visited[static_cast<std::size_t>(h)] = 1;
+        while (faceOf[static_cast<std::size_t>(h)] < 0) {
+            faceOf[static_cast<std::size_t>(h)] = f;
             const auto a = static_cast<std::size_t>(from(h)), b = static_cast<std::size_t>(to(h));
-            cycle.push_back(representative[a]);
-            area += px[a] * py[b] - px[b] * py[a];
+            face.cycle.push_back(representative[a]);
+            face.area += px[a] * py[b] - px[b] * py[a];
             perimeter += Length2d(px[b] - px[a], py[b] - py[a]);
             minX = std::min(minX, px[a]);
             maxX = std::max(maxX, px[a]);
@@ -855,8 +861,59 @@ void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const 
         }
         // Slivers no wider than the noise (between two copies of one edge, or of one line) bound nothing.
         const double noise = 16.0 * FLT_EPSILON * (magnitude + std::max(maxX - minX, maxY - minY));
-        if (h == start && 0.5 * area > noise * perimeter && cycle.size() >= 3) {
-            outlines.push_back(cycle);
+        face.bounds = h == start && 0.5 * face.area > noise * perimeter && face.cycle.size() >= 3;
+        faces.push_back(std::move(face));
+    }
+    // Inside and outside alternate across every segment: in each connected part, the face round the
+    // outside (the one turning clockwise the most) is outside, its neighbours inside, theirs outside again.
+    // So where segments meet at a point, a face enclosed by faces of the section (cells touching along an
+    // edge) is told from the section itself.
+    std::vector<int> depth(faces.size(), -1);
+    std::vector<int> part(faces.size(), -1);
+    std::vector<int> queue;
+    // Faces adjacent across each segment, found through the half-edges.
+    std::vector<std::vector<int>> neighbours(faces.size());
+    for (std::size_t h = 0; h < faceOf.size(); h += 2) {
+        const int l = faceOf[h], r = faceOf[h + 1];
+        if (l != r) {
+            neighbours[static_cast<std::size_t>(l)].push_back(r);
+            neighbours[static_cast<std::size_t>(r)].push_back(l);
+        }
+    }
+    for (std::size_t seed = 0; seed < faces.size(); ++seed) {
+        if (part[seed] >= 0) {
+            continue;
+        }
+        queue.assign(1, static_cast<int>(seed));
+        part[seed] = static_cast<int>(seed);
+        std::size_t outside = seed;
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const auto f = static_cast<std::size_t>(queue[q]);
+            if (faces[f].area < faces[outside].area) {
+                outside = f;
+            }
+            for (const int n : neighbours[f]) {
+                if (part[static_cast<std::size_t>(n)] < 0) {
+                    part[static_cast<std::size_t>(n)] = static_cast<int>(seed);
+                    queue.push_back(n);
+                }
+            }
+        }
+        queue.assign(1, static_cast<int>(outside));
+        depth[outside] = 0;
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const auto f = static_cast<std::size_t>(queue[q]);
+            for (const int n : neighbours[f]) {
+                if (depth[static_cast<std::size_t>(n)] < 0) {
+                    depth[static_cast<std::size_t>(n)] = depth[f] + 1;
+                    queue.push_back(n);
+                }
+            }
+        }
+    }
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        if (faces[f].bounds && depth[f] % 2 == 1) {
+            outlines.push_back(std::move(faces[f].cycle));
         }
     }
 }

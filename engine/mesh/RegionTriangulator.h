@@ -59,7 +59,9 @@ public:
     // faces lying on each other). End points within ChainTolerance of each other are one point; at each
     // point the trace turns as far left as it can, seen from where `normal` points, so it goes round
     // the faces of the plane the segments divide; every face it goes round counter-clockwise, with area,
-    // becomes an outline (indices into `segments`, no closing repeat), appended to `outlines`.
+    // that lies inside (across an odd number of segments from the outside of its connected part: faces
+    // enclosed by the section's faces, where cells touch along an edge, are outside) becomes an outline
+    // (indices into `segments`, no closing repeat), appended to `outlines`.
     static void TraceOutlines(std::span<const Vector3> segments, const Vector3& normal,
                               std::vector<std::vector<int>>& outlines);
     // Removes from `chains` those whose every point lies within ChainTolerance(points) of a corner of

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace Engine {
@@ -53,6 +54,19 @@ std::filesystem::path DataDirectory::Resolve(const std::optional<std::string>& e
     }
     if (!dir.has_filename() && dir.has_relative_path()) {
         dir = dir.parent_path();  // "dir/" -> "dir"
+    }
+    if (dir.string().size() > maxPathLength) {
+        throw std::runtime_error("The data directory's path is too long (" +
+                                 std::to_string(dir.string().size()) + " characters, at most " +
+                                 std::to_string(maxPathLength) + "): '" + dir.string() + "'");
+    }
+    if (std::filesystem::is_symlink(dir, error) && !std::filesystem::exists(dir, error)) {
+        throw std::runtime_error("Data directory '" + dir.string() + "' is a symbolic link to '" +
+                                 std::filesystem::read_symlink(dir, error).string() +
+                                 "', which does not exist");
+    }
+    if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
+        throw std::runtime_error("Data directory '" + dir.string() + "' is not a directory");
     }
     std::filesystem::create_directories(dir, error);
     if (error) {

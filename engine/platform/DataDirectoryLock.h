@@ -6,14 +6,19 @@
 namespace Engine {
 
 // Keeps other copies of the game off one data directory: an exclusive lock on the file "lapidary.lock"
-// in it, held until this object is destroyed or the process ends (the system drops it even after a kill).
+// in it and one on the store's file itself, held until this object is destroyed or the process ends (the
+// system drops them even after a kill). The store's lock holds when the lock file is deleted or
+// replaced, and when one store is linked into two directories.
 class DataDirectoryLock {
 public:
     static inline const char* const fileName = "lapidary.lock";
 
-    // The lock, or nullptr when another process holds it. Throws std::runtime_error naming the file
-    // when the lock file cannot be opened.
-    static std::unique_ptr<DataDirectoryLock> TryAcquire(const std::filesystem::path& directory);
+    // The lock, or nullptr when another holds either: the directory's lock file, or `store` (created
+    // when missing; none when empty). Throws std::runtime_error naming the file when one cannot be
+    // opened. Destroy it only after the store is closed: SQLite's own locks on the file are dropped
+    // with any descriptor of it that closes.
+    static std::unique_ptr<DataDirectoryLock> TryAcquire(const std::filesystem::path& directory,
+                                                         const std::filesystem::path& store = {});
 
     DataDirectoryLock(const DataDirectoryLock&) = delete;
     DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
@@ -26,6 +31,7 @@ private:
 
     std::filesystem::path _path;
     int _fd;
+    int _storeFd = -1;
 };
 
 }  // namespace Engine

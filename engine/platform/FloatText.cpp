@@ -60,7 +60,8 @@ std::string ShortestText(T value, int maxDigits) {
 
     std::string scientific = digits.substr(0, 1);
     if (count > 1) {
-        scientific += "." + digits.substr(1);
+        scientific += '.';
+        scientific.append(digits, 1);
     }
     char tail[16];
     std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));

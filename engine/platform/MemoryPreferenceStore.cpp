@@ -1,5 +1,7 @@
 #include "engine/platform/MemoryPreferenceStore.h"
 
+#include <cmath>
+
 #include "engine/platform/PreferenceValue.h"
 #include "engine/platform/SaveError.h"
 
@@ -79,9 +81,13 @@ std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_v
     if (value == nullptr) {
         return std::string(defaultValue);
     }
+    // A NaN reads as no text, as from the stores on disk (which keep it as null).
     return std::visit(
         Overloads{[](int held) { return PreferenceValue::TextFrom(static_cast<std::int64_t>(held)); },
-                  [](float held) { return PreferenceValue::TextFrom(static_cast<double>(held)); },
+                  [&](float held) {
+                      return std::isnan(held) ? std::string(defaultValue)
+                                              : PreferenceValue::TextFrom(static_cast<double>(held));
+                  },
                   [](const std::string& held) { return held; }},
         *value);
 }

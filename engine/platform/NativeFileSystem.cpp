@@ -31,7 +31,26 @@ SaveError WriteFailure(const char* action, const std::filesystem::path& path, st
     return SaveError(Message(action, path, step, std::strerror(error)), SaveError::ReasonOf(error));
 }
 
+constexpr const char* temporaryPrefix = ".lapidary-";
 constexpr const char* temporaryMarker = ".tmp-";
+
+// True for the names CreateTemporary gives: ".lapidary-<target>.tmp-<pid>-<n>", pid and n decimal.
+bool IsTemporaryName(const std::string& name) {
+    const std::string_view prefix = temporaryPrefix;
+    const std::string::size_type marker = name.rfind(temporaryMarker);
+    if (name.compare(0, prefix.size(), prefix) != 0 || marker == std::string::npos ||
+        marker <= prefix.size()) {
+        return false;
+    }
+    const std::string_view rest =
+        std::string_view(name).substr(marker + std::string_view(temporaryMarker).size());
+    const std::string_view::size_type dash = rest.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 20 &&
+               text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+}
 
 // Refuses anything but a regular file within the size limit.
 void CheckReadable(const struct stat& info, const char* action, const std::filesystem::path& path) {
@@ -87,12 +106,28 @@ private:
     int _fd;
 };
 
+// fsync and rename, retried when a signal interrupts them.
+int SyncFile(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    int result;
+    do {
+        result = ::rename(from.c_str(), to.c_str());
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
 // Creates the temporary file of a Write next to the target, under a name no other file has yet.
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath) {
     static unsigned long counter = 0;
     // Keep the name within NAME_MAX whatever the target's length.
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string at -O3.
-    std::string base = ".";
+    std::string base = temporaryPrefix;
     base += target.filename().string().substr(0, 128);
     base += temporaryMarker;
     base += std::to_string(::getpid());
@@ -235,14 +270,14 @@ void NativeFileSystem::Write(std::string_view name, std::string_view contents) {
         throw WriteFailure("write", path, "", error);
     }
     // EINVAL: the file system has nothing to sync to.
-    if (::fsync(file.Get()) != 0 && errno != EINVAL) {
+    if (SyncFile(file.Get()) != 0 && errno != EINVAL) {
         throw WriteFailure("write", path, "sync failed", errno);
     }
     // After a successful fsync close has nothing left to lose, EINTR included.
     if (file.Close() != 0 && errno != EINTR) {
         throw WriteFailure("write", path, "close failed", errno);
     }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (RenameFile(tempPath, path) != 0) {
         throw WriteFailure("write", path, "cannot replace the file", errno);
     }
     removeTemp.Keep();
@@ -288,7 +323,7 @@ void NativeFileSystem::Append(std::string_view name, std::string_view contents) 
         throw WriteFailure("append to", path, "", error);
     }
     // EINVAL: the file system has nothing to sync to.
-    if (::fsync(file.Get()) != 0 && errno != EINVAL) {
+    if (SyncFile(file.Get()) != 0 && errno != EINVAL) {
         int error = errno;
         CutBack(file.Get(), info.st_size);
         throw WriteFailure("append to", path, "sync failed", error);
@@ -327,8 +362,7 @@ int NativeFileSystem::RemoveStaleTemporaries() {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(_root, error)) {
         const std::string name = entry.path().filename().string();
-        // The names CreateTemporary gives: ".<target>.tmp-<pid>-<n>".
-        if (name.size() < 2 || name[0] != '.' || name.find(temporaryMarker) == std::string::npos) {
+        if (!IsTemporaryName(name)) {
             continue;
         }
         std::error_code kind;

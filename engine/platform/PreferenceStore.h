@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,9 @@ struct FileChange {
 // have been replaced.
 class PreferenceStore {
 public:
+    // The store's file in the data directory.
+    static constexpr const char* storeFileName = "prefs.sqlite";
+
     virtual ~PreferenceStore() = default;
 
     virtual bool HasKey(std::string_view key) const = 0;
@@ -58,9 +62,22 @@ public:
     // replaced (the failure is noted in Platform::Saves()), true when everything is on disk.
     bool Commit(std::span<const FloatChange> floats, std::span<const FileChange> changes, FileSystem& files);
 
-    // Writes every pending file and marks it done; returns how many were written. A file that cannot
-    // be written stays pending (the failure is noted in Platform::Saves()).
-    int FinishPending(FileSystem& files);
+    // Why a pending file may not be written (its name is not a file of the game, its contents would not
+    // load); empty when it may.
+    using PendingCheck = std::function<std::string(const std::string& name, const std::string& contents)>;
+
+    // Writes every pending file that passes `check` (every one without a check) and marks it done;
+    // returns how many were written. A file that cannot be written stays pending (the failure is noted
+    // in Platform::Saves()); one that fails the check is set aside, with a warning naming the store, the
+    // file and the reason.
+    int FinishPending(FileSystem& files, const PendingCheck& check = {});
+
+    // Takes a pending file out of the pending ones, never to be written: its name, the reason and its
+    // contents are kept in the store under the first free key "setAsideSave<N>" (N from 1). Throws
+    // when the store cannot be written.
+    void SetAside(const std::string& name, const std::string& reason);
+    // The key SetAside chose last; empty before.
+    const std::string& LastSetAside() const { return _lastSetAside; }
 
     // The contents a commit left pending for the file, if any: newer than the file itself.
     virtual std::optional<std::string> Pending(std::string_view name) const = 0;
@@ -74,6 +91,8 @@ protected:
 
 private:
     bool Replace(const FileChange& change, FileSystem& files);
+
+    std::string _lastSetAside;
 };
 
 }  // namespace Engine

@@ -10,12 +10,20 @@ void SaveStatus::NoteFailure(const std::exception& error) {
     ++_failures;
     ++_noticeId;
     _notice = "Could not save: " + (saveError != nullptr ? saveError->reason() : std::string("write failed"));
+    _inARow = _inARow > 0 && _lastError == error.what() ? _inARow + 1 : 1;
     _lastError = error.what();
     Log::Error(_notice + " (" + _lastError + ")");
 }
 
+void SaveStatus::NoteSuccess(std::string_view what) {
+    if (!what.empty() && _lastError.find(what) != std::string::npos) {
+        _inARow = 0;
+    }
+}
+
 void SaveStatus::Clear() {
     _failures = 0;
+    _inARow = 0;
     _notice.clear();
     _lastError.clear();
 }

@@ -97,6 +97,11 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path
     if (result != SQLITE_OK) {
         Fail("open");
     }
+    // SQLite falls back to reading a file it cannot write; the game would then lose every change.
+    if (sqlite3_db_readonly(database, "main") == 1) {
+        throw std::runtime_error("Cannot open preferences file '" + _path.string() +
+                                 "' for writing: it opens read-only");
+    }
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
     // Also the first read of an existing file, so a damaged one fails here.
     Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
@@ -250,6 +255,7 @@ int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const 
                 value = PreferenceValue::IntFrom(sqlite3_column_double(row, 1));
                 break;
             case SQLITE_TEXT:
+            case SQLITE_BLOB:  // the same text, stored by a tool as bytes
                 value = PreferenceValue::IntFrom(ColumnText(row, 1));
                 break;
             default:
@@ -278,6 +284,7 @@ float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) 
                 value = PreferenceValue::FloatFrom(sqlite3_column_double(row, 1));
                 break;
             case SQLITE_TEXT:
+            case SQLITE_BLOB:  // the same text, stored by a tool as bytes
                 value = PreferenceValue::FloatFrom(ColumnText(row, 1));
                 break;
             case SQLITE_NULL:
@@ -304,6 +311,7 @@ std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_v
     return Lookup(key, std::string(defaultValue), [&](sqlite3_stmt* row) {
         switch (sqlite3_column_type(row, 1)) {
             case SQLITE_TEXT:
+            case SQLITE_BLOB:  // the same text, stored by a tool as bytes
                 return std::string(ColumnText(row, 1));
             case SQLITE_INTEGER:
                 return PreferenceValue::TextFrom(static_cast<std::int64_t>(sqlite3_column_int64(row, 1)));

@@ -32,10 +32,42 @@ float Camera::aspect() const {
 void Camera::FitTo(int framebufferWidth, int framebufferHeight) {
     pixelWidth = std::max(1, Mathf::RoundToInt(rect.width * static_cast<float>(framebufferWidth)));
     pixelHeight = std::max(1, Mathf::RoundToInt(rect.height * static_cast<float>(framebufferHeight)));
+    referenceFrame = Rect();
+}
+
+void Camera::FitTo(int framebufferWidth, int framebufferHeight, const Rect& framebufferReferenceFrame) {
+    FitTo(framebufferWidth, framebufferHeight);
+    if (framebufferReferenceFrame.width <= 0 || framebufferReferenceFrame.height <= 0) {
+        return;
+    }
+    referenceFrame = Rect(framebufferReferenceFrame.x - rect.x * static_cast<float>(framebufferWidth),
+                          framebufferReferenceFrame.y - rect.y * static_cast<float>(framebufferHeight),
+                          framebufferReferenceFrame.width, framebufferReferenceFrame.height);
+}
+
+bool Camera::FramesWholeView() const {
+    return referenceFrame.width <= 0 || referenceFrame.height <= 0 ||
+           (referenceFrame.x == 0 && referenceFrame.y == 0 &&
+            referenceFrame.width == static_cast<float>(pixelWidth) &&
+            referenceFrame.height == static_cast<float>(pixelHeight));
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    Matrix4x4 m = Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    if (FramesWholeView() || m(3, 2) == 0.0f) {
+        return m;
+    }
+    // Unit-depth size of a pixel; the frame's centre is where the view axis meets the screen.
+    const float tanHalf = Mathf::Tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float k = 2.0f * tanHalf / referenceFrame.height;
+    const float w = static_cast<float>(pixelWidth);
+    const float h = static_cast<float>(pixelHeight);
+    const Vector2 centre = referenceFrame.Center();
+    m(0, 0) = 2.0f / (k * w);
+    m(1, 1) = 2.0f / (k * h);
+    m(0, 2) = 1.0f - 2.0f * centre.x / w;
+    m(1, 2) = 1.0f - 2.0f * centre.y / h;
+    return m;
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
@@ -51,6 +83,13 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     const float tanHalf = Mathf::Tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    if (!FramesWholeView()) {
+        const float k = 2.0f * tanHalf / referenceFrame.height;
+        const Vector2 centre = referenceFrame.Center();
+        const Vector3 local((screen.x - centre.x) * k * screen.z, (screen.y - centre.y) * k * screen.z,
+                            screen.z);
+        return transform().position() + transform().rotation() * local;
+    }
     const float ndcX = 2.0f * screen.x / static_cast<float>(pixelWidth) - 1.0f;
     const float ndcY = 2.0f * screen.y / static_cast<float>(pixelHeight) - 1.0f;
     const Vector3 local(ndcX * screen.z * tanHalf * aspect(), ndcY * screen.z * tanHalf, screen.z);

@@ -40,9 +40,16 @@ public:
     unsigned cullingMask = ~kUiLayerBit;  ///< bit i: objects on layer i are drawn
     float depth = 0;                      ///< drawing order among cameras, lowest first
     Rect rect = Rect(0, 0, 1, 1);         ///< viewport, as fractions of the framebuffer
+    // Pixels of the camera's own space where it shows what it shows on a reference screen: the field
+    // of view spans the frame's height, centred on the frame, and the view reaches on past it to the
+    // viewport's edges. An empty frame is the whole viewport.
+    Rect referenceFrame;
 
-    // Sets the pixel size from the framebuffer's and the viewport fractions (at least one pixel each).
+    // Sets the pixel size from the framebuffer's and the viewport fractions (at least one pixel each),
+    // with no reference frame.
     void FitTo(int framebufferWidth, int framebufferHeight);
+    // FitTo, and the reference frame from one in framebuffer pixels (kept empty when it is).
+    void FitTo(int framebufferWidth, int framebufferHeight, const Rect& framebufferReferenceFrame);
 
     // The first active, enabled camera on an object tagged "MainCamera" in the current world, or nullptr.
     static Camera* main();
@@ -62,6 +69,10 @@ public:
     // Screen position of a world point; z is its distance in front of the camera along the forward
     // (negative behind, where x and y are mirrored).
     Vector3 WorldToScreenPoint(const Vector3& world) const;
+
+private:
+    // Whether the reference frame is the whole viewport (or empty): the plain symmetric view.
+    bool FramesWholeView() const;
 };
 
 }  // namespace Engine

@@ -8,12 +8,12 @@
 namespace Engine {
 
 namespace {
-void FitBelow(const Transform& transform, int width, int height) {
+void FitBelow(const Transform& transform, int width, int height, const Rect& referenceFrame) {
     for (Camera* camera : transform.gameObject().GetComponents<Camera>()) {
-        camera->FitTo(width, height);
+        camera->FitTo(width, height, referenceFrame);
     }
     for (const Transform* child : transform.children()) {
-        FitBelow(*child, width, height);
+        FitBelow(*child, width, height, referenceFrame);
     }
 }
 }  // namespace
@@ -41,9 +41,10 @@ bool RenderSystem::Render(const World& world, int framebufferWidth, int framebuf
     return ready;
 }
 
-void RenderSystem::FitCameras(const World& world, int screenWidth, int screenHeight) {
+void RenderSystem::FitCameras(const World& world, int screenWidth, int screenHeight,
+                              const Rect& referenceFrame) {
     for (const GameObject* root : world.RootObjects()) {
-        FitBelow(root->transform(), screenWidth, screenHeight);
+        FitBelow(root->transform(), screenWidth, screenHeight, referenceFrame);
     }
 }
 

@@ -38,8 +38,10 @@ public:
     // The frame extracted by the last Render that drew.
     const RenderFrame& LastFrame() const { return _frame; }
 
-    // Sets every camera's pixel size from the screen's (see Camera::FitTo).
-    static void FitCameras(const World& world, int screenWidth, int screenHeight);
+    // Sets every camera's pixel size from the screen's, and its reference frame (framebuffer pixels;
+    // empty: the whole view) (see Camera::FitTo).
+    static void FitCameras(const World& world, int screenWidth, int screenHeight,
+                           const Rect& referenceFrame = {});
 
 private:
     std::unique_ptr<RenderBackend> _backend;

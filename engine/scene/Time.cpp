@@ -8,6 +8,10 @@ float Time::time() {
     return World::Current() ? World::Current()->GetClock().Time() : 0.0f;
 }
 
+double Time::timeExact() {
+    return World::Current() ? World::Current()->GetClock().TimeExact() : 0.0;
+}
+
 float Time::deltaTime() {
     return World::Current() ? World::Current()->GetClock().DeltaTime() : 0.0f;
 }

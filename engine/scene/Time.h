@@ -9,6 +9,9 @@ namespace Engine {
 class Time {
 public:
     static float time();
+    // time() before its rounding to float, which after a day of play no longer tells a frame from the
+    // next physics step: for telling clock readings apart.
+    static double timeExact();
     static float deltaTime();
     static float fixedDeltaTime();
     static float timeSinceLevelLoad();

@@ -41,6 +41,14 @@ GameObject* Visit(GameObject& object, const Rect& parentRect, float scale, const
 }  // namespace
 
 float Canvas::ScaleFactor() const {
+    if (scaleMode == ScaleMode::FitReference) {
+        const float refWidth = referenceResolution.x;
+        if (!(refWidth > 0 && std::isfinite(refWidth) && referenceResolution.y > 0 &&
+              std::isfinite(referenceResolution.y))) {
+            return 1;
+        }
+        return Screen::ReferenceFrame(referenceResolution).width / refWidth;
+    }
     const double refWidth = referenceResolution.x;
     const double refHeight = referenceResolution.y;
     if (!(refWidth > 0 && refHeight > 0 && std::isfinite(refWidth) && std::isfinite(refHeight))) {
@@ -56,12 +64,34 @@ Rect Canvas::CanvasRect() const {
     return {Vector2::Zero, Screen::size() / ScaleFactor()};
 }
 
+Rect Canvas::SafeRect() const {
+    return Scaled(Screen::safeArea(), 1.0f / ScaleFactor());
+}
+
+Rect Canvas::RegionRect(LayoutRegion region) const {
+    if (scaleMode != ScaleMode::FitReference || region == LayoutRegion::Screen) {
+        return CanvasRect();
+    }
+    const float scale = ScaleFactor();
+    const Rect reference = Scaled(Screen::ReferenceFrame(referenceResolution), 1.0f / scale);
+    if (region == LayoutRegion::Reference) {
+        return reference;
+    }
+    const Rect safe = SafeRect();
+    return {reference.x, safe.y, reference.width, safe.height};
+}
+
+Rect Canvas::ChildRect(const GameObject& child) const {
+    const auto* element = child.GetComponent<RectTransform>();
+    return RegionRect(element != nullptr ? element->region : LayoutRegion::Reference);
+}
+
 GameObject* Canvas::Raycast(const Vector2& screenPoint) const {
     const float scale = ScaleFactor();
-    const Rect rect = CanvasRect();
     const auto& children = transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (GameObject* hit = Visit((*it)->gameObject(), rect, scale, screenPoint)) {
+        if (GameObject* hit =
+                Visit((*it)->gameObject(), ChildRect((*it)->gameObject()), scale, screenPoint)) {
             return hit;
         }
     }

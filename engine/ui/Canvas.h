@@ -5,6 +5,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -21,12 +22,25 @@ class World;
 // 1 the reference height, between them a logarithmic blend). The canvas's rect is
 // (0, 0, screen / scale): at the reference resolution one unit is one pixel.
 //
+// With scaleMode FitReference (the game's screens) the scale instead fits the whole reference rect into
+// the screen's safe area (Screen::ReferenceFrame), and the elements directly below the canvas lay out in
+// the region they name: the reference rect centred in the safe area, the column of its width over the
+// safe area's full height, or the whole screen. On a wider screen the reference rect is a portrait
+// column with the screen beside it; on a taller one the column reaches past it at the top and bottom.
+// At the reference resolution, without insets, all three are the canvas rect.
+//
 // A canvas takes pointer input while it is active and enabled; higher sortingOrder is on top, and of
 // two canvases with the same order the later created one. A canvas on an object below another canvas
 // is a canvas of its own: it still fills the screen, sorts by its own order, and its subtree is not
 // part of the outer canvas.
 class Canvas final : public Component {
 public:
+    enum class ScaleMode {
+        ScaleWithScreenSize,  ///< the blend of matchWidthOrHeight; every region is the canvas rect
+        FitReference,         ///< the reference rect fitted whole into the safe area
+    };
+
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080, 1920};  ///< Canvas units.
     float matchWidthOrHeight = 0;             ///< 0 scales by the width, 1 by the height, between blends.
     int sortingOrder = 0;
@@ -35,6 +49,12 @@ public:
     float ScaleFactor() const;
     // (0, 0, screen size / ScaleFactor()).
     Rect CanvasRect() const;
+    // The rect an element directly below the canvas lays out in, canvas units.
+    Rect RegionRect(LayoutRegion region) const;
+    // The screen's safe area, canvas units.
+    Rect SafeRect() const;
+    // RegionRect of the child's region (Reference for a child without a RectTransform).
+    Rect ChildRect(const GameObject& child) const;
     // A rect or point in canvas units of this canvas to screen pixels, and back.
     Rect ToScreen(const Rect& canvasRect) const { return Scaled(canvasRect, ScaleFactor()); }
     Vector2 ToScreen(const Vector2& canvasPoint) const { return canvasPoint * ScaleFactor(); }

@@ -42,7 +42,7 @@ Rect RectTransform::ParentRect() const {
     for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
         const GameObject& object = t->gameObject();
         if (const Canvas* c = object.GetComponent<Canvas>()) {
-            return c->CanvasRect();
+            return c->RegionRect(region);
         }
         if (const RectTransform* r = object.GetComponent<RectTransform>()) {
             return r->CanvasRect();

@@ -11,6 +11,14 @@ namespace Engine {
 class Canvas;
 class World;
 
+// Which part of the screen an element directly below a canvas lays out in (see Canvas). Deeper
+// elements lay out in their parent's rect whatever their region says.
+enum class LayoutRegion {
+    Reference,  ///< the reference portrait frame, fitted whole into the safe area
+    Column,     ///< the frame's width, the safe area's full height: bars pinned to the top or bottom
+    Screen,     ///< the whole screen, insets included: backgrounds
+};
+
 // The rectangle of a UI element, anchored in its parent's rectangle.
 // All values are canvas units (the canvas's reference resolution; see Canvas), origin bottom-left, y up.
 //
@@ -37,6 +45,7 @@ public:
     // Whether a pointer can hit the element (see EventSystem). Without it the element is transparent to
     // pointers, while its children can still be hit. A disabled RectTransform is never hit either.
     bool raycastTarget = true;
+    LayoutRegion region = LayoutRegion::Reference;
 
     // Offsets of the element's lower-left corner from the anchor box's lower-left corner, and of the
     // upper-right corners. Setting one keeps the other corner where it is (for stretched elements:

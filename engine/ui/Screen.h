@@ -21,6 +21,16 @@ public:
 
     // A size below one pixel in either direction is refused (returns false and keeps the current size).
     static bool SetResolution(int width, int height);
+
+    // Pixels at each edge kept clear of controls (a notch, rounded corners, a home indicator); none
+    // by default. Negative or non-finite insets count as 0.
+    static void SetSafeAreaInsets(float left, float top, float right, float bottom);
+    // The screen inside the insets (at least one pixel each way), origin bottom-left.
+    static Rect safeArea();
+    // Where the reference portrait frame of referenceSize (canvas units) sits: scaled to fit the safe
+    // area whole, centred in it. Pixels, origin bottom-left. The screens lay out in this frame and the
+    // cameras show in it what they show on a reference screen.
+    static Rect ReferenceFrame(Vector2 referenceSize = {1080, 1920});
 };
 
 }  // namespace Engine

@@ -101,9 +101,8 @@ public:
         if (const auto* group = canvas.gameObject().GetComponent<CanvasGroup>(); group && group->enabled) {
             frame.alpha *= Mathf::Clamp01(group->alpha);
         }
-        const Rect rect = canvas.CanvasRect();
         for (const Transform* child : canvas.transform().children()) {
-            Visit(child->gameObject(), rect, scale, frame);
+            Visit(child->gameObject(), canvas.ChildRect(child->gameObject()), scale, frame);
         }
     }
 
@@ -318,7 +317,9 @@ private:
                   trackColor, trackColor);
         const float knob = trackHeight * 0.8f;
         const float inset = (trackHeight - knob) * 0.5f;
-        const float knobX = toggle.isOn() ? track.x + track.width - inset - knob : track.x + inset;
+        const float slide = toggle.knobPosition();
+        const float eased = slide * slide * (3 - 2 * slide);
+        const float knobX = track.x + inset + (track.width - 2 * inset - knob) * eased;
         const Rect knobRect(knobX, track.y + inset, knob, knob);
         ShapeQuad(frame, Rect(knobRect.x - 1, knobRect.y - 1, knob + 2, knob + 2), knobRect, knob * 0.5f, 1,
                   Color::White, Color(0.9f, 0.91f, 0.94f, 1));

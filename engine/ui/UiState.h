@@ -21,6 +21,7 @@ public:
 
     int screenWidth;
     int screenHeight;
+    float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;  ///< Pixels.
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<EventSystem>> eventSystems;
 

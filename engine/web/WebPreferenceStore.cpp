@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/platform/JsonNesting.h"
 #include "engine/platform/PreferenceValue.h"
 #include "engine/platform/SaveError.h"
 #include "engine/web/LocalStorage.h"
@@ -55,8 +56,9 @@ WebPreferenceStore::WebPreferenceStore() : _document(std::make_unique<Document>(
     }
     Json item;
     try {
+        JsonNesting::Check(*text);
         item = Json::parse(*text);
-    } catch (const Json::exception& error) {
+    } catch (const std::exception& error) {
         Damaged(error.what());
     }
     if (!item.is_object()) {

@@ -30,6 +30,10 @@ public:
     bool completed = false;
     int revenue = 0;  ///< Paid for the cut, cash ($).
 
+    // Every completed order stays in its catalogue: many, and under one name.
+    static constexpr std::size_t maxCatalogueEntries = 100'000;
+    static constexpr bool namesMayRepeat = true;
+
     // The members after `name`, in file order: writing and reading both walk this list.
     static constexpr auto Fields() {
         using Core::Data::Field;

@@ -10,12 +10,13 @@
 //   progress_check check DIR
 //     The checks of one crash run on a data directory left by any run.
 //   progress_check second-copy LAPIDARY DIR
-//     While one copy plays, a second one on the same data directory must refuse to start with status 2.
+//     While one copy plays, a second one on the same data directory must refuse to start with status 2,
+//     also after the lock file was deleted and from another directory its store is linked into.
 //   progress_check pending-start LAPIDARY DIR
 //     A purchase whose catalogue file could not be replaced is left in the journal; a start of the game
 //     must write the file out and clear the journal, on its own, before anything saves again.
 //   progress_check soak LAPIDARY DIR ORDERS
-//     Plays ORDERS orders in one run and reports the resident memory and the time per order of the
+//     Plays ORDERS orders in one run and reports the resident memory and the CPU time per order of the
 //     first and the last 100 orders; fails when memory grew by more than 10 % or the last orders took
 //     more than 1.5 times as long.
 #include <fcntl.h>
@@ -215,6 +216,23 @@ long long CheckDirectory(const fs::path& dir, const Authored& authored, bool exp
     return expected;
 }
 
+// One progress line at most every few seconds, so a long run shows it is moving.
+class ProgressLine {
+public:
+    template <class Print>
+    void Maybe(Print print) {
+        const auto now = Clock::now();
+        if (now - _last >= std::chrono::seconds(5)) {
+            _last = now;
+            print();
+            std::cout.flush();
+        }
+    }
+
+private:
+    Clock::time_point _last = Clock::now();
+};
+
 int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -224,6 +242,9 @@ int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed
     std::uniform_int_distribution<int> delayMs(0, 500);
     int finishedEarly = 0;
     long long cash = 0;
+    std::cout << "crash: " << kills
+              << " kills, each 0-500 ms into a run; the books must balance after every one" << std::endl;
+    ProgressLine progress;
     for (int run = 0; run < kills; ++run) {
         const pid_t pid =
             Start({game, "--headless", "--autoplay", "--orders", "1000000", "--seed",
@@ -242,6 +263,8 @@ int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed
         } catch (const CheckFailed& e) {
             throw CheckFailed("after kill " + std::to_string(run + 1) + ": " + e.what());
         }
+        progress.Maybe(
+            [&] { std::cout << "crash: " << run + 1 << " of " << kills << " kills, books balanced\n"; });
     }
     // A run to its end: it finishes what the kills left pending.
     const int status = Wait(Start(
@@ -263,10 +286,24 @@ int SecondCopy(const std::string& game, const fs::path& dir) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const int status = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
+    // Nor can the store be reached through a link from another directory, or once the lock file is gone.
+    const fs::path linked = dir.string() + "-linked";
+    fs::remove_all(linked);
+    fs::create_directories(linked);
+    fs::create_symlink(dir / "prefs.sqlite", linked / "prefs.sqlite");
+    const int throughLink = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", linked.string()}));
+    fs::remove(dir / "lapidary.lock");
+    const int withoutLockFile =
+        Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
     ::kill(first, SIGKILL);
     Wait(first);
+    fs::remove_all(linked);
     Require(WIFEXITED(status) && WEXITSTATUS(status) == 2,
             "the second copy did not exit with status 2 (status " + std::to_string(status) + ")");
+    Require(WIFEXITED(throughLink) && WEXITSTATUS(throughLink) == 2,
+            "a copy on the store linked from another directory did not exit with status 2");
+    Require(WIFEXITED(withoutLockFile) && WEXITSTATUS(withoutLockFile) == 2,
+            "a copy started after the lock file was deleted did not exit with status 2");
     // Once the first is gone, the directory is free again.
     const int after = Wait(Start({game, "--headless", "--frames", "1", "--data-dir", dir.string()}));
     Require(WIFEXITED(after) && WEXITSTATUS(after) == 0,
@@ -331,6 +368,23 @@ long ResidentKiB(pid_t pid) {
     return 0;
 }
 
+// The CPU time (user and system) the process has used so far, in seconds: the time an order costs
+// without the waits of fsync, which make wall time noisy.
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 int Soak(const std::string& game, const fs::path& dir, int orders) {
     Require(orders >= 200, "a soak needs at least 200 orders");
     fs::remove_all(dir);
@@ -342,20 +396,29 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
                              "7", "--frames", std::to_string(20'000LL * orders), "--data-dir", dir.string()},
                             pipeFds[1]);
     ::close(pipeFds[1]);
+    std::cout << "soak: " << orders
+              << " orders in one run; passes when the last 100 take at most 1.5 times as long as orders 2-101"
+                 " and peak memory grows by at most 10 %"
+              << std::endl;
+    ProgressLine progress;
     FILE* out = ::fdopen(pipeFds[0], "r");
     std::vector<double> orderSeconds;
     std::vector<long> orderKiB;
-    auto last = Clock::now();
+    double last = CpuSeconds(pid);
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
         const auto line = nlohmann::json::parse(buffer, nullptr, false);
         if (line.is_discarded() || !line.contains("order")) {
             continue;
         }
-        const auto now = Clock::now();
-        orderSeconds.push_back(std::chrono::duration<double>(now - last).count());
+        const double now = CpuSeconds(pid);
+        orderSeconds.push_back(now - last);
         orderKiB.push_back(ResidentKiB(pid));
         last = now;
+        progress.Maybe([&] {
+            std::cout << "soak: " << orderSeconds.size() << " of " << orders << " orders, resident "
+                      << orderKiB.back() << " KiB\n";
+        });
     }
     std::fclose(out);
     const int status = Wait(pid);
@@ -382,7 +445,7 @@ int Soak(const std::string& game, const fs::path& dir, int orders) {
     const long firstKiB = peak(orderKiB, 0, 100);
     const long lastKiB = peak(orderKiB, n - 100, n);
     std::printf(
-        "soak: %d orders; per order %.1f ms (orders 2-101) and %.1f ms (last 100), ratio %.2f;"
+        "soak: %d orders; CPU time per order %.1f ms (orders 2-101) and %.1f ms (last 100), ratio %.2f;"
         " peak resident %ld KiB (first 100) and %ld KiB (last 100), growth %.1f %%\n",
         orders, firstMs, lastMs, lastMs / firstMs, firstKiB, lastKiB,
         100.0 * static_cast<double>(lastKiB - firstKiB) / static_cast<double>(firstKiB));

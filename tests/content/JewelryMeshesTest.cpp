@@ -31,7 +31,8 @@ TEST_P(JewelryShapeTest, IsClosedWithOutwardFacesAndOneSubMesh) {
     EXPECT_EQ(mesh.uv2().size(), mesh.vertices().size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, JewelryShapeTest, ::testing::Values("Ring", "Pendant", "Brooch", "Earrings"));
+INSTANTIATE_TEST_SUITE_P(Catalogue, JewelryShapeTest,
+                         ::testing::Values("Ring", "Pendant", "Brooch", "Earrings"));
 
 TEST(JewelryMeshesTest, UnknownShapeIsRefused) {
     EXPECT_THROW(JewelryMeshes::Build("Tiara"), std::invalid_argument);

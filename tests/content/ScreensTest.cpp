@@ -20,10 +20,13 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/controls/CarouselRotate.h"
+#include "game/ui/RawStoneNames.h"
 #include "management/OrderFactory.h"
 #include "models/items/Order.h"
 #include "tests/support/DataTest.h"
+#include "tests/support/content/OfferOrder.h"
 #include "ui/OrderPanel.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 
@@ -77,24 +80,13 @@ protected:
 
     std::string Label(const std::string& name) { return Object(name).GetComponent<Engine::Text>()->text; }
 
-    // An order for the named gem material and shape, offered by the next order screen.
-    std::shared_ptr<Models::Items::Order> Offer(const std::string& material, const std::string& shape) {
-        auto order = std::make_shared<Models::Items::Order>();
-        order->name = "Test Order";
-        order->hash = 4242;
-        order->cost = 350;
-        order->gemMaterial = Content::Catalogues::GemMaterials()->Get(material);
-        order->gemShape = Content::Catalogues::GemShapes()->Get(shape);
-        order->jewelryMaterial = Content::Catalogues::JewelryMaterials()->Get(0);
-        order->jewelryShape = Content::Catalogues::JewelryShapes()->Get(0);
-        order->rawStoneShape = Content::Catalogues::RawStoneShapes()->Get(0);
-        OrderFactory::SetCurrentOrder(order);
-        return order;
-    }
-
+    // Loads the scene and waits for its fade-in, which holds off every press.
     void Enter(const char* scene) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
         PhysicsSteps(2);
+        for (int i = 0; i < 100 && UI::ScreenFade::AnyFading(); ++i) {
+            PhysicsSteps(1);
+        }
     }
 
     int SavedOrders() {
@@ -124,7 +116,7 @@ TEST_F(ScreensTest, StartChoosesWelcomeOnTheFirstLaunchAndTheOrdersAfterwards) {
 }
 
 TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
-    Offer("Ruby", "Princess");
+    TestSupport::OfferOrder("Ruby", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Order Number"), "4242");
     EXPECT_EQ(Label("Order Cost"), "350$");
@@ -135,8 +127,37 @@ TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
     EXPECT_EQ(world.ActiveSceneName(), Content::kRawStonesScene);
 }
 
+// The wheel and the level work on an accepted order not completed yet; entered without one (a start
+// scene, a stale state) they send the player back to the orders with a notice, and nothing is paid.
+TEST_F(ScreensTest, WheelAndLevelWithoutAnOrderInProgressGoBackToTheOrders) {
+    struct Case {
+        const char* scene;
+        bool paidOrder;  // else no order at all
+    };
+    for (const Case c : {Case{Content::kRawStonesScene, false}, Case{Content::kRawStonesScene, true},
+                         Case{Content::kLevelScene, false}, Case{Content::kLevelScene, true}}) {
+        SCOPED_TRACE(std::string(c.scene) + (c.paidOrder ? " after a paid order" : " with no order"));
+        auto orders = Content::Catalogues::AcceptedOrders();
+        orders->Load();
+        orders->All().clear();
+        if (c.paidOrder) {
+            auto order = TestSupport::OfferOrder("Ruby", "Princess");
+            order->completed = true;
+            order->revenue = 400;
+            orders->Add(order);
+        }
+        orders->Save();
+        PlayerPreferences::SetCashAmount(100);
+        Enter(c.scene);
+        PhysicsSteps(2);
+        EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+        EXPECT_EQ(Label("Scene Notice Text"), "No order in progress: accept one here");
+        EXPECT_EQ(PlayerPreferences::GetCashAmount(), 100);
+    }
+}
+
 TEST_F(ScreensTest, AnOrderNeedingTheShopCannotBeAccepted) {
-    Offer("Diamond", "Princess");
+    TestSupport::OfferOrder("Diamond", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Gem Material"), "Diamond (buy this in shop)");
     Tap("Accept Button");
@@ -146,7 +167,7 @@ TEST_F(ScreensTest, AnOrderNeedingTheShopCannotBeAccepted) {
 }
 
 TEST_F(ScreensTest, DecliningSlidesTheCardAwayAndOffersAnotherOrder) {
-    const auto declined = Offer("Diamond", "Heart");
+    const auto declined = TestSupport::OfferOrder("Diamond", "Heart");
     Enter(Content::kOrdersScene);
     Engine::GameObject* card = &Object("Order Card");
     Tap("Decline Button");
@@ -187,7 +208,7 @@ TEST_F(ScreensTest, BuyingAShapeInTheShopPaysForItAndSavesIt) {
 
 TEST_F(ScreensTest, TheWheelStoresTheStoneInFrontInTheOrder) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
+    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
     orders->Save();
     Enter(Content::kRawStonesScene);
     auto* carousel = Object("Wheel").GetComponent<Game::Controls::CarouselRotate>();
@@ -195,10 +216,18 @@ TEST_F(ScreensTest, TheWheelStoresTheStoneInFrontInTheOrder) {
     Swipe({540, 700}, {0, 150}, 5);
     PhysicsSteps(60);
     EXPECT_EQ(carousel->GetSelectedIndex(), 1);
+    // Every stone is named under it, the one in front lit.
+    const auto* names = Object("Stone Names").GetComponent<UI::RawStoneNames>();
+    const auto shapes = Content::Catalogues::RawStoneShapes();
+    for (int i = 0; i < shapes->Count(); ++i) {
+        ASSERT_NE(names->Label(i), nullptr);
+        EXPECT_EQ(names->Label(i)->text, shapes->Get(i)->name);
+        EXPECT_EQ(names->Label(i)->bold, i == 1) << i;
+    }
     Tap("Confirm Button");
     PhysicsSteps(1);
     orders->Load();
-    EXPECT_EQ(orders->GetLast()->rawStoneShape->name, Content::Catalogues::RawStoneShapes()->Get(1)->name);
+    EXPECT_EQ(orders->GetLast()->rawStoneShape->name, shapes->Get(1)->name);
     EXPECT_EQ(world.ActiveSceneName(), Content::kLevelScene);
 }
 
@@ -258,7 +287,7 @@ float Gap(const std::vector<Engine::Vector2>& a, const std::vector<Engine::Vecto
 
 TEST_F(ScreensTest, EveryStoneOnTheWheelStandsClearOfItsNeighboursAndOfTheCards) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
+    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
     orders->Save();
     Engine::Screen::SetResolution(540, 960);
     Enter(Content::kRawStonesScene);
@@ -283,7 +312,7 @@ TEST_F(ScreensTest, EveryStoneOnTheWheelStandsClearOfItsNeighboursAndOfTheCards)
 
 TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(Offer("Ruby", "Princess"));
+    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
     orders->Save();
     Enter(Content::kJewelryScene);
     PhysicsSteps(20);
@@ -291,6 +320,20 @@ TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {
     Tap("Set Button");
     EXPECT_LT(Object("Gem Placeholder").transform().position().y, height - 1.0f);
     PhysicsSteps(80);
+    EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+}
+
+TEST_F(ScreensTest, ANewScreenTakesNoPressUntilItHasFadedIn) {
+    ASSERT_TRUE(world.LoadSceneNow(Content::kSettingsScene));
+    PhysicsSteps(2);
+    ASSERT_TRUE(UI::ScreenFade::AnyFading());
+    Tap("Back Button");
+    PhysicsSteps(1);
+    EXPECT_EQ(world.ActiveSceneName(), Content::kSettingsScene);
+    Frames(15);  // 0.25 s
+    EXPECT_FALSE(UI::ScreenFade::AnyFading());
+    Tap("Back Button");
+    PhysicsSteps(1);
     EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
 }
 

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             replay.BeforeFrame();
             if (fit) {
                 Engine::RenderSystem::FitCameras(app.world(), Engine::Screen::width(),
-                                                 Engine::Screen::height());
+                                                 Engine::Screen::height(), Engine::Screen::ReferenceFrame());
             }
             app.Frame(replay.FrameSeconds());
             replay.AfterFrame();

@@ -1,6 +1,8 @@
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "content/StartScene.h"
 #include "core/common/PersistAcrossScenes.h"
 #include "core/data/PlayerPreferences.h"
+#include "engine/gl/EglOffscreenSurface.h"
 #include "engine/gl/GlUiPass.h"
+#include "engine/gl/PngWriter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -20,8 +24,9 @@
 #include "engine/ui/UiRenderer.h"
 #include "management/OrderFactory.h"
 #include "models/items/Order.h"
-#include "tests/gl/GlTestContext.h"
 #include "tests/support/DataTest.h"
+#include "tests/support/content/OfferOrder.h"
+#include "ui/ScreenFade.h"
 
 namespace {
 
@@ -35,7 +40,7 @@ struct Pixel {
 template <int kWidth, int kHeight>
 class GlScreens : public TestSupport::DataTest {
 protected:
-    GlScreens() : gl(kWidth, kHeight) {
+    GlScreens() : surface(Engine::EglOffscreenSurface::Create(kWidth, kHeight, surfaceError)) {
         Engine::Screen::SetResolution(kWidth, kHeight);
         Content::Catalogues::Register();
         Content::RegisterScenes(world.Scenes());
@@ -45,37 +50,42 @@ protected:
     ~GlScreens() override { Management::OrderFactory::ResetRunState(); }
 
     void SetUp() override {
-        if (!gl.ok()) {
-            GTEST_SKIP() << "no OpenGL ES 3 context on surfaceless EGL";
+        if (!surface) {
+            GTEST_SKIP() << "no offscreen GL: " << surfaceError;
         }
     }
 
-    void Offer(const std::string& material, const std::string& shape) {
-        auto order = std::make_shared<Models::Items::Order>();
-        order->name = "Test Order";
-        order->hash = 4242;
-        order->gemMaterial = Content::Catalogues::GemMaterials()->Get(material);
-        order->gemShape = Content::Catalogues::GemShapes()->Get(shape);
-        order->jewelryMaterial = Content::Catalogues::JewelryMaterials()->Get(0);
-        order->jewelryShape = Content::Catalogues::JewelryShapes()->Get(0);
-        order->rawStoneShape = Content::Catalogues::RawStoneShapes()->Get(0);
-        Management::OrderFactory::SetCurrentOrder(order);
-    }
-
+    // Loads the scene and waits out its fade-in, which covers it.
     void Enter(const char* scene) {
         ASSERT_TRUE(world.LoadSceneNow(scene));
         PhysicsSteps(2);
+        for (int i = 0; i < 100 && UI::ScreenFade::AnyFading(); ++i) {
+            PhysicsSteps(1);
+        }
     }
 
     // Draws the UI over a black framebuffer and reads it back.
     std::vector<std::uint8_t> Render(const std::string& shot = "") {
-        gl.Clear(0, 0, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, surface->OutputFramebuffer());
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
         Engine::UiRenderer::Build(world, list);
         pass.Draw(list, kWidth, kHeight);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         if (const char* dir = std::getenv("LAPIDARY_UI_SHOTS"); dir != nullptr && !shot.empty()) {
-            gl.WritePng(std::string(dir) + "/" + shot + ".png");
+            // GL's rows run from the bottom, a PNG's from the top.
+            std::vector<std::uint8_t> flipped(pixels.size());
+            const std::size_t row = static_cast<std::size_t>(kWidth) * 4;
+            for (int y = 0; y < kHeight; ++y) {
+                std::memcpy(flipped.data() + static_cast<std::size_t>(y) * row,
+                            pixels.data() + static_cast<std::size_t>(kHeight - 1 - y) * row, row);
+            }
+            Engine::PngWriter::Write(std::string(dir) + "/" + shot + ".png", flipped, kWidth, kHeight);
         }
-        return gl.ReadPixels();
+        return pixels;
     }
 
     static Pixel At(const std::vector<std::uint8_t>& pixels, int x, int y) {
@@ -132,7 +142,8 @@ protected:
         }
     }
 
-    TestSupport::GlTestContext gl;
+    std::string surfaceError;
+    std::unique_ptr<Engine::EglOffscreenSurface> surface;
     Engine::GlUiPass pass;
     Engine::UiDrawList list;
 };
@@ -142,7 +153,7 @@ class GlUiPassTest : public GlScreens<540, 960> {};
 class GlUiSmallScreenTest : public GlScreens<270, 480> {};
 
 TEST_F(GlUiPassTest, OrderScreenLabelsStayInsideTheirRectsAndTheMissingMaterialIsRed) {
-    Offer("Diamond", "Princess");
+    TestSupport::OfferOrder("Diamond", "Princess");
     Enter(Content::kOrdersScene);
     const std::vector<std::uint8_t> pixels = Render("orders");
     const Engine::Rect rect = RectOf(*world.Find("Gem Material"));
@@ -158,7 +169,7 @@ TEST_F(GlUiPassTest, OrderScreenLabelsStayInsideTheirRectsAndTheMissingMaterialI
 }
 
 TEST_F(GlUiSmallScreenTest, OrderAndShopLabelsStayInsideTheirRects) {
-    Offer("Diamond", "Heart");
+    TestSupport::OfferOrder("Diamond", "Heart");
     Enter(Content::kOrdersScene);
     ExpectLabelsDrawInsideTheirRects();
     Enter(Content::kShopScene);
@@ -173,9 +184,13 @@ TEST_F(GlUiPassTest, ShopLabelsStayInsideTheirRects) {
 }
 
 TEST_F(GlUiPassTest, PrizeBarFillsItsShareOfTheWidth) {
+    TestSupport::OfferOrder("Ruby", "Princess");
+    auto orders = Content::Catalogues::AcceptedOrders();
+    orders->Add(Management::OrderFactory::OrderOnOffer());
+    orders->Save();
     Enter(Content::kLevelScene);
     world.Find("Canvas")->transform().Find("Finish Panel")->gameObject().SetActive(true);
-    PhysicsSteps(1);
+    PhysicsSteps(20);  // past its slide-in
     Render("Level-finish");
     Engine::GameObject* fill = world.Find("Prize Fill");
     ASSERT_NE(fill, nullptr);
@@ -214,7 +229,7 @@ TEST_F(GlUiPassTest, AnSrgbTargetGetsLinearColours) {
 
 // Not a probe: draws every screen for LAPIDARY_UI_SHOTS (and at least proves each one draws).
 TEST_F(GlUiPassTest, EveryScreenDraws) {
-    Offer("Ruby", "Princess");
+    TestSupport::OfferOrder("Ruby", "Princess");
     const char* scenes[] = {Content::kWelcomeScene,  Content::kOrdersScene,    Content::kShopScene,
                             Content::kSettingsScene, Content::kRawStonesScene, Content::kLevelScene,
                             Content::kJewelryScene};

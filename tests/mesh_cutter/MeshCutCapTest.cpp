@@ -101,9 +101,9 @@ TEST(MeshCutCapTest, RingOfFourJoinsThroughTheFrontAndFillsThreeTriangles) {
     for (std::size_t i = 0; i < 9; ++i) {
         EXPECT_TRUE(left.normals()[i].ExactlyEquals(Vector3(0, -1, 0)));
         EXPECT_TRUE(right.normals()[i].ExactlyEquals(Vector3(0, 1, 0)));
-        EXPECT_TRUE(left.tangents()[i].ExactlyEquals(Vector4::Zero));
-        EXPECT_TRUE(right.tangents()[i].ExactlyEquals(Vector4::Zero));
     }
+    EXPECT_TRUE(left.tangents().empty());
+    EXPECT_TRUE(right.tangents().empty());
 }
 
 struct FillCase {

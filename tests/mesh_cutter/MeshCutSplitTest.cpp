@@ -193,9 +193,9 @@ TEST(MeshCutSplitTest, PlaneMissingTheMeshPutsEverythingInOnePiece) {
     EXPECT_TRUE(SameCorners(Triangles(right, 0)[0], Corners{A, B, C}));
 }
 
-TEST(MeshCutSplitTest, TangentsAreInterpolatedOrZero) {
+TEST(MeshCutSplitTest, TangentsAreInterpolatedOrAbsent) {
     // With tangents, I0 (halfway from B to A) gets the mean of B's and A's tangents, all four components.
-    // Without, every output tangent is zero, interpolated or not.
+    // Without, the pieces have none (no zero channel is stored), and never a second texture channel.
     Mesh withTangents = OneTriangle();
     withTangents.SetTangents({Vector4(1, 0, 0, 1), Vector4(0, 1, 0, -1), Vector4(0, 0, 1, 1)});
     const Plane blade(Vector3(1, 0, 0), Vector3(0.5f, 0, 0));
@@ -203,13 +203,13 @@ TEST(MeshCutSplitTest, TangentsAreInterpolatedOrZero) {
     MeshCut::CutMesh(withTangents, blade, 1, left, right);
     const Vector4 t = left.tangents()[VertexAt(left, Vector3(0.5f, 0, 0))];
     EXPECT_TRUE(t.ExactlyEquals(Vector4(0.5f, 0.5f, 0, 0)));
+    EXPECT_EQ(right.tangents().size(), right.vertices().size());
 
     MeshCut::CutMesh(OneTriangle(), blade, 1, left, right);
     for (const Mesh* piece : {&left, &right}) {
-        ASSERT_EQ(piece->tangents().size(), piece->vertices().size());
-        for (const Vector4& tangent : piece->tangents()) {
-            EXPECT_TRUE(tangent.ExactlyEquals(Vector4::Zero));
-        }
+        EXPECT_GT(piece->vertexCount(), 0);
+        EXPECT_TRUE(piece->tangents().empty());
+        EXPECT_TRUE(piece->uv2().empty());
     }
 }
 
@@ -257,11 +257,16 @@ void ExpectSameMesh(const Mesh& a, const Mesh& b) {
     ASSERT_EQ(a.vertexCount(), b.vertexCount());
     ASSERT_EQ(a.subMeshCount(), b.subMeshCount());
     ASSERT_EQ(a.tangents().size(), b.tangents().size());
+    ASSERT_EQ(a.uv2().size(), b.uv2().size());
     for (std::size_t i = 0; i < a.vertices().size(); ++i) {
         ASSERT_TRUE(a.vertices()[i].ExactlyEquals(b.vertices()[i])) << i;
         ASSERT_TRUE(a.normals()[i].ExactlyEquals(b.normals()[i])) << i;
         ASSERT_TRUE(a.uv()[i].ExactlyEquals(b.uv()[i])) << i;
+    }
+    for (std::size_t i = 0; i < a.uv2().size(); ++i) {
         ASSERT_TRUE(a.uv2()[i].ExactlyEquals(b.uv2()[i])) << i;
+    }
+    for (std::size_t i = 0; i < a.tangents().size(); ++i) {
         ASSERT_TRUE(a.tangents()[i].ExactlyEquals(b.tangents()[i])) << i;
     }
     for (int s = 0; s < a.subMeshCount(); ++s) {

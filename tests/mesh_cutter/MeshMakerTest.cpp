@@ -270,8 +270,9 @@ using Engine::Vector3;
 using V3 = std::array<Vector3, 3>;
 using V2 = std::array<Vector2, 3>;
 
-// Moving the lists out must build exactly what copying them does, and a builder reused after the move
-// (holding the output's old storage) must build the next mesh from scratch.
+// Moving the lists out must build exactly what copying them does but for the second texture channel,
+// which is not stored, and a builder reused after the move (holding the output's old storage) must build
+// the next mesh from scratch.
 TEST(MeshMakerTest, MoveToMeshBuildsWhatGetMeshBuilds) {
     MeshMaker maker;
     const V3 tri{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)};
@@ -289,8 +290,8 @@ TEST(MeshMakerTest, MoveToMeshBuildsWhatGetMeshBuilds) {
     for (int i = 0; i < copied.vertexCount(); ++i) {
         const auto k = static_cast<std::size_t>(i);
         EXPECT_TRUE(moved.vertices()[k].ExactlyEquals(copied.vertices()[k]));
-        EXPECT_TRUE(moved.uv2()[k].ExactlyEquals(copied.uv2()[k]));
     }
+    EXPECT_TRUE(moved.uv2().empty());
 
     maker.Clear();
     maker.AddTriangle(tri, uvs, normals, 0);
@@ -351,7 +352,9 @@ TEST(MeshMakerTest, StorageTakenFromAMeshBuildsWhatNewStorageBuilds) {
                 reused.MoveToMesh(target);
                 MeshMaker fresh;
                 FeedRun(fresh, run, runTangents, seed);
-                EXPECT_EQ(CutterTesting::FirstDifference(target, fresh.GetMesh()), "")
+                Engine::Mesh built;
+                fresh.MoveToMesh(built);
+                EXPECT_EQ(CutterTesting::FirstDifference(target, built), "")
                     << run << (runTangents ? " with" : " without") << " tangents"
                     << (streaming ? ", streamed" : "");
                 seed += 1.0f;

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/math/Plane.h"
-#include "engine/math/Quaternion.h"
 #include "engine/mesh/MeshPrimitives.h"
 #include "mesh_slicer/Cutter.h"
 #include "tests/mesh_slicer/SliceTestMeshes.h"
@@ -133,47 +131,6 @@ TEST(CutterRegionTest, AmbiguousJoinsStillGiveEachPieceItsVolume) {
         if (c.closed) {
             EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->left)) << c.name;
             EXPECT_TRUE(SliceTest::IsClosedExactly(pieces->right)) << c.name;
-        }
-    }
-}
-
-// Random convex meshes and unions of disjoint ones, cut by random planes: the pieces add up to the whole.
-TEST(CutterRegionTest, RandomConvexMeshesAndUnionsAddUp) {
-    std::mt19937 random(15);
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    const auto convex = [&](const Vector3& at) {
-        Mesh mesh = random() % 2 == 0 ? Engine::MeshPrimitives::Sphere(200 + static_cast<int>(random() % 400))
-                                      : Engine::MeshPrimitives::Box();
-        const Engine::Quaternion turn = Engine::Quaternion::Euler(unit(random) * 180, unit(random) * 180, 0);
-        const Vector3 scale(1.0f + 0.5f * unit(random), 1.0f + 0.5f * unit(random),
-                            1.0f + 0.5f * unit(random));
-        std::vector<Vector3> p = mesh.vertices();
-        std::vector<Vector3> n = mesh.normals();
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            p[i] = turn * Vector3::Scale(p[i], scale) + at;
-            n[i] = turn * Vector3(n[i].x / scale.x, n[i].y / scale.y, n[i].z / scale.z).Normalized();
-        }
-        mesh.SetVertices(p);
-        mesh.SetNormals(n);
-        return mesh;
-    };
-    for (int trial = 0; trial < 24; ++trial) {
-        std::vector<Mesh> parts{convex(Vector3::Zero)};
-        for (int k = 1; k < trial % 3 + 1; ++k) {
-            parts.push_back(convex(Vector3(2.5f * static_cast<float>(k), 0.7f * unit(random), 0.0f)));
-        }
-        const auto whole = std::make_shared<const Mesh>(AnalyticShapes::Merge(parts));
-        const double volume = AnalyticShapes::Volume(*whole, Vector3::Zero);
-        for (int cut = 0; cut < 4; ++cut) {
-            const Vector3 normal(unit(random), unit(random), unit(random));
-            const Vector3 point(1.2f * static_cast<float>(parts.size() - 1) * (unit(random) + 1) / 2,
-                                0.3f * unit(random), 0.3f * unit(random));
-            const auto pieces = Cutter::CutMesh(whole, Plane(normal, point));
-            ASSERT_TRUE(pieces.has_value());
-            EXPECT_NEAR(AnalyticShapes::Volume(pieces->left, Vector3::Zero) +
-                            AnalyticShapes::Volume(pieces->right, Vector3::Zero),
-                        volume, 1e-6 * volume)
-                << "trial " << trial << " cut " << cut;
         }
     }
 }

@@ -3,16 +3,28 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
+#include <set>
 #include <sstream>
+#include <streambuf>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
 
 #include <nlohmann/json.hpp>
 
 #include "app/lapidary-mesh/ObjFile.h"
 #include "engine/mesh/MeshPrimitives.h"
+#include "mesh_cutter/MeshCut.h"
 #include "tests/support/shapes/AnalyticShapes.h"
 
 namespace {
@@ -138,6 +150,9 @@ TEST_F(MeshToolTest, BadInputIsReportedAndWritesNothing) {
         {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", (dir / "no/such/dir.obj").string()},
         {"crop", cube, "--point", "0,0,0", "--normal", "0,1,0", "--right", out},
         {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--no-fill", "--left", out},
+        {"cut", cube, "--point", "5e-46,0.5,0.5", "--normal", "0,1,0", "--left", out},
+        {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", out, "--right", "/dev/null"},
+        {"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", out, "--right", dir.string()},
     };
     for (const auto& args : cases) {
         const Result r = Run(args);
@@ -149,6 +164,16 @@ TEST_F(MeshToolTest, BadInputIsReportedAndWritesNothing) {
         EXPECT_THAT(r.err, ::testing::HasSubstr("lapidary-mesh: ")) << joined;
         EXPECT_EQ(r.out, "") << joined;
         EXPECT_FALSE(fs::exists(out)) << joined;
+    }
+}
+
+// A number a float cannot hold is named as such, not as "not three numbers".
+TEST_F(MeshToolTest, NumbersBeyondAFloatsRangeAreNamed) {
+    const std::string cube = File("cube.obj", kQuadCube);
+    for (const char* point : {"5e-46,0.5,0.5", "0.5,1e39,0.5"}) {
+        const Result r = Run({"cut", cube, "--point", point, "--normal", "0,1,0"});
+        EXPECT_EQ(r.code, 2) << point;
+        EXPECT_THAT(r.err, ::testing::HasSubstr("is out of a float's range")) << point;
     }
 }
 
@@ -233,6 +258,13 @@ TEST_F(MeshToolTest, BadInputNamesTheFileAndLine) {
         {std::string(triangle) + "vn 0 0 1\nf 1//1 2//2 3//1\n", "5: face uses a normal index out of range"},
         {std::string(triangle) + "f 1/1 2/1 3/1\n", "4: face uses a texture coordinate index out of range"},
         {std::string(triangle) + "f 1 2\n", "4: a face needs at least three corners"},
+        {std::string(triangle) + "v 1 1 0\nf 1 2 4 3 1 2 4 3\n", "5: face repeats a corner"},
+        // A bow-tie: its two halves turn opposite ways.
+        {std::string(triangle) + "v 1 1 0\nf 1 4 2 3\n", "5: face has no area"},
+        // Five corners of a regular pentagon taken every second one: round twice.
+        {"v 1 0 0\nv 0.309017 0.951057 0\nv -0.809017 0.587785 0\nv -0.809017 -0.587785 0\n"
+         "v 0.309017 -0.951057 0\nf 1 2 3 4 5 1\n",
+         "6: face repeats a corner"},
         // A notched square fanned from its first corner would overlap itself.
         {"v 0 0 0\nv 2 0 0\nv 2 2 0\nv 1 0.5 0\nv 0 2 0\n\nf 1 2 3 4 5\n",
          "7: face cannot be fanned from its first corner"},
@@ -354,6 +386,211 @@ TEST_F(MeshToolTest, NormalOfAnyFiniteLengthCuts) {
     ASSERT_EQ(far.code, 0) << far.err;
     EXPECT_NEAR(far.json()["left"]["volume"].get<double>(), 1.0, 1e-6);
     EXPECT_EQ(far.json()["right"]["triangles"], 0);
+}
+
+// A unit cube from kQuadCube's corners, its faces listed with `faces` (1-based corner lists).
+std::string CubeWith(const std::string& normals, const std::string& faces) {
+    return std::string(
+               "v -0.5 -0.5 -0.5\nv 0.5 -0.5 -0.5\nv 0.5 0.5 -0.5\nv -0.5 0.5 -0.5\n"
+               "v -0.5 -0.5 0.5\nv 0.5 -0.5 0.5\nv 0.5 0.5 0.5\nv -0.5 0.5 0.5\n") +
+           normals + faces;
+}
+
+// Orientation comes from the winding: normals that disagree are replaced (with a warning), an inside-out
+// cube is turned over (with a warning); either way the pieces add up to the cube.
+TEST_F(MeshToolTest, OrientationFollowsTheWindingNotTheNormals) {
+    const std::string outward = "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 4 8 7 3\nf 1 5 8 4\nf 2 3 7 6\n";
+    const std::string inward = "f 2 3 4 1\nf 8 7 6 5\nf 5 6 2 1\nf 3 7 8 4\nf 4 8 5 1\nf 6 7 3 2\n";
+    // Corner k's normal, as "f a//n ..." takes it: n = corner index, so each corner names its own.
+    const auto withNormals = [](const std::string& faces) {
+        std::string out;
+        std::istringstream in(faces);
+        std::string token;
+        while (in >> token) {
+            out += token == "f" ? (out.empty() ? "f" : "\nf") : " " + token + "//" + token;
+        }
+        return out + "\n";
+    };
+    std::string inwardNormals, zeroNormals, constantNormals;
+    for (const char* corner : {"-0.5 -0.5 -0.5", "0.5 -0.5 -0.5", "0.5 0.5 -0.5", "-0.5 0.5 -0.5",
+                               "-0.5 -0.5 0.5", "0.5 -0.5 0.5", "0.5 0.5 0.5", "-0.5 0.5 0.5"}) {
+        std::istringstream in(corner);
+        double x, y, z;
+        in >> x >> y >> z;
+        inwardNormals +=
+            "vn " + std::to_string(-x) + " " + std::to_string(-y) + " " + std::to_string(-z) + "\n";
+        zeroNormals += "vn 0 0 0\n";
+        constantNormals += "vn 0 0 1\n";
+    }
+    struct Case {
+        std::string name, text, warning;
+    };
+    const std::vector<Case> cases = {
+        {"inward normals", CubeWith(inwardNormals, withNormals(outward)),
+         "point against their face's winding"},
+        {"zero normals", CubeWith(zeroNormals, withNormals(outward)), "point against their face's winding"},
+        {"constant normals", CubeWith(constantNormals, withNormals(outward)),
+         "point against their face's winding"},
+        {"inside out", CubeWith("", inward), "inside out"},
+        {"inside out, normals along", CubeWith(inwardNormals, withNormals(inward)), "inside out"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = File("cube.obj", c.text);
+        const Result volume = Run({"volume", file});
+        ASSERT_EQ(volume.code, 0) << c.name << volume.err;
+        EXPECT_NEAR(volume.json()["volume"].get<double>(), 1.0, 1e-6) << c.name;
+        for (const std::string command : {"cut", "slice"}) {
+            const std::string left = (dir / "l.obj").string(), right = (dir / "r.obj").string();
+            const Result r = Run({command, file, "--point", "0.1,0.2,0.05", "--normal", "0.3,1,0.2", "--left",
+                                  left, "--right", right});
+            ASSERT_EQ(r.code, 0) << c.name << " " << command << r.err;
+            EXPECT_THAT(r.err, ::testing::HasSubstr(c.warning)) << c.name << " " << command;
+            const double l = r.json()["left"]["volume"], rv = r.json()["right"]["volume"];
+            EXPECT_GT(l, 0.0) << c.name << " " << command;
+            EXPECT_GT(rv, 0.0) << c.name << " " << command;
+            EXPECT_NEAR(l + rv, 1.0, 1e-6) << c.name << " " << command;
+            // The pieces read back the same, without a warning: they face outwards.
+            const Result again = Run({"volume", left});
+            EXPECT_EQ(again.err, "") << c.name << " " << command;
+            EXPECT_NEAR(again.json()["volume"].get<double>(), l, 1e-6) << c.name << " " << command;
+        }
+    }
+}
+
+// A unit cube beside vertices at 1e30 and beyond (a triangle without area, enclosing nothing) keeps its
+// volume.
+TEST_F(MeshToolTest, AFarVertexDoesNotUnderflowTheRest) {
+    const std::string text = std::string(kQuadCube) + "v 0 0 1e30\nv 0 0 2e30\nv 0 0 3e30\nf 9 10 11\n";
+    const Result r = Run({"volume", File("far.obj", text)});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NEAR(r.json()["volume"].get<double>(), 1.0, 1e-6);
+}
+
+// Inputs are regular files within the size limit; outputs only regular files, written all or none.
+TEST_F(MeshToolTest, InputsAndOutputsAreRegularFiles) {
+    const std::string cube = File("cube.obj", kQuadCube);
+    const std::string fifo = (dir / "fifo.obj").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& input : {fifo, std::string("/dev/zero")}) {
+        const Result r = Run({"volume", input});
+        EXPECT_EQ(r.code, 2) << input;
+        EXPECT_THAT(r.err, ::testing::HasSubstr(input)) << input;
+    }
+    {
+        std::ofstream big(dir / "big.obj");
+        big.seekp(static_cast<std::streamoff>(64ull << 20));
+        big << "\n";
+    }
+    const Result big = Run({"volume", (dir / "big.obj").string()});
+    EXPECT_EQ(big.code, 2);
+    EXPECT_THAT(big.err, ::testing::HasSubstr("limit"));
+
+    fs::create_directories(dir / "sub");
+    fs::create_symlink("/dev/null", dir / "null.obj");
+    for (const std::string& output :
+         {std::string("/dev/full"), (dir / "sub").string(), (dir / "null.obj").string()}) {
+        const std::string left = (dir / "left.obj").string();
+        const Result r =
+            Run({"cut", cube, "--point", "0,0,0", "--normal", "0,1,0", "--left", left, "--right", output});
+        EXPECT_EQ(r.code, 2) << output;
+        EXPECT_THAT(r.err, ::testing::HasSubstr("not a regular file")) << output;
+        EXPECT_FALSE(fs::exists(left)) << output;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "null.obj"));
+    EXPECT_TRUE(fs::is_directory(dir / "sub"));
+}
+
+// A piece that cannot be written (here over the file size limit) fails the run with status 1, and
+// neither piece is left behind.
+TEST_F(MeshToolTest, AFailedWriteExitsOneAndLeavesNoPiece) {
+    const std::string sphere = SphereFile();
+    const std::string left = (dir / "l.obj").string(), right = (dir / "r.obj").string();
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result r =
+        Run({"cut", sphere, "--point", "0,0.9,0", "--normal", "0,1,0", "--left", left, "--right", right});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err, "");
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(right));
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+}
+
+// A stream that takes nothing, like stdout on a full device.
+class FullBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(MeshToolTest, AResultThatCannotBeWrittenExitsOne) {
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(MeshTool::Run({"volume", File("cube.obj", kQuadCube)}, out, err), 1);
+    EXPECT_THAT(err.str(), ::testing::HasSubstr("cannot write"));
+}
+
+// Pieces written indexed read back as the same triangles, corner for corner, with each distinct
+// position, normal and texture coordinate written once; a source without texture coordinates gives
+// pieces without them.
+TEST_F(MeshToolTest, IndexedPiecesReadBackTheSameTriangles) {
+    const Engine::Mesh sphere = Engine::MeshPrimitives::Sphere(3000, 1.0f, false);
+    Engine::Mesh left, right;
+    MeshCutter::MeshCut::CutMesh(
+        sphere, Engine::Plane(Engine::Vector3(0.2f, 1, 0.1f), Engine::Vector3(0, 0.3f, 0)), 1, left, right);
+    for (const Engine::Mesh* piece : {&left, &right}) {
+        const std::string text = MeshTool::ObjFile::Write(*piece, {"gem", "cap"});
+        const auto back = MeshTool::ObjFile::Parse("piece.obj", text);
+        ASSERT_EQ(back.mesh.subMeshCount(), piece->subMeshCount());
+        EXPECT_EQ(back.replacedNormals, 0);
+        for (int s = 0; s < piece->subMeshCount(); ++s) {
+            const std::vector<int>& original = piece->GetTriangles(s);
+            const std::vector<int>& read = back.mesh.GetTriangles(s);
+            ASSERT_EQ(read.size(), original.size()) << s;
+            for (std::size_t i = 0; i < read.size(); ++i) {
+                const auto o = static_cast<std::size_t>(original[i]);
+                const auto r = static_cast<std::size_t>(read[i]);
+                ASSERT_TRUE(back.mesh.vertices()[r].ExactlyEquals(piece->vertices()[o])) << s << " " << i;
+                ASSERT_TRUE(back.mesh.normals()[r].ExactlyEquals(piece->normals()[o])) << s << " " << i;
+                ASSERT_TRUE(back.mesh.uv()[r].x == piece->uv()[o].x &&
+                            back.mesh.uv()[r].y == piece->uv()[o].y)
+                    << s << " " << i;
+            }
+        }
+        // One line per distinct position: far fewer than the corners.
+        std::set<std::array<std::uint32_t, 3>> distinct;  // bit patterns: 0 and -0 are written apart
+        for (const Engine::Vector3& v : piece->vertices()) {
+            distinct.insert({std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                             std::bit_cast<std::uint32_t>(v.z)});
+        }
+        std::size_t vLines = 0;
+        for (std::size_t at = text.find("\nv "); at != std::string::npos; at = text.find("\nv ", at + 1)) {
+            ++vLines;
+        }
+        EXPECT_EQ(vLines, distinct.size());
+        EXPECT_LT(vLines, piece->vertices().size() / 2);
+    }
+
+    const std::string bare = File("bare.obj", kQuadCube);
+    const std::string l = (dir / "l.obj").string(), r = (dir / "r.obj").string();
+    const Result cut =
+        Run({"cut", bare, "--point", "0,0.1,0", "--normal", "0,1,0.3", "--left", l, "--right", r});
+    ASSERT_EQ(cut.code, 0) << cut.err;
+    for (const std::string& file : {l, r}) {
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("\nvt "), std::string::npos) << file;
+        const double volume = Run({"volume", file}).json()["volume"];
+        EXPECT_NEAR(volume, cut.json()[file == l ? "left" : "right"]["volume"].get<double>(), 1e-9) << file;
+    }
 }
 
 }  // namespace

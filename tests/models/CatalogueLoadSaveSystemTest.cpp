@@ -2,6 +2,7 @@
 
 #include "core/data/LoadSaveSystem.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Prefab.h"
 #include "models/AcceptedOrdersModel.h"
 #include "models/GemMaterialsModel.h"
 #include "models/GemShapesModel.h"
@@ -21,7 +22,22 @@ protected:
         entry->name = "authored entry";
         authored = std::make_shared<ModelT>("Catalogue", typename ModelT::List{entry});
         Engine::Assets::Register<ModelT>("Catalogue", authored);
+        model->name = "Model";
+        Engine::Assets::Register<Engine::Prefab>("Model", model);
     }
+
+    // A saved entry needs its model, where it has one.
+    template <class R>
+    void GiveModel(R& record) const {
+        if constexpr (requires { record.shapeModel; }) {
+            record.shapeModel = model;
+        }
+        if constexpr (requires { record.jewelryShapeModel; }) {
+            record.jewelryShapeModel = model;
+        }
+    }
+
+    std::shared_ptr<Engine::Prefab> model = std::make_shared<Engine::Prefab>();
 
     std::shared_ptr<ModelT> authored;
 };
@@ -38,6 +54,7 @@ TYPED_TEST(CatalogueLoadSaveSystemTest, FileAbsentGivesTheAuthoredAssetFilePrese
 
     auto saved = std::make_shared<typename TypeParam::Entry::element_type>();
     saved->name = "saved entry";
+    this->GiveModel(*saved);
     TypeParam written("Catalogue");
     written.Add(saved);
     LoadSaveSystem::Save(written, "Catalogue");

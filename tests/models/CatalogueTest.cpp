@@ -394,6 +394,81 @@ TEST_F(CatalogueTest, BadFilesAreReportedAndLoseNothing) {
     }
 }
 
+// A repeated name made the shop sell one entry while an order held the other; an entry without its model
+// failed only on a later screen. Both are refused by the load, as is a catalogue beyond its size limit.
+TEST_F(CatalogueTest, RepeatedNamesMissingModelsAndOversizedFilesAreRefused) {
+    auto shapes = Authored<Models::GemShapesModel>("GemShapes", {});
+    const auto entries = [](std::size_t n) {
+        std::string list;
+        for (std::size_t i = 0; i < n; ++i) {
+            list += (i > 0 ? "," : "") + std::string(R"({"name":"S)") + std::to_string(i) +
+                    R"(","shapeModel":{"asset":"Heart"}})";
+        }
+        return R"({"list":[)" + list + "]}";
+    };
+    struct Case {
+        std::string contents;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"list":[{"name":"Heart","shapeModel":{"asset":"Heart"}},{"name":"Oval","shapeModel":{"asset":"Heart"}},)"
+         R"({"name":"Heart","shapeModel":{"asset":"Heart"}}]})",
+         "list entry 2: member \"name\" \"Heart\" repeats list entry 0"},
+        {R"({"list":[{"name":"Heart","shapeModel":null}]})",
+         "list entry 0: member \"shapeModel\" must name a template"},
+        {R"({"list":[{"name":"Oval","shapeModel":{"asset":"Heart"}},{"name":"Heart"}]})",
+         "list entry 1: member \"shapeModel\" must name a template"},
+        {entries(65), "65 entries, more than the 64 a catalogue may hold"},
+        {R"({"list":[],"pad":")" + std::string(Models::GemShapesModel::maxFileBytes, ' ') + "\"}",
+         "bytes, more than the 67108864 a catalogue may hold"},
+    };
+    for (const Case& c : cases) {
+        files.Write("GemShapes.json", c.contents);
+        try {
+            shapes->Load();
+            ADD_FAILURE() << "no error for " << c.contents.substr(0, 200);
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("GemShapes.json: "));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.problem));
+        }
+    }
+    files.Write("GemShapes.json", entries(64));
+    shapes->Load();
+    EXPECT_EQ(shapes->Count(), 64);
+
+    // Orders share a name, and a long game keeps many.
+    auto orders = Authored<Models::AcceptedOrdersModel>("AcceptedOrders", {});
+    files.Write("AcceptedOrders.json", R"({"list":[{"name":"Order"},{"name":"Order"}]})");
+    orders->Load();
+    EXPECT_EQ(orders->Count(), 2);
+}
+
+// Arrays nested in an entry's member: 64 levels in all are read, deeper text is refused before it is
+// parsed (100,000 levels once overflowed the stack while the value was copied).
+TEST_F(CatalogueTest, NestingDeeperThanTheLimitIsRefusedNamingTheFile) {
+    const auto nested = [](std::size_t levels) {
+        return R"({"list":[{"name":"Opal","extra":)" + std::string(levels, '[') + std::string(levels, ']') +
+               "}]}";
+    };
+    files.Write("GemMaterials.json", nested(61));
+    materials->Load();
+    EXPECT_EQ(materials->Get(0)->name, "Opal");
+    for (const std::size_t levels : {62, 100'000}) {
+        files.Write("GemMaterials.json", nested(levels));
+        try {
+            materials->Load();
+            ADD_FAILURE() << levels << " levels read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("GemMaterials.json: not valid JSON: nested deeper "
+                                                       "than 64 levels"));
+        }
+    }
+    // Brackets in strings are text, not nesting.
+    files.Write("GemMaterials.json", R"({"list":[{"name":")" + std::string(100, '[') + R"("}]})");
+    materials->Load();
+    EXPECT_EQ(materials->Get(0)->name, std::string(100, '['));
+}
+
 // The prices at either end of the allowed range are a file's like any other: read and written back.
 TEST_F(CatalogueTest, PricesAtTheLimitsAreReadAndSaved) {
     for (const int cost : {0, 1'000'000'000}) {

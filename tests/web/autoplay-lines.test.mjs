@@ -44,15 +44,24 @@ after(async () => {
     }
 });
 
-// The lines one build prints for a seed, played from a fresh data folder.
+// The lines one build prints for a seed, played from fresh data: a fresh folder for the native game,
+// memory stores for the WebAssembly one (which takes no --data-dir).
 async function autoplay(kind, seed, orderCount) {
     const dataDir = path.join(scratch, `${kind}-${seed}-${orderCount}`);
-    const args = ['--headless', '--autoplay', '--orders', String(orderCount), '--seed', String(seed),
-                  '--data-dir', dataDir];
-    const [file, argv] = kind === 'node' ? [process.execPath, [nodeGame, ...args]] : [nativeGame, args];
+    const args = ['--headless', '--autoplay', '--orders', String(orderCount), '--seed', String(seed)];
+    const [file, argv] = kind === 'node' ? [process.execPath, [nodeGame, ...args]]
+                                         : [nativeGame, [...args, '--data-dir', dataDir]];
     const { stdout } = await run(file, argv, { maxBuffer: 16 << 20, timeout: 300_000 });
     return stdout;
 }
+
+test('the WebAssembly game refuses the options it has no files for', async () => {
+    for (const option of [['--data-dir', scratch], ['--offscreen'], ['--screenshot-dir', scratch]]) {
+        await assert.rejects(run(process.execPath, [nodeGame, '--headless', ...option]),
+                             (error) => error.code === 2 && /not available in the browser build/.test(error.stderr),
+                             option[0]);
+    }
+});
 
 test('the committed seed-3 lines, played in WebAssembly', async () => {
     const expected = await readFile(committed, 'utf8');

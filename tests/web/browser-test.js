@@ -24,6 +24,7 @@ const kTypes = {
 // Errors the browser itself logs that are no fault of the game.
 const kIgnoredErrors = [/navigator\.vibrate/i, /Blocked call to navigator\.vibrate/i];
 const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const kDesktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 
 function parseArgs(argv) {
   const args = { site: argv[0] && path.resolve(argv[0]), native: null, expected: null, artifacts: null };
@@ -103,6 +104,135 @@ function nativeLines(args, orders, seed) {
     scored += JSON.parse(line).order !== undefined ? 1 : 0;
   }
   return result;
+}
+
+// Plays one whole order on `page` with `finger` (down/move/up/tap at page CSS pixels), as a player
+// would: the test finds where to press through the game's read-only query, and every control it presses
+// must lie inside `viewport`. Ends back on the order screen.
+async function playOrder(page, finger, viewport, name, args) {
+  const query = (names) => page.evaluate((n) => window.Module.lapidaryQuery({ names: n }), names);
+  const shot = (what) => page.screenshot({ path: path.join(args.artifacts, name + '-' + what + '.png') });
+  // Waits for the element to be usable (or for `until` to hold), polling the query.
+  const waitFor = async (what, until, timeout = 60000) => {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const q = await query(Array.isArray(what) ? what : [what]);
+      if (until(q)) {
+        return q;
+      }
+      if (Date.now() > end) {
+        throw new Error('timed out waiting for ' + what + ': ' + JSON.stringify(q));
+      }
+      await page.waitForTimeout(100);
+    }
+  };
+  const usable = (what) => (q) => !q.fading && q.elements[what] && q.elements[what].interactable;
+  const tap = async (what) => {
+    const q = await waitFor(what, usable(what));
+    const e = q.elements[what];
+    await page.waitForTimeout(300);  // let a sliding panel settle
+    const at = (await query([what])).elements[what] || e;
+    if (at.x < 0 || at.y < 0 || at.x + at.width > viewport.width || at.y + at.height > viewport.height) {
+      throw new Error(what + ' lies outside the ' + viewport.width + 'x' + viewport.height + ' viewport: ' +
+                      JSON.stringify(at));
+    }
+    await finger.tap(at.x + at.width / 2, at.y + at.height / 2);
+  };
+  const leave = async (scene, timeout = 30000) => {
+    const end = Date.now() + timeout;
+    while ((await query([])).scene === scene) {
+      if (Date.now() > end) {
+        throw new Error('still on ' + scene);
+      }
+      await page.waitForTimeout(100);
+    }
+  };
+  const toOrders = async () => {
+    const q = await waitFor(['Play Button', 'Accept Button'],
+                            (a) => usable('Play Button')(a) || a.scene === 'Orders');
+    if (q.scene !== 'Orders') {
+      await tap('Play Button');
+    }
+    // The next order may need what the player lacks (Accept disabled): wait for the screen and its cash.
+    return waitFor(['Accept Button', 'Cash Amount'],
+                   (a) => a.scene === 'Orders' && a.elements['Cash Amount'] && a.elements['Cash Amount'].text &&
+                          a.elements['Accept Button'] && a.elements['Accept Button'].active);
+  };
+
+  await toOrders();
+  await waitFor('Accept Button', usable('Accept Button'));
+  await shot('orders');
+  await tap('Accept Button');
+  await leave('Orders');
+
+  // The wheel: one swipe up to the next stone, then confirm.
+  await waitFor('Confirm Button', usable('Confirm Button'));
+  await page.waitForTimeout(500);
+  let y = viewport.height * 0.6;
+  await finger.down(viewport.width / 2, y);
+  for (let i = 0; i < 6; ++i) {
+    y -= 25;
+    await finger.move(viewport.width / 2, y);
+    await page.waitForTimeout(30);
+  }
+  await finger.up();
+  await page.waitForTimeout(800);
+  await shot('wheel');
+  await tap('Confirm Button');
+  await leave('RawStones');
+
+  // The knife, stroke after stroke: from its point up the screen until it reaches the green zone or a
+  // stopper ends the stroke, then lifted; until the level is scored.
+  const levelEnd = Date.now() + 300000;
+  let strokes = 0;
+  for (;;) {
+    const q = await query(['Finish Panel', 'Continue Button']);
+    if (q.elements['Finish Panel'] && q.elements['Finish Panel'].active) {
+      break;
+    }
+    if (Date.now() > levelEnd) {
+      throw new Error('the level was not scored after ' + strokes + ' strokes');
+    }
+    const k = q.knife;
+    if (!k || !k.resting || k.coolingDown || k.dragged || k.strokesStopped || q.fading) {
+      await page.waitForTimeout(100);
+      continue;
+    }
+    await page.waitForTimeout(400);  // the stone turns to its next face
+    const start = (await query([])).knife;
+    if (!start) {
+      continue;
+    }
+    let fy = start.y;
+    await finger.down(start.x, fy);
+    // About a quarter of the screen's height per second: the knife follows the finger one to one.
+    for (let i = 0; i < 300; ++i) {
+      fy -= 8;
+      await finger.move(start.x, fy);
+      await page.waitForTimeout(25);
+      const now = (await query([])).knife;
+      if (!now || now.coolingDown || now.enteredGreenZone) {
+        break;
+      }
+    }
+    await finger.up();
+    ++strokes;
+    if (strokes === 3) {
+      await shot('level');
+    }
+  }
+  await shot('finish');
+  await tap('Continue Button');
+  await leave('Level');
+  await tap('Set Button');
+  await shot('jewelry');
+  await leave('Jewelry', 60000);
+  const back = await toOrders();
+  await shot('orders-after');
+  if (back.scene !== 'Orders') {
+    throw new Error('not back on the order screen: ' + back.scene);
+  }
+  return { back, strokes, query, toOrders };
 }
 
 const checks = {
@@ -318,41 +448,17 @@ const checks = {
     const page = await context.newPage();
     const log = watch(page, 'touchOrder');
     const cdp = await context.newCDPSession(page);
-    const query = (names) => page.evaluate((n) => window.Module.lapidaryQuery({ names: n }), names);
     const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
                                            { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-    const shot = (name) => page.screenshot({ path: path.join(args.artifacts, 'touch-' + name + '.png') });
-    // Waits for the element to be usable (or for `until` to hold), polling the query.
-    const waitFor = async (what, until, timeout = 60000) => {
-      const end = Date.now() + timeout;
-      for (;;) {
-        const q = await query(Array.isArray(what) ? what : [what]);
-        if (until(q)) {
-          return q;
-        }
-        if (Date.now() > end) {
-          throw new Error('timed out waiting for ' + what + ': ' + JSON.stringify(q));
-        }
-        await page.waitForTimeout(100);
-      }
+    const finger = {
+      down: (x, y) => touch('touchStart', x, y),
+      move: (x, y) => touch('touchMove', x, y),
+      up: () => touch('touchEnd'),
+      tap: (x, y) => page.touchscreen.tap(x, y),
     };
-    const usable = (name) => (q) => q.elements[name] && q.elements[name].interactable;
-    const tap = async (name) => {
-      const q = await waitFor(name, usable(name));
-      const e = q.elements[name];
-      await page.waitForTimeout(300);  // let a sliding panel settle
-      const at = (await query([name])).elements[name] || e;
-      await page.touchscreen.tap(at.x + at.width / 2, at.y + at.height / 2);
-    };
-    const leave = async (scene, timeout = 30000) => {
-      const end = Date.now() + timeout;
-      while ((await query([])).scene === scene) {
-        if (Date.now() > end) {
-          throw new Error('still on ' + scene);
-        }
-        await page.waitForTimeout(100);
-      }
-    };
+    await page.goto(base + '/index.html');
+    await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    const { back, strokes, toOrders } = await playOrder(page, finger, kPhone.viewport, 'touch', args);
     const storage = () => page.evaluate(() => {
       const items = {};
       for (let i = 0; i < localStorage.length; ++i) {
@@ -363,95 +469,6 @@ const checks = {
       }
       return items;
     });
-    const toOrders = async () => {
-      const q = await waitFor(['Play Button', 'Accept Button'],
-                              (a) => usable('Play Button')(a) || a.scene === 'Orders');
-      if (q.scene !== 'Orders') {
-        await tap('Play Button');
-      }
-      // The next order may need what the player lacks (Accept disabled): wait for the screen and its cash.
-      return waitFor(['Accept Button', 'Cash Amount'],
-                     (a) => a.scene === 'Orders' && a.elements['Cash Amount'] && a.elements['Cash Amount'].text &&
-                            a.elements['Accept Button'] && a.elements['Accept Button'].active);
-    };
-
-    await page.goto(base + '/index.html');
-    await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
-    await toOrders();
-    await waitFor('Accept Button', usable('Accept Button'));
-    await shot('orders');
-    await tap('Accept Button');
-    await leave('Orders');
-
-    // The wheel: one swipe up to the next stone, then confirm.
-    await waitFor('Confirm Button', usable('Confirm Button'));
-    await page.waitForTimeout(500);
-    const viewport = kPhone.viewport;
-    let y = viewport.height * 0.6;
-    await touch('touchStart', viewport.width / 2, y);
-    for (let i = 0; i < 6; ++i) {
-      y -= 25;
-      await touch('touchMove', viewport.width / 2, y);
-      await page.waitForTimeout(30);
-    }
-    await touch('touchEnd');
-    await page.waitForTimeout(800);
-    await shot('wheel');
-    await tap('Confirm Button');
-    await leave('RawStones');
-
-    // The knife, stroke after stroke: from its point up the screen until it reaches the green zone or a
-    // stopper ends the stroke, then lifted; until the level is scored.
-    const levelEnd = Date.now() + 300000;
-    let strokes = 0;
-    for (;;) {
-      const q = await query(['Finish Panel', 'Continue Button']);
-      if (q.elements['Finish Panel'] && q.elements['Finish Panel'].active) {
-        break;
-      }
-      if (Date.now() > levelEnd) {
-        throw new Error('the level was not scored after ' + strokes + ' strokes');
-      }
-      const k = q.knife;
-      if (!k || !k.resting || k.coolingDown || k.dragged || k.strokesStopped) {
-        await page.waitForTimeout(100);
-        continue;
-      }
-      await page.waitForTimeout(400);  // the stone turns to its next face
-      const start = (await query([])).knife;
-      if (!start) {
-        continue;
-      }
-      let fy = start.y;
-      await touch('touchStart', start.x, fy);
-      // About a quarter of the screen's height per second: the knife follows the finger one to one.
-      for (let i = 0; i < 300; ++i) {
-        fy -= 8;
-        await touch('touchMove', start.x, fy);
-        await page.waitForTimeout(25);
-        const now = (await query([])).knife;
-        if (!now || now.coolingDown || now.enteredGreenZone) {
-          break;
-        }
-      }
-      await touch('touchEnd');
-      ++strokes;
-      if (strokes === 3) {
-        await shot('level');
-      }
-    }
-    await shot('finish');
-    await tap('Continue Button');
-    await leave('Level');
-    await tap('Set Button');
-    await shot('jewelry');
-    await leave('Jewelry', 60000);
-    const back = await toOrders();
-    await shot('orders-after');
-    if (back.scene !== 'Orders') {
-      throw new Error('not back on the order screen: ' + back.scene);
-    }
-
     // A reload keeps the cash, the owned items and the accepted orders.
     const cash = back.elements['Cash Amount'].text;
     const saved = await storage();
@@ -490,6 +507,43 @@ const checks = {
       await fresh.close();
     }
     console.log('     touchOrder: ' + strokes + ' strokes, cash ' + cash);
+    return log;
+  },
+
+  // A desktop tab: one whole order with the mouse at 1280x720, then the tab turned into a phone's shape
+  // and back on the order screen. The game lays itself out again at once, without a reload, keeping its
+  // scene and cash, and every control stays inside the viewport.
+  async landscapeMouse(context, base, args) {
+    const page = await context.newPage();
+    const log = watch(page, 'landscapeMouse');
+    const mouse = {
+      down: async (x, y) => { await page.mouse.move(x, y); await page.mouse.down(); },
+      move: (x, y) => page.mouse.move(x, y),
+      up: () => page.mouse.up(),
+      tap: (x, y) => page.mouse.click(x, y),
+    };
+    await page.goto(base + '/index.html');
+    await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    const { back, strokes, query } = await playOrder(page, mouse, kDesktop.viewport, 'mouse', args);
+    const started = await page.evaluate(() => window.lapidaryFirstFrame);
+    for (const viewport of [{ width: 844, height: 390 }, { width: 390, height: 844 }]) {
+      await page.setViewportSize(viewport);
+      await page.waitForTimeout(500);
+      const q = await query(['Accept Button', 'Decline Button', 'Shop Button', 'Settings Button', 'Cash Amount']);
+      for (const [name, e] of Object.entries(q.elements)) {
+        if (!e || e.x < 0 || e.y < 0 || e.x + e.width > viewport.width || e.y + e.height > viewport.height) {
+          throw new Error('at ' + viewport.width + 'x' + viewport.height + ' ' + name + ' lies outside: ' +
+                          JSON.stringify(e));
+        }
+      }
+      if (q.scene !== 'Orders' || q.elements['Cash Amount'].text !== back.elements['Cash Amount'].text ||
+          await page.evaluate(() => window.lapidaryFirstFrame) !== started) {
+        throw new Error('a resize lost the game: ' + JSON.stringify(q));
+      }
+      await page.screenshot({ path: path.join(args.artifacts, 'resized-' + viewport.width + 'x' +
+                                              viewport.height + '.png') });
+    }
+    console.log('     landscapeMouse: ' + strokes + ' strokes, cash ' + back.elements['Cash Amount'].text);
     return log;
   },
 
@@ -548,7 +602,7 @@ async function main() {
   const failures = [];
   try {
     for (const name of only) {
-      const context = await browser.newContext(kPhone);
+      const context = await browser.newContext(name === 'landscapeMouse' ? kDesktop : kPhone);
       const started = Date.now();
       try {
         const log = await checks[name](context, base, args, figures);

@@ -22,6 +22,8 @@
 #include "engine/web/WebTabLock.h"
 #include "engine/web/WebTouchInput.h"
 #include "engine/web/WebVibrator.h"
+#include "tests/support/FileSystemContract.h"
+#include "tests/support/PreferenceStoreContract.h"
 
 // clang-format off
 // Fills the storage until not even one more character fits; returns how many items it took.
@@ -46,18 +48,18 @@ EM_JS(void, clear_filler, (), {
         if (key.startsWith('filler/')) localStorage.removeItem(key);
     }
 });
+// Removes every file the browser's file system keeps.
+EM_JS(void, clear_files, (), {
+    for (var i = localStorage.length - 1; i >= 0; --i) {
+        var key = localStorage.key(i);
+        if (key.startsWith('lapidary/file/')) localStorage.removeItem(key);
+    }
+});
 // clang-format on
 
 namespace {
 
 using namespace Engine;
-
-// The bits of a float (emscripten's C++ library has no std::bit_cast).
-std::uint32_t Bits(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // The checks of one phase; a failed one is reported with where and what.
 class Checks {
@@ -132,102 +134,20 @@ MemoryFileSystem FailingFiles() {
 }
 
 void PreferenceChecks(Checks& c) {
-    c.Run("missing keys", [&] {
+    // What every store does, on the page's storage; then what the browser's store does of its own.
+    for (const auto& contractCase : TestSupport::PreferenceStoreContract::Cases()) {
+        const std::string name = contractCase.name;
+        c.Run(name, [&] {
+            LocalStorage::Remove(WebPreferenceStore::itemKey);
+            contractCase.run([] { return std::make_shared<WebPreferenceStore>(); },
+                             [&](bool ok, const std::string& what) { c.Expect(ok, name + ": " + what); });
+        });
+    }
+    c.Run("text that is not UTF-8 is refused", [&] {
         WebPreferenceStore store;
-        c.Expect(!store.HasKey("volume"), "an empty store has no keys");
-        c.Equal(store.GetInt("volume", 7), 7, "missing int");
-        c.Equal(store.GetFloat("volume", 0.5f), 0.5f, "missing float");
-        c.Equal(store.GetString("volume", "loud"), std::string("loud"), "missing text");
-    });
-    c.Run("numbers survive a new store bit for bit", [&] {
-        const int ints[] = {0, -12, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-        const float floats[] = {0.1f,
-                                -0.0f,
-                                1.0f / 3.0f,
-                                std::numeric_limits<float>::denorm_min(),
-                                std::numeric_limits<float>::max(),
-                                std::numeric_limits<float>::infinity(),
-                                -std::numeric_limits<float>::infinity()};
-        {
-            WebPreferenceStore store;
-            for (int value : ints) {
-                store.SetInt("int " + std::to_string(value), value);
-            }
-            for (float value : floats) {
-                store.SetFloat("float " + std::to_string(Bits(value)), value);
-            }
-            store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-        }
-        WebPreferenceStore store;
-        for (int value : ints) {
-            c.Equal(store.GetInt("int " + std::to_string(value), 99), value, "int round trip");
-        }
-        for (float value : floats) {
-            const std::uint32_t bits = Bits(value);
-            c.Equal(Bits(store.GetFloat("float " + std::to_string(bits), 99.0f)), bits,
-                    "float bits round trip");
-        }
-        c.Expect(std::isnan(store.GetFloat("nan", 1.0f)), "NaN reads as NaN");
-        c.Equal(store.GetInt("nan", -1), -1, "NaN as int is the default");
-        c.Equal(store.GetString("nan", "default"), std::string("default"), "NaN as text is the default");
-        const std::string inf = "float " + std::to_string(Bits(floats[5]));
-        c.Equal(store.GetString(inf), std::string("inf"), "infinity as text");
-        c.Equal(store.GetInt(inf, -1), -1, "infinity as int is the default");
-    });
-    c.Run("awkward texts as keys and values", [&] {
-        const std::string texts[] = {
-            "",
-            "\"quoted\" \\ back",
-            "\xef\xbb\xbf"
-            "BOM first",
-            "\xc3\x89meraude \xf0\x9f\x92\x8e \xe6\x97\xa5\xe6\x9c\xac",
-            "line\nbreak\ttab",
-            std::string("nul\0inside", 10),
-            std::string(1 << 18, 'x') + "end",
-        };
-        {
-            WebPreferenceStore store;
-            for (const std::string& text : texts) {
-                store.SetString(text, text);
-            }
-        }
-        WebPreferenceStore store;
-        for (const std::string& text : texts) {
-            c.Expect(store.HasKey(text), "awkward key kept: " + text.substr(0, 20));
-            c.Expect(store.GetString(text, "missing") == text, "awkward text kept: " + text.substr(0, 20));
-        }
         c.Throws<SaveError>([&] { store.SetString("bad", "\xff\xfe"); }, "not UTF-8",
                             "non-UTF-8 text is refused");
         c.Expect(!store.HasKey("bad"), "a refused text leaves no key");
-    });
-    c.Run("values are read whatever type they were stored as", [&] {
-        struct Case {
-            const char* label;
-            std::function<void(PreferenceStore&)> set;
-            int expectedInt;
-            float expectedFloat;
-            const char* expectedString;
-        };
-        const Case cases[] = {
-            {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, 3.0f, "3"},
-            {"float", [](PreferenceStore& s) { s.SetFloat("key", 2.5f); }, 2, 2.5f, "2.5"},
-            {"whole float", [](PreferenceStore& s) { s.SetFloat("key", 915.0f); }, 915, 915.0f, "915"},
-            {"number text", [](PreferenceStore& s) { s.SetString("key", " 3 "); }, 3, 3.0f, " 3 "},
-            {"other text", [](PreferenceStore& s) { s.SetString("key", "3 gems"); }, -1, -1.0f, "3 gems"},
-            {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "1e+10"},
-        };
-        for (const Case& k : cases) {
-            WebPreferenceStore().DeleteAll();
-            {
-                WebPreferenceStore writer;
-                k.set(writer);
-            }
-            WebPreferenceStore store;
-            const std::string label = std::string(k.label) + " read as ";
-            c.Equal(store.GetInt("key", -1), k.expectedInt, label + "int");
-            c.Equal(store.GetFloat("key", -1.0f), k.expectedFloat, label + "float");
-            c.Equal(store.GetString("key", "default"), std::string(k.expectedString), label + "text");
-        }
     });
     c.Run("the item holds type codes and compact JSON", [&] {
         LocalStorage::Remove(WebPreferenceStore::itemKey);
@@ -264,72 +184,37 @@ void PreferenceChecks(Checks& c) {
         }
         LocalStorage::Remove(WebPreferenceStore::itemKey);
     });
-    c.Run("deletes", [&] {
-        {
-            WebPreferenceStore store;
-            store.SetInt("a", 1);
-            store.SetFloat("b", 2.0f);
-            store.DeleteKey("a");
-            store.DeleteKey("never set");
-        }
-        WebPreferenceStore store;
-        c.Expect(!store.HasKey("a"), "deleted key gone");
-        c.Equal(store.GetFloat("b"), 2.0f, "other key kept");
-        store.DeleteAll();
-        c.Expect(!WebPreferenceStore().HasKey("b"), "DeleteAll holds in a new store");
-    });
 }
 
 void FileChecks(Checks& c) {
+    // What every file system does, on the page's storage; then what the browser's does of its own.
+    for (const auto& contractCase : TestSupport::FileSystemContract::Cases()) {
+        const std::string name = contractCase.name;
+        c.Run(name, [&] {
+            clear_files();
+            WebFileSystem files;
+            contractCase.run(files,
+                             [&](bool ok, const std::string& what) { c.Expect(ok, name + ": " + what); });
+        });
+    }
     c.Run("files", [&] {
+        clear_files();
         WebFileSystem files;
-        c.Expect(!files.Read("Orders.json").has_value(), "missing file reads as none");
-        c.Expect(!files.Stamp("Orders.json").has_value(), "missing file has no stamp");
         const std::string text = "{\"orders\":[{\"name\":\"\xc3\x89meraude\"}]}";
         files.Write("Orders.json", text);
-        c.Equal(files.Read("Orders.json").value_or("none"), text, "write then read");
         c.Equal(LocalStorage::Get("lapidary/file/Orders.json").value_or("none"), text, "one item per file");
-        c.Equal(files.Stamp("Orders.json")->size, text.size(), "stamp size in bytes");
         c.Equal((files.Root() / "Orders.json").string(), std::string("lapidary/file/Orders.json"),
                 "Root() / name is the key");
-        // Same size, other contents: the stamp must still change.
-        const FileStamp before = *files.Stamp("Orders.json");
-        std::string same = text;
-        same[3] = 'O';
-        files.Write("Orders.json", same);
-        c.Expect(!(*files.Stamp("Orders.json") == before), "every write changes the stamp");
-        const FileStamp afterWrite = *files.Stamp("Orders.json");
-        files.Append("Orders.json", "");
-        c.Expect(!(*files.Stamp("Orders.json") == afterWrite), "an append changes the stamp");
-        same += '\n';  // the append closed the last line
-        c.Equal(files.Read("Orders.json").value_or(""), same, "an empty append closes the last line");
         // Removed, then put back by another tab at the same size: not the file as it was.
         const FileStamp beforeRemove = *files.Stamp("Orders.json");
         files.Remove("Orders.json");
-        c.Expect(LocalStorage::Set("lapidary/file/Orders.json", same) == LocalStorage::SetResult::Done,
+        c.Expect(LocalStorage::Set("lapidary/file/Orders.json", text) == LocalStorage::SetResult::Done,
                  "another tab writes");
         c.Expect(!(*files.Stamp("Orders.json") == beforeRemove),
                  "a file removed and put back has a new stamp");
-
-        files.Write("log.jsonl", "one");
-        files.Append("log.jsonl", "two\n");
-        files.Append("log.jsonl", "three\n");
-        files.Append("new.jsonl", "first\n");
-        c.Equal(files.Read("log.jsonl").value_or(""), std::string("one\ntwo\nthree\n"), "append line breaks");
-        c.Equal(files.Read("new.jsonl").value_or(""), std::string("first\n"), "append creates");
-        files.Write("bom.txt", "\xef\xbb\xbfkept");
-        c.Equal(files.Read("bom.txt").value_or(""), std::string("\xef\xbb\xbfkept"), "a leading BOM is kept");
-
-        c.Expect(files.Exists("log.jsonl"), "exists");
-        c.Expect(files.Remove("log.jsonl"), "remove");
-        c.Expect(!files.Exists("log.jsonl") && !files.Remove("log.jsonl"), "removed");
-        for (const char* bad : {"", ".", "..", "a/b", "a\\b"}) {
-            c.Throws<std::invalid_argument>([&] { files.Write(bad, "x"); }, "",
-                                            std::string("bad name '") + bad + "'");
-        }
         c.Throws<SaveError>([&] { files.Write("Orders.json", "\xff"); }, "Orders.json",
                             "non-UTF-8 contents are refused naming the file");
-        c.Equal(files.Read("Orders.json").value_or(""), same, "a refused write keeps the old contents");
+        c.Equal(files.Read("Orders.json").value_or(""), text, "a refused write keeps the old contents");
     });
 }
 

@@ -100,7 +100,9 @@ TEST(JsonFieldsTest, StringTextIsTheLibrarysText) {
     for (const std::string& value : table) {
         std::string out = "[";
         JsonFields::StringText(out, value);
-        EXPECT_EQ(out, "[" + Json(value).dump()) << value;
+        std::string expected = "[";
+        expected += Json(value).dump();
+        EXPECT_EQ(out, expected) << value;
     }
     std::string out;
     EXPECT_THROW(JsonFields::StringText(out, "bad \xff byte"), Json::exception)

@@ -122,6 +122,35 @@ TEST_F(MouseToTouchInputTest, SeveralPhysicsStepsInOneFrameEachRefresh) {
     EXPECT_EQ(probe.seen[3]->phase, TouchPhase::Stationary);
 }
 
+// Deep into a long game (here some 42 hours of play, where a float clock reading has a resolution of
+// 16 ms) a read in a frame and the next physics step's read are still two readings: a release right
+// after a frame's read reaches the physics step as Ended. (It once stayed the held touch there, and the
+// knife stayed grabbed for good.)
+TEST_F(MouseToTouchInputTest, EveryReleaseEndsTheTouchAfterALongGame) {
+    Engine::Clock& clock = world.GetClock();
+    while (clock.TimeExact() < 150'000) {
+        clock.BeginFrame(Engine::Clock::kMaxFrameDelta);
+        while (clock.BeginPhysicsStep()) {
+            clock.EndPhysicsStep();
+        }
+    }
+    int released = 0;
+    int ended = 0;
+    for (int press = 0; press < 120; ++press) {
+        input.PushMouseButton(0, true);
+        Frames(press % 5 + 2);
+        MouseToTouchInput::touchCount();  // a read between frames, as the bot's and the sound's
+        input.PushMouseButton(0, false);
+        ++released;
+        const std::size_t before = probe.seen.size();
+        Frames(3);
+        for (std::size_t i = before; i < probe.seen.size(); ++i) {
+            ended += probe.seen[i] && probe.seen[i]->phase == TouchPhase::Ended ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(ended, released);
+}
+
 TEST_F(MouseToTouchInputTest, TouchDevicePassesTouchesThroughWithoutTheSimulator) {
     input.SetTouchSupported(true);
     input.PushMouseButton(0, true);  // mouse input is not turned into a touch here

@@ -1,5 +1,6 @@
 #include "engine/math/Quaternion.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/MathExpect.h"
 
 namespace PhysicsTests {
 namespace {
@@ -9,11 +10,7 @@ using Engine::Quaternion;
 using Engine::RigidbodyConstraints;
 using Engine::Vector3;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 // A free body without gravity keeps the velocity it is given.
 class CoastTest : public PhysicsTest, public ::testing::WithParamInterface<Vector3> {};

@@ -1,137 +1,77 @@
-// Behaviour every FileSystem shares, run against each implementation.
+// Behaviour every FileSystem shares (tests/support/FileSystemContract.h), run against each native
+// implementation; the browser's platform test runs the same cases on its own.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-#include <stdexcept>
+#include <ostream>
 #include <string>
-#include <type_traits>
+#include <tuple>
 
 #include "engine/platform/MemoryFileSystem.h"
 #include "engine/platform/NativeFileSystem.h"
 #include "tests/engine/platform/TemporaryDirectory.h"
+#include "tests/support/FileSystemContract.h"
+
+namespace TestSupport {
+// Test names and failure lines name a case, not its bytes.
+void PrintTo(const FileSystemContract::Case& contractCase, std::ostream* out) {
+    *out << contractCase.name;
+}
+}  // namespace TestSupport
 
 namespace Engine {
 namespace {
 
-template <typename T>
-class FileSystemTest : public testing::Test {
-protected:
-    FileSystemTest() {
-        if constexpr (std::is_same_v<T, NativeFileSystem>) {
-            _dir = std::make_unique<TemporaryDirectory>();
-            files = std::make_unique<NativeFileSystem>(_dir->Path());
-        } else {
-            files = std::make_unique<T>();
-        }
+using Contract = TestSupport::FileSystemContract;
+
+struct Implementation {
+    friend void PrintTo(const Implementation& implementation, std::ostream* out) {
+        *out << implementation.name;
     }
 
-    std::unique_ptr<TemporaryDirectory> _dir;
-    std::unique_ptr<FileSystem> files;
+    const char* name;
+    std::function<std::unique_ptr<FileSystem>(const TemporaryDirectory& dir)> make;
 };
 
-using Implementations = testing::Types<NativeFileSystem, MemoryFileSystem>;
-TYPED_TEST_SUITE(FileSystemTest, Implementations);
+const Implementation kImplementations[] = {
+    {"Native", [](const TemporaryDirectory& dir) { return std::make_unique<NativeFileSystem>(dir.Path()); }},
+    {"Memory", [](const TemporaryDirectory&) { return std::make_unique<MemoryFileSystem>(); }},
+};
 
-TYPED_TEST(FileSystemTest, ReadOfMissingFileIsNullopt) {
-    EXPECT_EQ(this->files->Read("missing.json"), std::nullopt);
-    EXPECT_FALSE(this->files->Exists("missing.json"));
+class FileSystemContractTest : public testing::TestWithParam<std::tuple<Implementation, Contract::Case>> {};
+
+TEST_P(FileSystemContractTest, Holds) {
+    const auto& [implementation, contractCase] = GetParam();
+    TemporaryDirectory dir;
+    const std::unique_ptr<FileSystem> files = implementation.make(dir);
+    contractCase.run(*files, [](bool ok, const std::string& what) { EXPECT_TRUE(ok) << what; });
 }
 
-TYPED_TEST(FileSystemTest, ContentsRoundTripByteForByte) {
-    const std::string cases[] = {"", "{\"coins\":12}\n", std::string("a\0b\r\n\xff", 6),
-                                 std::string(300000, 'x')};
-    for (const std::string& contents : cases) {
-        SCOPED_TRACE(contents.size());
-        this->files->Write("save.json", contents);
-        EXPECT_EQ(this->files->Read("save.json"), contents);
-        EXPECT_TRUE(this->files->Exists("save.json"));
-    }
+INSTANTIATE_TEST_SUITE_P(FileSystems, FileSystemContractTest,
+                         testing::Combine(testing::ValuesIn(kImplementations),
+                                          testing::ValuesIn(Contract::Cases())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// The native file systems keep any bytes; the browser's keeps UTF-8 text only.
+class NativeFileSystemBytesTest : public testing::TestWithParam<Implementation> {};
+
+TEST_P(NativeFileSystemBytesTest, BytesThatAreNoTextRoundTrip) {
+    TemporaryDirectory dir;
+    const std::unique_ptr<FileSystem> files = GetParam().make(dir);
+    const std::string contents("a\0b\r\n\xff\xfe", 7);
+    files->Write("save.bin", contents);
+    EXPECT_EQ(files->Read("save.bin"), contents);
+    files->Append("save.bin", "\x80");
+    EXPECT_EQ(files->Read("save.bin"), contents + "\n\x80");
 }
 
-TYPED_TEST(FileSystemTest, OverwriteReplacesTheWholeFile) {
-    this->files->Write("save.json", "a long first version of the file");
-    this->files->Write("save.json", "short");
-    EXPECT_EQ(this->files->Read("save.json"), "short");
-}
-
-TYPED_TEST(FileSystemTest, FilesAreIndependent) {
-    this->files->Write("a", "first");
-    this->files->Write("b", "second");
-    EXPECT_EQ(this->files->Read("a"), "first");
-    EXPECT_EQ(this->files->Read("b"), "second");
-}
-
-TYPED_TEST(FileSystemTest, AppendCreatesTheFileAndAddsToItsEnd) {
-    this->files->Append("events.jsonl", std::string("a\0b\n", 4));
-    this->files->Append("events.jsonl", "");
-    this->files->Append("events.jsonl", "{}\n");
-    EXPECT_EQ(this->files->Read("events.jsonl"), std::string("a\0b\n{}\n", 7));
-
-    this->files->Append("empty", "");
-    EXPECT_TRUE(this->files->Exists("empty"));
-    EXPECT_EQ(this->files->Read("empty"), "");
-}
-
-// A last line cut short (a crash in the middle of an append) is closed, not glued to the next one.
-TYPED_TEST(FileSystemTest, AppendStartsOnAFreshLine) {
-    this->files->Write("events.jsonl", "{\"a\":1}\n{\"b\"");
-    this->files->Append("events.jsonl", "{\"c\":3}\n");
-    this->files->Append("events.jsonl", "{\"d\":4}\n");
-    EXPECT_EQ(this->files->Read("events.jsonl"), "{\"a\":1}\n{\"b\"\n{\"c\":3}\n{\"d\":4}\n");
-}
-
-TYPED_TEST(FileSystemTest, AppendAndWriteWorkOnTheSameFile) {
-    this->files->Write("log", "first\n");
-    this->files->Append("log", "second\n");
-    EXPECT_EQ(this->files->Read("log"), "first\nsecond\n");
-    this->files->Write("log", "fresh\n");
-    this->files->Append("log", std::string(300000, 'x'));
-    EXPECT_EQ(this->files->Read("log"), "fresh\n" + std::string(300000, 'x'));
-}
-
-TYPED_TEST(FileSystemTest, RemoveReportsWhetherThereWasAFile) {
-    this->files->Write("save.json", "data");
-    EXPECT_TRUE(this->files->Remove("save.json"));
-    EXPECT_FALSE(this->files->Exists("save.json"));
-    EXPECT_EQ(this->files->Read("save.json"), std::nullopt);
-    EXPECT_FALSE(this->files->Remove("save.json"));
-}
-
-TYPED_TEST(FileSystemTest, UnusualButPlainNamesAreAccepted) {
-    for (const char* name : {"...", ".hidden", "with space", "..x", "x..", "emoji-\xf0\x9f\x92\x8e"}) {
-        SCOPED_TRACE(name);
-        this->files->Write(name, name);
-        EXPECT_EQ(this->files->Read(name), name);
-        EXPECT_TRUE(this->files->Remove(name));
-    }
-}
-
-TYPED_TEST(FileSystemTest, NamesThatCouldLeaveTheRootAreRejectedByEveryOperation) {
-    const std::string names[] = {
-        "",
-        ".",
-        "..",
-        "../x",
-        "/etc/passwd",
-        "a/b",
-        "a\\b",
-        "..\\x",
-        "dir/",
-        "/",
-        "C:\\x",
-        std::string("a\0b", 3),
-        std::string("\0", 1),
-    };
-    for (const std::string& name : names) {
-        SCOPED_TRACE("name '" + name + "'");
-        EXPECT_THROW(this->files->Read(name), std::invalid_argument);
-        EXPECT_THROW(this->files->Write(name, "x"), std::invalid_argument);
-        EXPECT_THROW(this->files->Append(name, "x"), std::invalid_argument);
-        EXPECT_THROW(this->files->Exists(name), std::invalid_argument);
-        EXPECT_THROW(this->files->Remove(name), std::invalid_argument);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(FileSystems, NativeFileSystemBytesTest, testing::ValuesIn(kImplementations),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Engine

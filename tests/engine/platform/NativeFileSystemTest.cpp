@@ -218,12 +218,17 @@ TEST_F(NativeFileSystemTest, StampChangesWithEveryWriteAndAppend) {
 }
 
 TEST_F(NativeFileSystemTest, StaleTemporariesAreRemovedAndNothingElse) {
-    for (const char* name : {".AcceptedOrders.json.tmp-41-0", ".GemShapes.json.tmp-977-12",
-                             "AcceptedOrders.json", ".hidden", "notes.tmp-1"}) {
+    // Only the game's own pattern: a data directory may be a folder of the user's other files ($HOME).
+    for (const char* name :
+         {".lapidary-AcceptedOrders.json.tmp-41-0", ".lapidary-GemShapes.json.tmp-977-12",
+          "AcceptedOrders.json", ".hidden", "notes.tmp-1", ".AcceptedOrders.json.tmp-41-0",
+          ".bashrc.tmp-12-3", ".lapidary-x.tmp-12", ".lapidary-x.tmp-1-2b", ".lapidary-.tmp-1-2"}) {
         std::ofstream(dir.Path() / name) << "x";
     }
     EXPECT_EQ(files.RemoveStaleTemporaries(), 2);
-    EXPECT_THAT(Entries(dir.Path()), ElementsAre(".hidden", "AcceptedOrders.json", "notes.tmp-1"));
+    EXPECT_THAT(Entries(dir.Path()), ElementsAre(".AcceptedOrders.json.tmp-41-0", ".bashrc.tmp-12-3",
+                                                 ".hidden", ".lapidary-.tmp-1-2", ".lapidary-x.tmp-1-2b",
+                                                 ".lapidary-x.tmp-12", "AcceptedOrders.json", "notes.tmp-1"));
 }
 
 }  // namespace

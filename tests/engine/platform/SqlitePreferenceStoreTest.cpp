@@ -24,6 +24,8 @@
 namespace Engine {
 namespace {
 
+// What every store does is checked in PreferenceStoreContractTest; these are the SQLite file's own cases.
+
 using testing::HasSubstr;
 
 class SqlitePreferenceStoreTest : public testing::Test {
@@ -58,83 +60,6 @@ protected:
     std::filesystem::path path = dir.Path() / "prefs.sqlite";
 };
 
-TEST_F(SqlitePreferenceStoreTest, MissingKeysGiveTheDefault) {
-    auto store = Open();
-    EXPECT_FALSE(store->HasKey("volume"));
-    EXPECT_EQ(store->GetInt("volume", 7), 7);
-    EXPECT_EQ(store->GetFloat("volume", 0.5f), 0.5f);
-    EXPECT_EQ(store->GetString("volume", "loud"), "loud");
-    EXPECT_EQ(store->GetString("volume"), "");
-}
-
-TEST_F(SqlitePreferenceStoreTest, NumbersSurviveReopeningBitForBit) {
-    const int ints[] = {0, -12, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-    const float floats[] = {0.1f,
-                            123456.78f,
-                            -0.0f,
-                            1.0f / 3.0f,
-                            std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::infinity()};
-    {
-        auto store = Open();
-        for (int value : ints) {
-            store->SetInt("int " + std::to_string(value), value);
-        }
-        for (float value : floats) {
-            store->SetFloat("float " + std::to_string(std::bit_cast<std::uint32_t>(value)), value);
-        }
-    }
-    auto store = Open();
-    for (int value : ints) {
-        EXPECT_EQ(store->GetInt("int " + std::to_string(value), 99), value);
-    }
-    for (float value : floats) {
-        std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(store->GetFloat("float " + std::to_string(bits), 99.0f)), bits)
-            << value;
-    }
-}
-
-TEST_F(SqlitePreferenceStoreTest, NanSurvivesReopeningAsNan) {
-    Open()->SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
-    auto store = Open();
-    EXPECT_TRUE(store->HasKey("volume"));
-    EXPECT_TRUE(std::isnan(store->GetFloat("volume", 1.0f)));
-    EXPECT_EQ(store->GetInt("volume", -1), -1);
-}
-
-// Every text is used both as a key and as a value.
-TEST_F(SqlitePreferenceStoreTest, AwkwardTextsSurviveReopeningUnchanged) {
-    const std::string texts[] = {
-        "",
-        "it's",
-        "\"quoted\"",
-        "'); DROP TABLE prefs; --",
-        "\"); DELETE FROM prefs; --",
-        "?1 :key @key $key %s",
-        "Émeraude \xf0\x9f\x92\x8e 日本語",
-        "line\nbreak\ttab",
-        std::string(1 << 20, 'x') + "end",
-    };
-    {
-        auto store = Open();
-        for (const std::string& text : texts) {
-            store->SetString(text, text);
-        }
-    }
-    auto store = Open();
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text.substr(0, 40));
-        EXPECT_TRUE(store->HasKey(text));
-        EXPECT_EQ(store->GetString(text, "missing"), text);
-    }
-    // Nothing ran as SQL: the table still holds exactly those rows.
-    store->SetInt("after", 1);
-    EXPECT_EQ(store->GetInt("after"), 1);
-    EXPECT_EQ(store->GetString("'); DROP TABLE prefs; --"), "'); DROP TABLE prefs; --");
-}
-
 // An empty view may point nowhere; it must still mean "", not NULL.
 TEST_F(SqlitePreferenceStoreTest, EmptyViewWithoutDataIsTheEmptyText) {
     auto store = Open();
@@ -143,71 +68,6 @@ TEST_F(SqlitePreferenceStoreTest, EmptyViewWithoutDataIsTheEmptyText) {
     EXPECT_EQ(store->GetString("", "missing"), "");
     store->SetInt(std::string_view(), 5);
     EXPECT_EQ(store->GetInt("", -1), 5);
-}
-
-TEST_F(SqlitePreferenceStoreTest, ValuesAreReadWhateverTypeTheyWereStoredAs) {
-    struct Case {
-        const char* label;
-        std::function<void(PreferenceStore&)> set;
-        int expectedInt;
-        float expectedFloat;
-        const char* expectedString;
-    };
-    const Case cases[] = {
-        {"int", [](PreferenceStore& s) { s.SetInt("key", 3); }, 3, 3.0f, "3"},
-        {"float", [](PreferenceStore& s) { s.SetFloat("key", 2.5f); }, 2, 2.5f, "2.5"},
-        {"whole float", [](PreferenceStore& s) { s.SetFloat("key", 915.0f); }, 915, 915.0f, "915"},
-        {"number text", [](PreferenceStore& s) { s.SetString("key", " 3 "); }, 3, 3.0f, " 3 "},
-        {"other text", [](PreferenceStore& s) { s.SetString("key", "3 gems"); }, -1, -1.0f, "3 gems"},
-        {"float beyond int", [](PreferenceStore& s) { s.SetFloat("key", 1e10f); }, -1, 1e10f, "1e+10"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        Open()->DeleteAll();
-        c.set(*Open());
-        auto store = Open();
-        EXPECT_TRUE(store->HasKey("key"));
-        EXPECT_EQ(store->GetInt("key", -1), c.expectedInt);
-        EXPECT_EQ(store->GetFloat("key", -1.0f), c.expectedFloat);
-        EXPECT_EQ(store->GetString("key", "default"), c.expectedString);
-    }
-}
-
-TEST_F(SqlitePreferenceStoreTest, SettingAnotherTypeReplacesTheValue) {
-    auto store = Open();
-    store->SetInt("key", 3);
-    store->SetString("key", "text");
-    store->SetFloat("other", 1.5f);
-    store->SetInt("other", 2);
-    store.reset();
-
-    store = Open();
-    EXPECT_EQ(store->GetInt("key", -1), -1);
-    EXPECT_EQ(store->GetString("key"), "text");
-    EXPECT_EQ(store->GetFloat("other", -1.0f), 2.0f);
-    EXPECT_EQ(store->GetInt("other"), 2);
-}
-
-TEST_F(SqlitePreferenceStoreTest, DeletesSurviveReopening) {
-    {
-        auto store = Open();
-        store->SetInt("a", 1);
-        store->SetFloat("b", 2.0f);
-        store->SetString("c", "3");
-        store->DeleteKey("a");
-        store->DeleteKey("never set");
-    }
-    {
-        auto store = Open();
-        EXPECT_FALSE(store->HasKey("a"));
-        EXPECT_EQ(store->GetFloat("b"), 2.0f);
-        store->DeleteAll();
-    }
-    auto store = Open();
-    EXPECT_FALSE(store->HasKey("b"));
-    EXPECT_FALSE(store->HasKey("c"));
-    store->SetInt("a", 4);
-    EXPECT_EQ(store->GetInt("a"), 4);
 }
 
 // Each change is committed when it returns, not held in an open transaction.
@@ -257,13 +117,14 @@ TEST_F(SqlitePreferenceStoreTest, RowsOfAnotherTypeAreConvertedOrGiveTheDefault)
         "INSERT INTO prefs VALUES ('int as text', 0, '5'), ('int too large', 0, 5000000000),"
         " ('float as text', 1, '0.5'), ('float too large', 1, 1e300), ('text as blob', 2, x'41'),"
         " ('text as null', 2, NULL), ('unknown type', 7, 1), ('cash as int', 0, 915),"
-        " ('cash as text', 2, '915'), ('float as null', 1, NULL)");
+        " ('cash as text', 2, '915'), ('float as null', 1, NULL), ('cash as blob', 1, x'393135'),"
+        " ('int as blob', 0, x'3432')");
     auto store = Open();
     EXPECT_EQ(store->GetInt("int as text", -1), 5);
     EXPECT_EQ(store->GetInt("int too large", -1), -1);
     EXPECT_EQ(store->GetFloat("float as text", -1.0f), 0.5f);
     EXPECT_EQ(store->GetFloat("float too large", -1.0f), -1.0f);
-    EXPECT_EQ(store->GetString("text as blob", "default"), "default");
+    EXPECT_EQ(store->GetString("text as blob", "default"), "A");
     EXPECT_EQ(store->GetString("text as null", "default"), "default");
     EXPECT_EQ(store->GetFloat("text as null", -1.0f), -1.0f);
     EXPECT_TRUE(std::isnan(store->GetFloat("float as null", -1.0f)));
@@ -271,6 +132,8 @@ TEST_F(SqlitePreferenceStoreTest, RowsOfAnotherTypeAreConvertedOrGiveTheDefault)
     EXPECT_TRUE(store->HasKey("unknown type"));
     EXPECT_EQ(store->GetFloat("cash as int"), 915.0f);
     EXPECT_EQ(store->GetFloat("cash as text"), 915.0f);
+    EXPECT_EQ(store->GetFloat("cash as blob"), 915.0f) << "cash once restarted from 0";
+    EXPECT_EQ(store->GetInt("int as blob"), 42);
 }
 
 TEST_F(SqlitePreferenceStoreTest, OpeningInsideMissingDirectoryThrowsNamingTheFile) {
@@ -350,21 +213,14 @@ TEST_F(SqlitePreferenceStoreTest, WriteThatDoesNotFitOnDiskThrowsAndKeepsTheOldV
     EXPECT_EQ(Open()->GetInt("coins"), 3);
 }
 
-TEST_F(SqlitePreferenceStoreTest, WritesToReadOnlyFileThrowAndKeepTheOldValue) {
+// SQLite would open it read-only, and every change of the run would be lost.
+TEST_F(SqlitePreferenceStoreTest, ReadOnlyFileIsNotOpened) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root ignores file permissions";
     }
     Open()->SetInt("coins", 3);
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-
-    auto store = Open();
-    EXPECT_EQ(store->GetInt("coins"), 3);
-    ExpectFailure([&] { store->SetInt("coins", 4); }, "readonly");
-    ExpectFailure([&] { store->SetString("name", "Opal"); }, "readonly");
-    ExpectFailure([&] { store->DeleteKey("coins"); }, "readonly");
-    ExpectFailure([&] { store->DeleteAll(); }, "readonly");
-    EXPECT_EQ(store->GetInt("coins"), 3);
-    EXPECT_FALSE(store->HasKey("name"));
+    ExpectFailure([&] { Open(); }, "for writing");
 }
 
 // Tables another program laid out differently would read wrongly (without the primary key, a write

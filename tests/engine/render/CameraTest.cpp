@@ -3,6 +3,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
+#include "tests/support/MathExpect.h"
 #include "tests/support/WorldTest.h"
 
 namespace {
@@ -12,11 +13,7 @@ using Engine::GameObject;
 using Engine::Quaternion;
 using Engine::Vector3;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 // A camera posed somewhere off the axes, so sign and axis mix-ups show.
 class CameraTest : public TestSupport::WorldTest {
@@ -55,6 +52,38 @@ TEST_F(CameraTest, ScreenToWorldToScreenRoundTrips) {
         EXPECT_NEAR(back.y, screen.y, 0.01f) << screen.ToString();
         EXPECT_NEAR(back.z, screen.z, 1e-5f * screen.z) << screen.ToString();
     }
+}
+
+// Fitted to a wider and to a taller screen, the camera shows inside its reference frame exactly what it
+// shows on the reference screen, scaled into the frame; points and rays round-trip through the frame.
+TEST_F(CameraTest, AReferenceFrameShowsTheReferenceViewInsideIt) {
+    const Vector3 atReference[] = {{100, 1700, 2}, {540, 960, 5}, {900, 30, 9}};
+    const Vector3 points[] = {camera.ScreenToWorldPoint(atReference[0]),
+                              camera.ScreenToWorldPoint(atReference[1]),
+                              camera.ScreenToWorldPoint(atReference[2])};
+    const Engine::Rect frames[] = {{420, 0, 405, 720}, {0, 140, 390, 693.3333f}};
+    const int screens[][2] = {{1280, 720}, {390, 974}};
+    for (int s = 0; s < 2; ++s) {
+        camera.FitTo(screens[s][0], screens[s][1], frames[s]);
+        const float scale = frames[s].width / 1080;
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 seen = camera.WorldToScreenPoint(points[i]);
+            EXPECT_NEAR(seen.x, frames[s].x + atReference[i].x * scale, 0.01f) << s << " " << i;
+            EXPECT_NEAR(seen.y, frames[s].y + atReference[i].y * scale, 0.01f) << s << " " << i;
+            EXPECT_NEAR(seen.z, atReference[i].z, 1e-3f);
+            ExpectNear(camera.ScreenToWorldPoint(seen), points[i], 1e-3f);
+            const Engine::Ray ray = camera.ScreenPointToRay(seen);
+            const Vector3 toPoint = (points[i] - ray.origin).Normalized();
+            ExpectNear(toPoint, ray.direction.Normalized(), 1e-4f);
+        }
+    }
+    // The whole reference screen as the frame is the plain view, to the bit.
+    camera.FitTo(1080, 1920);
+    const Vector3 plain = camera.WorldToScreenPoint(points[0]);
+    camera.FitTo(1080, 1920, Engine::Rect(0, 0, 1080, 1920));
+    const Vector3 framed = camera.WorldToScreenPoint(points[0]);
+    EXPECT_EQ(plain.x, framed.x);
+    EXPECT_EQ(plain.y, framed.y);
 }
 
 TEST_F(CameraTest, ScreenCentreLooksAlongForward) {

@@ -127,7 +127,9 @@ TEST_F(SceneExtractorTest, SurplusMaterialsRedrawTheLastSubMesh) {
                      " materials");
         std::vector<std::shared_ptr<const Material>> materials;
         for (int i = 0; i < c.materials; ++i) {
-            materials.push_back(MakeMaterial("m" + std::to_string(i), false));
+            std::string name = "m";
+            name += std::to_string(i);
+            materials.push_back(MakeMaterial(name, false));
         }
         GameObject& object = Drawn("stone", 5, materials, c.subMeshes);
         std::vector<int> drawn;

@@ -189,5 +189,30 @@ TEST_F(ToggleTest, ListenerSettingItBackIsNotified) {
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
 }
 
+// The knob slides to the new end over knobSlideTime of game time, turning back mid-way when flipped
+// again; a state set without notice (read from the settings) shows at once.
+TEST_F(ToggleTest, TheKnobSlidesOnGameTime) {
+    toggle.knobSlideTime = 0.15f;
+    toggle.SetIsOn(false);
+    EXPECT_EQ(toggle.knobPosition(), 1) << "not moved before a frame";
+    std::vector<float> seen;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1, 0.05);
+        seen.push_back(toggle.knobPosition());
+    }
+    EXPECT_NEAR(seen[0], 2.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(seen[1], 1.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(seen[2], 0, 1e-4f);
+    EXPECT_EQ(seen[3], 0) << "stops at the end";
+    EXPECT_EQ(seen[5], 0);
+    toggle.SetIsOn(true);
+    Frames(1, 0.05);
+    toggle.SetIsOn(false);
+    Frames(1, 0.05);
+    EXPECT_NEAR(toggle.knobPosition(), 0, 1e-4f) << "back from a third of the way";
+    toggle.SetIsOnWithoutNotify(true);
+    EXPECT_EQ(toggle.knobPosition(), 1);
+}
+
 }  // namespace
 }  // namespace Engine

@@ -340,6 +340,78 @@ TEST_P(CanvasScaleTest, ScaleRectAndPlacement) {
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest, testing::ValuesIn(kScaleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- Fitting the reference frame into the safe area -------------------------------------------------------
+
+struct FitCase {
+    const char* name;
+    int width, height;
+    float left, top, right, bottom;  ///< Safe-area insets, pixels.
+    float scale;
+    Rect reference, column, screen;  ///< Canvas units.
+};
+
+// clang-format off
+const FitCase kFitCases[] = {
+    {"Reference", 1080, 1920, 0, 0, 0, 0, 1, {0, 0, 1080, 1920}, {0, 0, 1080, 1920}, {0, 0, 1080, 1920}},
+    // Wider: a column of the reference width in the middle, the screen beside it.
+    {"Landscape", 1280, 720, 0, 0, 0, 0, 0.375f,
+     {1166.667f, 0, 1080, 1920}, {1166.667f, 0, 1080, 1920}, {0, 0, 3413.333f, 1920}},
+    {"Tablet", 768, 1024, 0, 0, 0, 0, 0.533333f, {180, 0, 1080, 1920}, {180, 0, 1080, 1920}, {0, 0, 1440, 1920}},
+    // Taller: the reference frame in the middle of the safe area, the column over the whole of it.
+    {"TallPhoneWithNotch", 390, 844, 0, 47, 0, 34, 0.361111f,
+     {0, 190.615f, 1080, 1920}, {0, 94.154f, 1080, 2112.923f}, {0, 0, 1080, 2337.231f}},
+    {"SidewaysPhone", 844, 390, 47, 0, 47, 21, 0.192188f,
+     {1655.772f, 109.268f, 1080, 1920}, {1655.772f, 109.268f, 1080, 1920}, {0, 0, 4391.545f, 2029.268f}},
+};
+// clang-format on
+
+class CanvasFitTest : public TestSupport::WorldTest, public testing::WithParamInterface<FitCase> {
+protected:
+    ~CanvasFitTest() override { Screen::SetSafeAreaInsets(0, 0, 0, 0); }
+};
+
+TEST_P(CanvasFitTest, RegionsAndHits) {
+    const FitCase& c = GetParam();
+    ASSERT_TRUE(Screen::SetResolution(c.width, c.height));
+    Screen::SetSafeAreaInsets(c.left, c.top, c.right, c.bottom);
+    GameObject& canvasObject = world.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.scaleMode = Canvas::ScaleMode::FitReference;
+    EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f);
+    EXPECT_TRUE(RectNear(canvas.RegionRect(LayoutRegion::Reference), c.reference, 1e-2f));
+    EXPECT_TRUE(RectNear(canvas.RegionRect(LayoutRegion::Column), c.column, 1e-2f));
+    EXPECT_TRUE(RectNear(canvas.RegionRect(LayoutRegion::Screen), c.screen, 1e-2f));
+
+    // An element on each region, pinned to its top-left corner: laid out, drawn and hit in that region.
+    for (const LayoutRegion region : {LayoutRegion::Reference, LayoutRegion::Column, LayoutRegion::Screen}) {
+        auto& corner = RectTransform::Create(world, "Corner", &canvasObject.transform());
+        corner.region = region;
+        corner.anchorMin = corner.anchorMax = corner.pivot = {0, 1};
+        corner.sizeDelta = {200, 100};
+        const Rect area = canvas.RegionRect(region);
+        EXPECT_TRUE(RectNear(corner.CanvasRect(), {area.x, area.y + area.height - 100, 200, 100}, 1e-2f));
+        EXPECT_EQ(canvas.Raycast(corner.ScreenRect().Center()), &corner.gameObject());
+        world.Destroy(corner.gameObject());
+        Frames(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasFitTest, testing::ValuesIn(kFitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, InsetsNarrowTheSafeAreaAndBadOnesCountAsNone) {
+    Screen::SetResolution(390, 844);
+    Screen::SetSafeAreaInsets(0, 47, 0, 34);
+    EXPECT_TRUE(Screen::safeArea().ExactlyEquals({0, 34, 390, 763}));
+    Screen::SetSafeAreaInsets(-5, std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(), 0);
+    EXPECT_TRUE(Screen::safeArea().ExactlyEquals({0, 0, 390, 844}));
+    // Insets wider than the screen leave at least a pixel.
+    Screen::SetSafeAreaInsets(300, 0, 300, 0);
+    EXPECT_GE(Screen::safeArea().width, 1);
+    Screen::SetSafeAreaInsets(0, 0, 0, 0);
+}
+
 TEST_F(RectTransformTest, UnusableReferenceResolutionScalesByOne) {
     auto& canvas = world.CreateObject("Canvas").AddComponent<Canvas>();
     for (const Vector2 reference :

@@ -77,6 +77,30 @@ TEST_F(RewardStepsTest, GetRewardPaysTheLastOrderAndSavesItCompleted) {
     EXPECT_THAT(SavedOrders(), ::testing::ElementsAre(std::pair(1, true), std::pair(2, true)));
 }
 
+// Only an uncompleted last order is paid: a level played again after its payment, or the step run twice,
+// mints nothing.
+TEST_F(RewardStepsTest, GetRewardPaysAnOrderOnce) {
+    Accept(1, false, 40);
+    PlayerPreferences::SetCashAmount(10);
+    auto& reward = holder.AddComponent<GetReward>();
+    reward.acceptedOrders = orders;
+    reward.Begin();
+    reward.Begin();
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 50);
+    EXPECT_THAT(SavedOrders(), ::testing::ElementsAre(std::pair(1, true)));
+}
+
+TEST_F(RewardStepsTest, GetRewardPaysNothingWithoutAnOrderInProgress) {
+    PlayerPreferences::SetCashAmount(10);
+    auto& reward = holder.AddComponent<GetReward>();
+    reward.acceptedOrders = orders;
+    reward.Begin();
+    Accept(1, true, 40);
+    orders->Save();
+    reward.Begin();
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 10);
+}
+
 TEST_F(RewardStepsTest, GetRewardPaysTheSavedLastOrderNotAStaleList) {
     Accept(1, false, 500);  // in memory from an earlier load
     // Since then the level saved a newer order with its revenue.

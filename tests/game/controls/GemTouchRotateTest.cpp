@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/math/Quaternion.h"
-#include "tests/support/RotationExpect.h"
+#include "tests/support/MathExpect.h"
 #include "tests/support/rotators/TouchRotatorTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
-#include "tests/support/RotationExpect.h"
+#include "tests/support/MathExpect.h"
 #include "tests/support/WorldTest.h"
 
 namespace {

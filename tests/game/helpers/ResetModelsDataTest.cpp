@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Assets.h"
+#include "engine/scene/Prefab.h"
 #include "game/SaveAcceptedOrder.h"
 #include "tests/support/DataTest.h"
 
@@ -13,10 +14,27 @@ namespace {
 
 using namespace Models::Items;
 
+// The model every shape entry names, saved or authored.
+std::shared_ptr<const Engine::Prefab> Model() {
+    if (auto registered = Engine::Assets::Find<Engine::Prefab>("Model")) {
+        return registered;
+    }
+    auto model = std::make_shared<Engine::Prefab>();
+    model->name = "Model";
+    Engine::Assets::Register<Engine::Prefab>("Model", model);
+    return model;
+}
+
 template <class ModelT>
 std::shared_ptr<ModelT> Authored(const std::string& name, const std::string& entry) {
     auto record = std::make_shared<typename ModelT::Entry::element_type>();
     record->name = entry;
+    if constexpr (requires { record->shapeModel; }) {
+        record->shapeModel = Model();
+    }
+    if constexpr (requires { record->jewelryShapeModel; }) {
+        record->jewelryShapeModel = Model();
+    }
     auto model = std::make_shared<ModelT>(name, typename ModelT::List{record});
     Engine::Assets::Register<Core::Data::Model<typename ModelT::Entry::element_type>>(name, model);
     return model;
@@ -26,9 +44,12 @@ std::shared_ptr<ModelT> Authored(const std::string& name, const std::string& ent
 class ResetModelsDataTest : public TestSupport::DataTest {
 protected:
     ResetModelsDataTest() {
+        Model();
+        // The shape catalogues' entries name their model; the others ignore the members.
         for (const char* name : kFiles) {
             files.Write(std::string(name) + ".json",
-                        R"({"useForSaveResourcesOnly":false,"list":[{"name":"saved progress"}]})");
+                        R"({"useForSaveResourcesOnly":false,"list":[{"name":"saved progress",)"
+                        R"("shapeModel":{"asset":"Model"},"jewelryShapeModel":{"asset":"Model"}}]})");
         }
     }
 

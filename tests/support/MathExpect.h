@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace TestSupport {
+
+// Each component within `tolerance`.
+inline void ExpectNear(const Engine::Vector3& actual, const Engine::Vector3& expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
+}
 
 // Quaternion == tolerates about 0.16 degrees, more than one frame's turn: compare components (q and -q
 // are the same rotation).
