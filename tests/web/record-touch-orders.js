@@ -22,7 +22,7 @@ const kVariants = {
   'quick-flicks': { step: 20, wait: 16, rest: 150 },
   'pauses-mid-stroke': { step: 8, wait: 25, rest: 900, hold: 700 },
   'declined-then-cut-deep': { step: 10, wait: 20, rest: 300, over: 12, decline: true },
-  'orders-then-purchase': { step: 8, wait: 25, rest: 400, hold: 500, orders: 3, buy: true },
+  'orders-then-purchase': { step: 8, wait: 25, rest: 400, hold: 500, orders: 2, buy: true },
 };
 
 function serve(site) {
@@ -67,8 +67,10 @@ async function playOrder(context, base, v) {
     }
   };
   const usable = (name) => (q) => q.elements[name] && q.elements[name].interactable;
+  // The tip shown between orders covers the screen until it goes.
+  const tipGone = (q) => !(q.elements['Interstitial'] && q.elements['Interstitial'].active);
   const tap = async (name) => {
-    await waitFor([name], usable(name));
+    await waitFor([name, 'Interstitial'], (q) => usable(name)(q) && tipGone(q));
     await page.waitForTimeout(300);
     const at = (await query([name])).elements[name];
     await page.touchscreen.tap(at.x + at.width / 2, at.y + at.height / 2);
