@@ -36,32 +36,36 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitInUse = 2;
 
-// Holds the fixed-step frames to real time when sound plays: the clips sound as the game plays them.
+// Holds the frames to real time when sound plays (the clips sound as the game plays them) or a replay is
+// drawn (at its recorded frame times, times the speed asked for).
 class FramePacer {
 public:
     // `speed`: game seconds per real second.
     explicit FramePacer(bool realTime, double speed = 1.0)
         : _realTime(realTime), _speed(speed), _start(std::chrono::steady_clock::now()) {}
-    void AfterFrame() {
-        ++_frames;
+    // After each frame, with the game time it lasted.
+    void AfterFrame(double seconds) {
+        _played += seconds;
         if (_realTime) {
-            std::this_thread::sleep_until(Due(_frames));
+            std::this_thread::sleep_until(Due(_played));
         }
     }
     // Whether the next frame is worth drawing: not when the frames run behind real time (a fast replay).
-    bool DrawDue() const { return !_realTime || std::chrono::steady_clock::now() <= Due(_frames + 1); }
+    bool DrawDue() const {
+        return !_realTime ||
+               std::chrono::steady_clock::now() <= Due(_played + Engine::Application::kHeadlessFrameTime);
+    }
 
 private:
-    std::chrono::steady_clock::time_point Due(std::int64_t frames) const {
-        return _start +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
-                   static_cast<double>(frames) * Engine::Application::kHeadlessFrameTime / _speed));
+    std::chrono::steady_clock::time_point Due(double played) const {
+        return _start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(played / _speed));
     }
 
     bool _realTime;
     double _speed;
     std::chrono::steady_clock::time_point _start;
-    std::int64_t _frames = 0;
+    double _played = 0;  ///< Game seconds.
 };
 
 // Takes the data directory for this run: its lock, its files and preferences, and removes the temporary
@@ -211,7 +215,7 @@ int main(int argc, char** argv) {
                                                     options->record.has_value()));
     }
     while (loop.Step(pacer.DrawDue())) {
-        pacer.AfterFrame();
+        pacer.AfterFrame(presenter.LastFrameSeconds());
     }
     int status = loop.ExitStatus();
     if (options->record) {
