@@ -56,6 +56,8 @@ private:
     bool Tap(const char* objectName);
     void PlayKnife();
     void ReportScoredOrder();
+    // One line for a level taken up where it was left: order, cuts, face and the rebuilt stone.
+    void ReportResumedLevel();
     // Names the order being cut and the stroke's state.
     std::string StalledLevelMessage() const;
     bool InterstitialShowing() const;
@@ -80,6 +82,7 @@ private:
     int _targetStone = -1;
     int _swipeFrames = 0;
     bool _levelReported = false;
+    bool _resumeReported = false;
 
     Stroke _stroke = Stroke::Waiting;
     Engine::Vector2 _fingerAt;
