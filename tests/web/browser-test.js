@@ -495,6 +495,17 @@ const checks = {
     await recorder.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
     await recorder.waitForTimeout(1000);
     const pageLink = await recorder.evaluate(() => window.lapidaryShareLink());
+    // A record too long for an address bar is refused when the link is made, with a message.
+    const refused = await recorder.evaluate(async () => {
+      const own = window.lapidaryRecord;
+      window.lapidaryRecord = () => '{"lapidaryRecord":1}\n' + 'A'.repeat(40000) + '\n';
+      const link = await window.lapidaryShareLink();
+      window.lapidaryRecord = own;
+      return { link, message: window.lapidaryShareRefused };
+    });
+    if (refused.link !== null || !/too long/.test(refused.message || '')) {
+      throw new Error('a 40,000-character link was not refused: ' + JSON.stringify(refused));
+    }
     log.errors.push(...recorderLog.errors);
     if (!pageLink || !pageLink.startsWith(base + '/index.html#replay=')) {
       throw new Error('the page made no link: ' + pageLink);
