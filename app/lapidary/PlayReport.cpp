@@ -10,6 +10,7 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "game/MeshCutterV2.h"
+#include "game/action_chain/Prize.h"
 
 namespace {
 // Float bits, exactly (std::bit_cast is missing from the browser build's library).
@@ -60,13 +61,35 @@ std::set<std::string> PlayReport::Owned() const {
     return owned;
 }
 
-std::string PlayReport::ScoredOrderLine() const {
+namespace {
+// What `order` won, as its catalogues hold it now.
+Game::ActionChain::Prize WonPrize(const Models::Items::Order& order) {
+    using Game::ActionChain::Prize;
+    if (order.prize.empty()) {
+        return Prize{Prize::Kind::Cash, "", order.prizeCash};
+    }
+    auto shapes = Content::Catalogues::GemShapes();
+    shapes->Load();
+    if (const auto shape = shapes->Get(std::string_view(order.prize))) {
+        return Prize{Prize::Kind::GemShape, shape->name, shape->cost};
+    }
+    auto materials = Content::Catalogues::GemMaterials();
+    materials->Load();
+    if (const auto material = materials->Get(std::string_view(order.prize))) {
+        return Prize{Prize::Kind::GemMaterial, material->name, material->cost};
+    }
+    return Prize{Prize::Kind::None, order.prize, 0};
+}
+}  // namespace
+
+std::vector<std::string> PlayReport::ScoredOrderLines() const {
     Engine::World& world = _app.world();
     auto accepted = Content::Catalogues::AcceptedOrders();
     accepted->Load();
     if (accepted->Count() == 0) {
         return {};
     }
+    std::vector<std::string> lines;
     const auto& order = *accepted->GetLast();
     int faces = 0;
     int cuts = 0;
@@ -90,7 +113,17 @@ std::string PlayReport::ScoredOrderLine() const {
     line["accuracy"] = order.accuracy;
     line["revenue"] = order.revenue;
     line["cash"] = Engine::Mathf::RoundToInt(Core::Data::PlayerPreferences::GetCashAmount());
-    return line.dump();
+    lines.push_back(line.dump());
+    if (!order.prize.empty() || order.prizeCash > 0) {
+        const Game::ActionChain::Prize won = WonPrize(order);
+        nlohmann::ordered_json prize;
+        prize["prize"] = order.prize.empty() ? "cash" : order.prize;
+        prize["kind"] = Game::ActionChain::Prize::KindName(won.kind);
+        prize["value"] = won.value;
+        prize["cash"] = line["cash"];
+        lines.push_back(prize.dump());
+    }
+    return lines;
 }
 
 std::vector<PlayReport::Line> PlayReport::AfterFrame() {
@@ -127,7 +160,7 @@ std::vector<PlayReport::Line> PlayReport::AfterFrame() {
     }
     const bool finished = _app.world().Find("Finish Panel") != nullptr;
     if (finished && !_orderReported) {
-        if (std::string text = ScoredOrderLine(); !text.empty()) {
+        for (std::string& text : ScoredOrderLines()) {
             add(std::move(text));
         }
     }

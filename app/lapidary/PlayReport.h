@@ -9,7 +9,8 @@
 
 // Watches a run after each frame and tells what the self-play prints, whoever plays: a line per purchase
 // ({"bought", "cost", "cash"}, when the cash drops and a gem material or shape became owned) and per
-// scored order (when the completion panel shows). Each line comes with a hash of the game's state at
+// scored order (when the completion panel shows), followed by its prize's ({"prize", "kind", "value",
+// "cash"}) when it won one. Each line comes with a hash of the game's state at
 // that moment (frame and physics step, the shared generator's state, the cash, the scene, the line): two runs
 // whose lines and hashes agree played the same game up to there.
 class PlayReport {
@@ -29,7 +30,8 @@ public:
 
 private:
     std::set<std::string> Owned() const;
-    std::string ScoredOrderLine() const;
+    // The scored order's line, and the prize's when it won one.
+    std::vector<std::string> ScoredOrderLines() const;
 
     Engine::Application& _app;
     bool _started = false;
