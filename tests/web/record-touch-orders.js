@@ -22,7 +22,7 @@ const kVariants = {
   'quick-flicks': { step: 20, wait: 16, rest: 150 },
   'pauses-mid-stroke': { step: 8, wait: 25, rest: 900, hold: 700 },
   'declined-then-cut-deep': { step: 10, wait: 20, rest: 300, over: 12, decline: true },
-  'orders-then-purchase': { step: 8, wait: 25, rest: 400, hold: 500, orders: 2, buy: true },
+  'orders-then-purchase': { step: 8, wait: 25, rest: 400, hold: 500, orders: 3, buy: true },
 };
 
 function serve(site) {
