@@ -180,9 +180,10 @@ public:
         }
         ReadFile(Parse(*text));
         // The stamp from before the read: if the file changed in between, the next Load reads it again.
-        _read = ReadFileState{*stamp, *Copy(*_list), false};
+        _read = ReadFileState{*stamp, *Copy(*_list), {}, false};
         try {
             _read->sameText = Text() == *text;
+            _read->texts = TakeFormattedTexts();
         } catch (const std::exception&) {
             // Only a shortcut: the next save writes the file.
         }
@@ -262,38 +263,79 @@ public:
     }
 
 private:
+    using TextPtr = std::shared_ptr<const std::string>;
+
     // The file as this catalogue last read or wrote it: its stamp, its records as read from it (held by
-    // no list) and whether they are written as the file's very text.
+    // no list), each record's text where known (empty when none is) and whether they are written as the
+    // file's very text.
     struct ReadFileState {
         Engine::FileStamp stamp;
         List records;
+        std::vector<TextPtr> texts;
         bool sameText = false;
     };
 
-    // WriteJson's object as `dump()` writes it, written straight from the records.
+    // One record's text from the last Text(), and the record of the file it was taken from (null when it
+    // was formatted anew).
+    struct Formatted {
+        TextPtr text;
+        Entry from;
+    };
+
+    // WriteJson's object as `dump()` writes it, written straight from the records. A record written
+    // as the file's record at its index is not formatted again: its text is the file's.
     std::string Text() const {
         std::string out;
         out.reserve(_textCapacity);
         out += useForSaveResourcesOnly ? R"({"useForSaveResourcesOnly":true,"list":[)"
                                        : R"({"useForSaveResourcesOnly":false,"list":[)";
+        std::vector<Formatted> formatted(_list->size());
         for (std::size_t i = 0; i < _list->size(); ++i) {
             if (i > 0) {
                 out += ',';
             }
-            (*_list)[i]->WriteText(out);
+            const T& record = *(*_list)[i];
+            if (_read && i < _read->texts.size() && _read->texts[i] && _read->records[i] &&
+                JsonFields::SameTextFields(record, *_read->records[i], T::FileFields())) {
+                formatted[i] = {_read->texts[i], _read->records[i]};
+            } else {
+                std::string text;
+                record.WriteText(text);
+                formatted[i].text = std::make_shared<const std::string>(std::move(text));
+            }
+            out += *formatted[i].text;
         }
         out += "]}";
+        _formatted = std::move(formatted);
         // Room for the next save of a catalogue that grows by an entry or so.
         _textCapacity = out.size() + out.size() / 16 + 1024;
         return out;
     }
 
-    // The records reading Text() back gives, each a new object: nullopt when the text would not read
-    // back (a value a field's rule refuses).
+    std::vector<TextPtr> TakeFormattedTexts() const {
+        std::vector<TextPtr> texts;
+        texts.reserve(_formatted.size());
+        for (Formatted& f : _formatted) {
+            texts.push_back(std::move(f.text));
+        }
+        _formatted.clear();
+        return texts;
+    }
+
+    // The records reading the last Text() back gives, each a new object but for those taken from the
+    // file's: nullopt when the text would not read back (a value a field's rule refuses).
     std::optional<List> ReadBack() const {
+        if (_formatted.size() != _list->size()) {
+            return std::nullopt;
+        }
         List records;
         records.reserve(_list->size());
-        for (const Entry& entry : *_list) {
+        for (std::size_t i = 0; i < _list->size(); ++i) {
+            if (_formatted[i].from) {
+                records.push_back(_formatted[i].from);
+                continue;
+            }
+            const Entry& entry = (*_list)[i];
             auto record = std::make_shared<T>();
             if (!JsonFields::ReadBackFields(*entry, *record, T::FileFields())) {
                 return std::nullopt;
@@ -344,18 +386,20 @@ private:
     void Remember(bool written) const {
         Forget();
         if (!written) {
+            _formatted.clear();
             return;
         }
         try {
             // Not the list itself: what is written can read back otherwise (unset records). The records
             // as the text reads back; when it would not, or be written otherwise, the next Load reads it.
             std::optional<List> records = ReadBack();
+            std::vector<TextPtr> texts = TakeFormattedTexts();
             if (!records) {
                 return;
             }
             ShareRecords(*records);
             if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
-                _read = ReadFileState{*stamp, std::move(*records), true};
+                _read = ReadFileState{*stamp, std::move(*records), std::move(texts), true};
             }
         } catch (const std::exception&) {
             // Only a shortcut: the next Load reads the file.
@@ -440,6 +484,7 @@ private:
     std::string _assetName;
     std::shared_ptr<List> _list;
     mutable std::optional<ReadFileState> _read;
+    mutable std::vector<Formatted> _formatted;
     mutable std::size_t _textCapacity = 1024;
 };
 
