@@ -37,7 +37,8 @@ template <class T>
 void ShareRecords(std::vector<std::shared_ptr<T>>&) {}
 
 // An ordered catalogue of records, authored with the game and saved as "<asset name>.json" in the data
-// directory. Load replaces the list from the file (every record a new object) or, with no file, from
+// directory. Load replaces the list from the file (every record a new object, but for those still as the file
+// holds them when the file is unchanged since the last load or save: these are kept) or, with no file, from
 // the authored catalogue of the same name; Save writes the whole list. A caller that changes a
 // catalogue loads it, changes it and saves it in one call.
 //
@@ -163,9 +164,7 @@ public:
         }
         const std::optional<Engine::FileStamp> stamp = files.Stamp(FileName());
         if (stamp && _read && _read->stamp == *stamp) {
-            // The old list goes first, so that the copy reuses its memory (whoever else holds it keeps it).
-            _list = std::make_shared<List>();
-            _list = Copy(_read->records);
+            Refresh(_read->records);
             return;
         }
         const std::optional<std::string> text = stamp ? files.Read(FileName()) : std::nullopt;
@@ -180,7 +179,7 @@ public:
         }
         ReadFile(Parse(*text));
         // The stamp from before the read: if the file changed in between, the next Load reads it again.
-        _read = ReadFileState{*stamp, *Copy(*_list), {}, false};
+        _read = ReadFileState{*stamp, *Copy(*_list), {}, false, *_list};
         try {
             _read->sameText = Text() == *text;
             _read->texts = TakeFormattedTexts();
@@ -273,6 +272,8 @@ private:
         List records;
         std::vector<TextPtr> texts;
         bool sameText = false;
+        // The entries this catalogue made from `records`, by index: the only ones a load may keep.
+        List served;
     };
 
     // One record's text from the last Text(), and the record of the file it was taken from (null when it
@@ -345,6 +346,34 @@ private:
         return records;
     }
 
+    // Brings the list back to `records` (the file's), keeping each entry that still holds what its
+    // record there holds (the same nested records) and copying the others; the list object itself
+    // stays when every entry does.
+    void Refresh(const List& records) {
+        const List& list = *_list;
+        const List& served = _read->served;
+        const auto keep = [&](std::size_t i) {
+            return i < list.size() && i < served.size() && list[i] && list[i] == served[i] && records[i] &&
+                   JsonFields::SameObjectsFields(*list[i], *records[i], T::FileFields());
+        };
+        std::size_t same = 0;
+        const std::size_t common = std::min(list.size(), records.size());
+        while (same < common && keep(same)) {
+            ++same;
+        }
+        if (same == records.size() && list.size() == records.size()) {
+            return;
+        }
+        auto fresh = std::make_shared<List>();
+        fresh->reserve(records.size());
+        fresh->assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(same));
+        for (std::size_t i = same; i < records.size(); ++i) {
+            fresh->push_back(keep(i) ? list[i] : records[i] ? CopyOf(*records[i]) : nullptr);
+        }
+        _list = std::move(fresh);
+        _read->served = *_list;
+    }
+
     static std::shared_ptr<List> Copy(const List& records) {
         auto copy = std::make_shared<List>();
         copy->reserve(records.size());
@@ -384,6 +413,7 @@ private:
 
     // After a save: the file now holds the list's text, when `written`.
     void Remember(bool written) const {
+        List served = _read ? std::move(_read->served) : List{};
         Forget();
         if (!written) {
             _formatted.clear();
@@ -393,13 +423,24 @@ private:
             // Not the list itself: what is written can read back otherwise (unset records). The records
             // as the text reads back; when it would not, or be written otherwise, the next Load reads it.
             std::optional<List> records = ReadBack();
+            List from;
+            for (const Formatted& f : _formatted) {
+                from.push_back(f.from);
+            }
             std::vector<TextPtr> texts = TakeFormattedTexts();
             if (!records) {
                 return;
             }
             ShareRecords(*records);
+            // Entries made from a record the new state keeps stay its own.
+            served.resize(records->size());
+            for (std::size_t i = 0; i < served.size(); ++i) {
+                if ((*records)[i] != from[i]) {
+                    served[i] = nullptr;
+                }
+            }
             if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
-                _read = ReadFileState{*stamp, std::move(*records), std::move(texts), true};
+                _read = ReadFileState{*stamp, std::move(*records), std::move(texts), true, std::move(served)};
             }
         } catch (const std::exception&) {
             // Only a shortcut: the next Load reads the file.
