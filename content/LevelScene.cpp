@@ -46,6 +46,7 @@
 #include "game/instantiating/InstantiateGemResult.h"
 #include "game/instantiating/InstantiateGemShape.h"
 #include "game/instantiating/InstantiateRawStone.h"
+#include "game/progress/CutProgress.h"
 #include "ui/CompleteOrderPanel.h"
 #include "ui/FacesProgressPanel.h"
 #include "ui/ProgressBar.h"
@@ -411,11 +412,23 @@ void BuildLevelScene(Engine::World& world) {
     levelStart.acceptedOrders = orders;
     levelStart.onStart.AddListener(&levelStart, &Game::AnalyticsEvents::LevelStart::SendLevelStartEvent);
 
+    // The level in progress, saved at each cut and face, and taken up again after a restart.
+    auto& progress = holder.AddComponent<Game::Progress::CutProgress>();
+    progress.acceptedOrders = orders;
+    progress.faces = &faces;
+    progress.cutter = &cutter;
+
     // Hooks.
     rawStone.onInstantiate.AddListener(&faces, &Core::Movement::RotateByFaces::Init);
     rawStone.onInstantiate.AddListener(&accuracy,
                                        &Game::ActionChain::CalculateCutAccuracy::SetRawStoneInstance);
     rawStone.onInstantiate.AddListener(&cutter, &Game::MeshCutterV2::SetVictim);
+    // After the faces are read from the raw stone: a resumed stone is cut again here.
+    rawStone.onInstantiate.AddListener(&progress, &Game::Progress::CutProgress::Restore);
+    progress.onResumed.AddListener(&facesPanel, &UI::FacesProgressPanel::UpdateCurrentFace);
+    cutter.onCut.AddListener(&progress, &Game::Progress::CutProgress::RecordCut);
+    faces.onCicle.AddListener(&progress, &Game::Progress::CutProgress::EndCutting);
+    faces.onRotateNext.AddListener(&progress, &Game::Progress::CutProgress::RecordFace);
     projection.onInstantiate.AddListener(&accuracy,
                                          &Game::ActionChain::CalculateCutAccuracy::SetGemShapeInstance);
     resultGem.onInstantiate.AddListener(resultStand, [](Engine::GameObject* gem) { gem->SetActive(false); });
@@ -430,6 +443,7 @@ void BuildLevelScene(Engine::World& world) {
     drag.onStopperTouch.AddListener(&vibrate, &Game::FX::Vibrate::DoVibrate);
     accuracy.next.AddListener(&chime, &Engine::AudioSource::Play);
     accuracy.next.AddListener(&reward, &Game::ActionChain::GetReward::Begin);
+    reward.next.AddListener(&progress, &Game::Progress::CutProgress::Finish);
     reward.next.AddListener(&prize, &Game::ActionChain::CalculatePrizePercentage::Begin);
     prize.next.AddListener(&fireworks, &Game::ActionChain::Fireworks::Begin);
     prize.next.AddListener(&prizeBar, &UI::ProgressBar::Begin);

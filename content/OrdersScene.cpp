@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/controls/MainScreenGemRotation.h"
+#include "game/ui/CutInProgressPanel.h"
 #include "management/OrderFactory.h"
 #include "ui/CashPanel.h"
 #include "ui/OrderPanel.h"
@@ -117,6 +118,29 @@ void BuildOrdersScene(Engine::World& world) {
     auto& notice = strip.gameObject().AddComponent<UI::SceneNotice>();
     notice.panel = &strip.gameObject();
     notice.text = &UiKit::Label(strip.transform(), "Scene Notice Text", "", {{0.5f, 0.5f}, {960, 100}});
+
+    // A level left in progress comes first: continue it, or discard it and take the orders on offer.
+    Engine::GameObject& resumeCanvas = UiKit::Canvas(world, "Cut In Progress Canvas", 50);
+    Engine::RectTransform& resume = UiKit::Fill(resumeCanvas.transform(), "Cut In Progress", 0, true);
+    resume.gameObject().SetActive(false);
+    auto& dim = UiKit::Fill(resume.transform(), "Dim").gameObject().AddComponent<Engine::Image>();
+    dim.color = Engine::Color(0.02f, 0.01f, 0.06f, 0.7f);
+    Engine::Image& resumeCard = UiKit::Panel(resume.transform(), "Cut In Progress Card",
+                                             {{0.5f, 0.5f}, {940, 820}}, UiKit::kPanelLight);
+    Engine::Transform& resumeRoot = resumeCard.transform();
+    UiKit::Label(resumeRoot, "Title", "A cut in progress", {{0.5f, 0.85f}, {860, 110}}, UiKit::kGold).bold =
+        true;
+    auto& resumePanel = resumeCanvas.AddComponent<UI::CutInProgressPanel>();
+    resumePanel.acceptedOrders = Catalogues::AcceptedOrders();
+    resumePanel.panel = &resume.gameObject();
+    resumePanel.text = &UiKit::Label(resumeRoot, "Text", "", {{0.5f, 0.6f}, {840, 260}});
+    resumePanel.text->fontSize = 50;
+    UiKit::LoadOnClick(UiKit::Button(resumeRoot, "Continue Cut Button", "Continue your cut",
+                                     {{0.5f, 0.33f}, {760, 150}}, UiKit::kAccept),
+                       kLevelScene);
+    auto& discard = UiKit::Button(resumeRoot, "Discard Cut Button", "Discard it", {{0.5f, 0.13f}, {760, 130}},
+                                  UiKit::kDecline);
+    discard.onClick.AddListener(&resumePanel, &UI::CutInProgressPanel::Discard);
 
     UiKit::LoadOnClick(
         UiKit::Button(root, "Shop Button", "Shop", EdgeBar({0.27f, 0.06f}, {440, 140}), UiKit::kSecondary),

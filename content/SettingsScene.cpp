@@ -1,7 +1,9 @@
 #include "content/SettingsScene.h"
 
 #include "content/Scenes.h"
+#include "content/StorageRecovery.h"
 #include "content/UiKit.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -38,6 +40,38 @@ void BuildSettingsScene(Engine::World& world) {
 
     auto& back = UiKit::Button(root, "Back Button", "Back", {{0.5f, 0.15f}, {600, 150}}, UiKit::kSecondary);
     UiKit::LoadOnClick(back, kOrdersScene);
+
+    // Everything saved goes, after a confirmation; the game starts again as on its first launch.
+    auto& reset =
+        UiKit::Button(root, "Reset Button", "Reset game data", {{0.5f, 0.3f}, {700, 130}}, UiKit::kDecline);
+    Engine::GameObject& confirmCanvas = UiKit::Canvas(world, "Reset Canvas", 50);
+    Engine::RectTransform& confirm = UiKit::Fill(confirmCanvas.transform(), "Reset Confirmation", 0, true);
+    confirm.gameObject().SetActive(false);
+    auto& dim = UiKit::Fill(confirm.transform(), "Dim").gameObject().AddComponent<Engine::Image>();
+    dim.color = Engine::Color(0.02f, 0.01f, 0.06f, 0.7f);
+    Engine::Image& card =
+        UiKit::Panel(confirm.transform(), "Reset Card", {{0.5f, 0.5f}, {940, 760}}, UiKit::kPanelLight);
+    UiKit::Label(card.transform(), "Title", "Reset game data?", {{0.5f, 0.84f}, {860, 110}}, UiKit::kGold)
+        .bold = true;
+    UiKit::Label(card.transform(), "Text",
+                 "Your cash, everything you bought and every order go, and the game starts as new.",
+                 {{0.5f, 0.6f}, {840, 260}})
+        .fontSize = 50;
+    auto& yes = UiKit::Button(card.transform(), "Confirm Reset Button", "Reset", {{0.5f, 0.32f}, {700, 140}},
+                              UiKit::kDecline);
+    auto& no = UiKit::Button(card.transform(), "Keep Data Button", "Keep my progress",
+                             {{0.5f, 0.13f}, {700, 130}}, UiKit::kSecondary);
+    Engine::GameObject& confirmPanel = confirm.gameObject();
+    reset.onClick.AddListener(confirmPanel, [&confirmPanel] { confirmPanel.SetActive(true); });
+    no.onClick.AddListener(confirmPanel, [&confirmPanel] { confirmPanel.SetActive(false); });
+    yes.onClick.AddListener(confirmPanel, [] {
+        try {
+            StorageRecovery::Reset();
+        } catch (const std::exception& error) {
+            Engine::Log::Warning(std::string("Could not reset the game data: ") + error.what());
+        }
+    });
+    UiKit::LoadOnClick(yes, kStartScene);
 }
 
 }  // namespace Content

@@ -9,6 +9,11 @@
 namespace Game {
 
 void MeshCutterV2::OnStart() {
+    LoadCapMaterials();
+    _previousSlicePosition = transform().position();
+}
+
+void MeshCutterV2::LoadCapMaterials() {
     acceptedOrders->Load();
     const auto& material = acceptedOrders->GetLast()->gemMaterial;
     if (!material) {
@@ -16,7 +21,6 @@ void MeshCutterV2::OnStart() {
     }
     capMaterialFront = material->cutFrontMaterial;
     capMaterialBack = material->cutBackMaterial;
-    _previousSlicePosition = transform().position();
 }
 
 void MeshCutterV2::Crop() {
@@ -65,11 +69,29 @@ void MeshCutterV2::CropMesh() {
     }
     _previousSlicePosition = here;
 
-    const auto pieces = ::MeshCutter::MeshCut::Cut(stone, bladePoint, Engine::Vector3(0, -1, 0),
-                                                   capMaterialFront, capMaterialBack);
+    const Engine::Plane blade =
+        ::MeshCutter::MeshCut::LocalBlade(stone, bladePoint, Engine::Vector3(0, -1, 0));
+    const auto pieces = ::MeshCutter::MeshCut::CutLocal(stone, blade, capMaterialFront, capMaterialBack);
     world().Destroy(*pieces[1]);
     ++_cutsMade;
+    _lastBlade = blade;
 
+    TidyAfterCut(stone);
+    onCut.Invoke();
+}
+
+void MeshCutterV2::Replay(const Engine::Plane& blade) {
+    Engine::GameObject& stone = *targetToSlice;
+    if (!capMaterialFront || !capMaterialBack) {
+        LoadCapMaterials();  // a replay may come before this cutter's start
+    }
+    if (!capMaterialFront || !capMaterialBack) {
+        throw Engine::MissingReferenceError("the cutter has no cap materials");
+    }
+    const auto pieces = ::MeshCutter::MeshCut::CutLocal(stone, blade, capMaterialFront, capMaterialBack);
+    world().Destroy(*pieces[1]);
+    ++_cutsMade;
+    _lastBlade = blade;
     TidyAfterCut(stone);
 }
 

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "engine/math/Plane.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "models/AcceptedOrdersModel.h"
@@ -27,6 +29,8 @@ public:
     std::shared_ptr<const Engine::Material> capMaterialFront;  ///< From the order's gem material, at start.
     std::shared_ptr<const Engine::Material> capMaterialBack;
 
+    Engine::Event<> onCut;  ///< After each cut; LastBlade() is its plane.
+
     void SetVictim(Engine::GameObject* targetToSliceObject) { targetToSlice = targetToSliceObject; }
     void Crop();
     // Ends the cutting for good: an armed cut is dropped, later reports arm nothing and no cut is made.
@@ -39,6 +43,12 @@ public:
     bool CanSlice() const { return _canSlice; }
     int CutsMade() const { return _cutsMade; }
     bool CuttingStopped() const { return _stopped; }
+    // The plane of the last cut, in the stone's own space.
+    const Engine::Plane& LastBlade() const { return _lastBlade; }
+
+    // Makes again on the victim a cut saved as LastBlade() (a level resumed): the same stone from the
+    // same planes in the same order. Counts as a cut made; fires no hook.
+    void Replay(const Engine::Plane& blade);
 
     // The tidy-up of a stone's mesh after each cut: draw order, bounds, normals and tangents, then the
     // mesh handed to its filter and its collider. Throws MissingReferenceError when the stone has no
@@ -47,12 +57,14 @@ public:
 
 private:
     void CropMesh();
+    void LoadCapMaterials();
 
     int _sliceCounter = 0;
     bool _canSlice = false;
     Engine::Vector3 _previousSlicePosition;
     int _cutsMade = 0;
     bool _stopped = false;
+    Engine::Plane _lastBlade;
 };
 
 }  // namespace Game

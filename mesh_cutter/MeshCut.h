@@ -63,6 +63,16 @@ public:
                                                   Engine::Vector3 normalDirection,
                                                   std::shared_ptr<const Engine::Material> capMaterial,
                                                   std::shared_ptr<const Engine::Material> capMaterialBack);
+    // Cut with the blade given in the victim's space (the plane Cut builds from its world-space point and
+    // normal; the blade's normal points into the left piece): the same cut from the same plane and mesh,
+    // whatever the victim's pose.
+    static std::array<Engine::GameObject*, 2> CutLocal(
+        Engine::GameObject& victim, const Engine::Plane& localBlade,
+        std::shared_ptr<const Engine::Material> capMaterial,
+        std::shared_ptr<const Engine::Material> capMaterialBack);
+    // The victim-space blade of Cut(victim, anchorPoint, normalDirection, ...).
+    static Engine::Plane LocalBlade(const Engine::GameObject& victim, Engine::Vector3 anchorPoint,
+                                    Engine::Vector3 normalDirection);
 
     // The scene-free cut: `source` split by `localBlade` (in the mesh's space; points with
     // n . p + d > 0 are left) into `left` ("Split Mesh Left") and `right` ("Split Mesh Right"), caps in

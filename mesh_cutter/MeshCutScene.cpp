@@ -21,10 +21,24 @@ using Engine::Mesh;
 using Engine::Plane;
 using Engine::Vector3;
 
+Plane MeshCut::LocalBlade(const Engine::GameObject& victim, Vector3 anchorPoint, Vector3 normalDirection) {
+    const Engine::Transform& pose = victim.transform();
+    // The normal turns with the victim but ignores its scale; the point undergoes the whole transform.
+    // A (nearly) zero direction gives a zero normal: every corner is then on the right.
+    return Plane(pose.InverseTransformDirection(-normalDirection), pose.InverseTransformPoint(anchorPoint));
+}
+
 std::array<Engine::GameObject*, 2> MeshCut::Cut(Engine::GameObject& victim, Vector3 anchorPoint,
                                                 Vector3 normalDirection,
                                                 std::shared_ptr<const Engine::Material> capMaterial,
                                                 std::shared_ptr<const Engine::Material> capMaterialBack) {
+    return CutLocal(victim, LocalBlade(victim, anchorPoint, normalDirection), std::move(capMaterial),
+                    std::move(capMaterialBack));
+}
+
+std::array<Engine::GameObject*, 2> MeshCut::CutLocal(
+    Engine::GameObject& victim, const Plane& blade, std::shared_ptr<const Engine::Material> capMaterial,
+    std::shared_ptr<const Engine::Material> capMaterialBack) {
     auto* filter = victim.GetComponent<Engine::MeshFilter>();
     auto* renderer = victim.GetComponent<Engine::MeshRenderer>();
     if (filter == nullptr || renderer == nullptr) {
@@ -34,11 +48,6 @@ std::array<Engine::GameObject*, 2> MeshCut::Cut(Engine::GameObject& victim, Vect
         throw std::invalid_argument("MeshCut::Cut: both cap materials are needed");
     }
     Engine::Transform& pose = victim.transform();
-
-    // The normal turns with the victim but ignores its scale; the point undergoes the whole transform.
-    // A (nearly) zero direction gives a zero normal: every corner is then on the right.
-    const Plane blade(pose.InverseTransformDirection(-normalDirection),
-                      pose.InverseTransformPoint(anchorPoint));
 
     // A victim cut before already ends with the cap materials. An empty list, or a null last entry, counts
     // as not ending with them.

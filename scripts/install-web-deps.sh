@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs: emscripten, dpkg-dev (for apt-get source), Node.js and npm,
+# fonttools and brotli,
 # Chromium and the browser test's npm packages (tests/web), and Bullet and meshoptimizer compiled to
 # WebAssembly from Debian's source packages.
 #
@@ -42,6 +43,9 @@ command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 command -v python3 >/dev/null || missing+=(python3)
 command -v chromium >/dev/null || missing+=(chromium)
+# The site's fonts are cut down to the game's glyphs (pyftsubset); its files are served pre-compressed.
+command -v pyftsubset >/dev/null || missing+=(fonttools)
+command -v brotli >/dev/null || missing+=(brotli)
 installed cmake || missing+=(cmake)
 installed make || missing+=(make)
 if [ ${#missing[@]} -gt 0 ]; then

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/platform/Platform.h"
 #include "ui/ShopItemPreview.h"
 
 namespace UI {
@@ -48,7 +49,13 @@ void OrderPanel::AcceptOrder() {
     if (!acceptedOrders) {
         throw std::logic_error("the accepted orders are not set");
     }
-    acceptedOrders->Load();
+    try {
+        acceptedOrders->Load();
+    } catch (const std::exception&) {
+        // The order is not taken; the next start sets the unreadable orders aside.
+        Engine::Platform::Saves().Tell("Could not read your accepted orders: restart the game to go on.");
+        throw;
+    }
     acceptedOrders->Add(_order);
     acceptedOrders->Save();
 }

@@ -1,6 +1,8 @@
 // Starts the game on the page: checks for WebGL 2, sizes the canvas from the window, shows the download
 // and start-up, passes ?autoplay=N&seed=S on as the game's command line, pauses while the tab is hidden
-// and offers the tests a read-only view of the game (Module.lapidaryQuery).
+// or frozen, stops when another tab takes the game ("Play here" takes it back), offers to reset the
+// saved game when it cannot start, and offers the tests a read-only view of the game
+// (Module.lapidaryQuery).
 (function () {
   'use strict';
   const canvas = document.getElementById('canvas');
@@ -9,11 +11,47 @@
   const message = document.getElementById('message');
   const kMaxPixelRatio = 2;  // sharper than this costs more than it shows on a phone
 
-  function fail(text) {
+  const actions = document.getElementById('actions');
+
+  // A button under the message; replaces any shown before.
+  function offer(label, id, onClick) {
+    const button = document.createElement('button');
+    button.id = id;
+    button.textContent = label;
+    button.addEventListener('click', onClick);
+    actions.replaceChildren(button);
+    return button;
+  }
+
+  // Every item the game saved on this site, but the copies of damaged ones kept aside.
+  function resetGameData() {
+    const keys = [];
+    for (let i = 0; i < localStorage.length; ++i) {
+      const key = localStorage.key(i);
+      if (key.startsWith('lapidary/') && !/\.damaged(-\d+)?$/.test(key)) {
+        keys.push(key);
+      }
+    }
+    keys.forEach((key) => localStorage.removeItem(key));
+  }
+
+  function fail(text, canReset) {
     message.textContent = text;
     document.getElementById('bar').style.display = 'none';
     overlay.classList.remove('hidden');
     window.lapidaryStatus = 'failed';
+    actions.replaceChildren();
+    if (canReset) {
+      // Two taps: the first asks, the second erases the saved game and starts afresh.
+      offer('Reset game data', 'reset', () => {
+        message.textContent = 'This erases your cash, everything you bought and every order, and starts the ' +
+                              'game as new.';
+        offer('Erase and start again', 'reset-confirm', () => {
+          resetGameData();
+          window.location.reload();
+        });
+      });
+    }
   }
 
   if (!document.createElement('canvas').getContext('webgl2')) {
@@ -39,41 +77,42 @@
     args.push('--seed', params.get('seed'));
   }
 
-  // Download progress: the wasm (fetched here) and the preloaded data (reported by emscripten).
-  const loaded = { wasm: 0, wasmTotal: 0, data: 0, dataTotal: 0 };
+  // Download progress: the wasm (fetched here, counted as it arrives, against its size given by the
+  // build) and the preloaded data (reported by emscripten); then the compile, which the bar cannot
+  // measure, says "Starting…".
+  const kSizes = /*SIZES*/{};
+  const loaded = { wasm: 0, wasmTotal: kSizes['game.wasm'] || 0, data: 0, dataTotal: kSizes['game.data'] || 0 };
   function showProgress() {
     const total = loaded.wasmTotal + loaded.dataTotal;
-    const part = total > 0 ? (loaded.wasm + loaded.data) / total : 0;
+    const part = total > 0 ? (Math.min(loaded.wasm, loaded.wasmTotal) + Math.min(loaded.data, loaded.dataTotal)) / total : 0;
     fill.style.width = Math.round(Math.min(1, part) * 100) + '%';
+    if (total > 0 && part >= 1) {
+      message.textContent = 'Starting…';
+    }
   }
 
-  async function fetchWithProgress(url) {
-    const response = await fetch(url, { credentials: 'same-origin' });
+  // The wasm, compiled while it downloads (instantiateStreaming) and counted on the way.
+  async function instantiateWasm(imports) {
+    const response = await fetch('game.wasm', { credentials: 'same-origin' });
     if (!response.ok) {
-      throw new Error(url + ': HTTP ' + response.status);
+      throw new Error('game.wasm: HTTP ' + response.status);
     }
-    loaded.wasmTotal = Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body || !loaded.wasmTotal) {
-      return new Uint8Array(await response.arrayBuffer());
+    let counted = response;
+    if (response.body && typeof TransformStream === 'function') {
+      const counter = new TransformStream({
+        transform(chunk, controller) {
+          loaded.wasm += chunk.length;
+          showProgress();
+          controller.enqueue(chunk);
+        },
+      });
+      counted = new Response(response.body.pipeThrough(counter),
+                             { headers: { 'Content-Type': 'application/wasm' } });
     }
-    const reader = response.body.getReader();
-    const chunks = [];
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) {
-        break;
-      }
-      chunks.push(value);
-      loaded.wasm += value.length;
-      showProgress();
+    if (typeof WebAssembly.instantiateStreaming === 'function') {
+      return WebAssembly.instantiateStreaming(counted, imports);
     }
-    const bytes = new Uint8Array(loaded.wasm);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
+    return WebAssembly.instantiate(await counted.arrayBuffer(), imports);
   }
 
   const frames = [];  // the last frames' run time in ms, with the scene they ran in
@@ -84,21 +123,27 @@
     // A bot's frames per animation frame: as many as fit in this many ms; 0 plays in real time.
     botFrameBudgetMs: params.get('pace') === 'real' ? 0 : 12,
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    // The log's levels reach the console's matching methods; other lines on stderr are warnings.
+    printErr: (text) => {
+      if (text.startsWith('[info]')) {
+        console.info(text);
+      } else if (text.startsWith('[error]')) {
+        console.error(text);
+      } else {
+        console.warn(text);
+      }
+    },
     setStatus: (text) => {
       const m = /\((\d+)\/(\d+)\)/.exec(text || '');
       if (m) {
-        loaded.data = Number(m[1]);
-        loaded.dataTotal = Number(m[2]);
+        // Bytes on the wire against the length on the wire: the share is right either way.
+        const total = Number(m[2]);
+        loaded.data = total > 0 ? loaded.dataTotal * Number(m[1]) / total : 0;
         showProgress();
       }
     },
     instantiateWasm: (imports, receive) => {
-      fetchWithProgress('game.wasm')
-        .then((bytes) => {
-          message.textContent = 'Starting…';
-          return WebAssembly.instantiate(bytes, imports);
-        })
+      instantiateWasm(imports)
         .then((result) => receive(result.instance, result.module))
         .catch((error) => fail('The game could not be loaded (' + error.message + '). Reload to try again.'));
       return {};
@@ -108,6 +153,7 @@
         window.lapidaryFirstFrame = performance.now();
         window.lapidaryStatus = 'running';
         overlay.classList.add('hidden');
+        precache();
         relayout();
       }
       frames.push({ ms: ms, scene: scene, at: performance.now() });
@@ -119,10 +165,11 @@
     onGameOver: (status) => {
       window.lapidaryExitStatus = status;
       if (status !== 0) {
-        fail('The game stopped (status ' + status + '); the console says why. Reload to try again.');
+        fail('The game stopped (status ' + status + '); the console says why. Reload to try again, or ' +
+             'reset the game data if it stops again.', true);
       }
     },
-    onAbort: (what) => fail('The game stopped: ' + what),
+    onAbort: (what) => fail('The game stopped: ' + what, true),
   };
 
   // Read-only view for tests: rects of named UI elements and the knife's point, in page CSS pixels.
@@ -162,25 +209,78 @@
   if (screen.orientation && screen.orientation.lock) {
     screen.orientation.lock('portrait').catch(() => {});
   }
-  document.addEventListener('visibilitychange', () => {
+  // The frames stop while the page is hidden or frozen, and for good once another tab has the game.
+  let lockLost = false;
+  let frozen = false;
+  function pauseOrGo() {
     if (window.Module._lapidary_set_hidden) {
-      window.Module._lapidary_set_hidden(document.hidden ? 1 : 0);
+      window.Module._lapidary_set_hidden(document.hidden || frozen || lockLost ? 1 : 0);
+    }
+  }
+  document.addEventListener('visibilitychange', pauseOrGo);
+  document.addEventListener('freeze', () => { frozen = true; pauseOrGo(); });
+  document.addEventListener('resume', () => { frozen = false; pauseOrGo(); });
+  window.addEventListener('pagehide', () => { frozen = true; pauseOrGo(); });
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted) {
+      frozen = false;
+      pauseOrGo();
     }
   });
+  function playElsewhere() {
+    lockLost = true;
+    pauseOrGo();
+    message.textContent = 'Lapidary is now open in another tab.';
+    document.getElementById('bar').style.display = 'none';
+    overlay.classList.remove('hidden');
+    window.lapidaryStatus = 'elsewhere';
+    // Here again: the other tab is told to stop, and this one starts afresh from what is saved.
+    offer('Play here', 'play-here', () => {
+      sessionStorage.setItem('lapidary/play-here', '1');
+      window.location.reload();
+    });
+  }
   // No context menu on a long press, no page scrolling or pinch zoom.
   document.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
   document.addEventListener('gesturestart', (e) => e.preventDefault());
   document.addEventListener('dblclick', (e) => e.preventDefault());
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // The offline copy: the worker keeps what passes through it, and the rest once the game is drawn.
+  const offline = 'serviceWorker' in navigator && window.isSecureContext;
+  if (offline) {
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('No offline copy: ' + error));
+    navigator.serviceWorker.addEventListener('message', (event) => {
+      if (event.data === 'precached') {
+        window.lapidaryOfflineReady = true;
+      }
+    });
+  }
+  function precache() {
+    if (offline) {
+      navigator.serviceWorker.ready.then((registration) => registration.active &&
+                                                            registration.active.postMessage('precache'));
+    }
   }
 
   const script = document.createElement('script');
   script.src = 'game.js';
   script.onerror = () => fail('The game could not be loaded. Reload to try again.');
   // One tab of the game at a time writes the saved data: the game starts once this tab holds the lock.
-  lapidaryTakeTabLock({ onWaiting: () => { message.textContent = 'Lapidary is open in another tab.'; } })
-    .then(() => { message.textContent = 'Loading…'; document.body.appendChild(script); });
+  const playHere = sessionStorage.getItem('lapidary/play-here') === '1';
+  sessionStorage.removeItem('lapidary/play-here');
+  lapidaryTakeTabLock({
+    steal: playHere,
+    onWaiting: () => {
+      message.textContent = 'Lapidary is open in another tab.';
+      window.lapidaryStatus = 'waiting';
+      offer('Play here', 'play-here', () => { actions.replaceChildren(); lapidaryPlayHere(); });
+    },
+    onLost: playElsewhere,
+    onRegained: pauseOrGo,
+  }).then(() => {
+    actions.replaceChildren();
+    message.textContent = 'Loading…';
+    document.body.appendChild(script);
+  });
 })();

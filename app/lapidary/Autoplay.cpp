@@ -12,6 +12,7 @@
 #include "content/StartScene.h"
 #include "core/data/PlayerPreferences.h"
 #include "core/helpers/TransformWrapper.h"
+#include "core/meshes/MeshVolume.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -27,6 +28,7 @@
 #include "game/controls/CarouselRotate.h"
 #include "game/controls/KnifeTouchDrag.h"
 #include "game/instantiating/RawStonesCircleSpawner.h"
+#include "game/progress/CutProgress.h"
 #include "ui/OrderPanel.h"
 #include "ui/Reclamations.h"
 #include "ui/ScreenFade.h"
@@ -144,6 +146,7 @@ void Autoplay::BeforeFrame() {
         _acted = false;
         _cooldown = 0;
         _stroke = Stroke::Waiting;
+        _resumeReported = false;
     }
     ++_screenFrames;
     if (_screenFrames < kSettleFrames || InterstitialShowing() || UI::ScreenFade::AnyFading()) {
@@ -216,6 +219,15 @@ void Autoplay::OnOrders() {
     }
     if (_scored >= _orders) {
         _done = true;
+        return;
+    }
+    // A level left in progress: the bot takes it up, as a player would.
+    if (Tap("Continue Cut Button")) {
+        _acted = true;
+        auto accepted = Content::Catalogues::AcceptedOrders();
+        accepted->Load();
+        const auto& last = accepted->GetLast();
+        _picked = last->rawStoneShape ? last->rawStoneShape->name : "";
         return;
     }
     Engine::GameObject* card = _app.world().Find("Order Card");
@@ -390,6 +402,10 @@ void Autoplay::OnLevel() {
         return;
     }
     _levelReported = false;
+    if (!_resumeReported) {
+        ReportResumedLevel();
+        _resumeReported = true;
+    }
     const Stroke before = _stroke;
     PlayKnife();
     _strokeStateFrames = _stroke == before ? _strokeStateFrames + 1 : 0;
@@ -412,6 +428,33 @@ std::string Autoplay::StalledLevelMessage() const {
     }
     return order + " makes no progress: " + std::to_string(stalledStrokeFrames) + " frames " +
            kStates[static_cast<int>(_stroke)];
+}
+
+void Autoplay::ReportResumedLevel() {
+    Engine::GameObject* holder = _app.world().Find("Stone Holder");
+    const auto* progress = holder != nullptr ? holder->GetComponent<Game::Progress::CutProgress>() : nullptr;
+    if (progress == nullptr || !progress->Resumed() || !progress->Record()) {
+        return;
+    }
+    const Game::Progress::CutRecord& record = *progress->Record();
+    float volume = 0;
+    int vertices = 0;
+    Engine::GameObject* knife = _app.world().Find("Knife");
+    auto* cutter = knife != nullptr ? knife->GetComponent<Game::MeshCutterV2>() : nullptr;
+    if (cutter != nullptr && cutter->targetToSlice) {
+        const auto* filter = cutter->targetToSlice->GetComponent<Engine::MeshFilter>();
+        if (filter != nullptr && filter->sharedMesh) {
+            volume = Core::Meshes::MeshVolume::VolumeOfMesh(*filter->sharedMesh);
+            vertices = filter->sharedMesh->vertexCount();
+        }
+    }
+    nlohmann::ordered_json line;
+    line["resumed"] = record.order;
+    line["cuts"] = record.planes.size();
+    line["face"] = holder->GetComponent<Core::Movement::RotateByFaces>()->GetCurrentFace();
+    line["volume"] = volume;
+    line["vertices"] = vertices;
+    _out << line.dump() << std::endl;
 }
 
 void Autoplay::OnJewelry() {

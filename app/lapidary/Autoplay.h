@@ -60,6 +60,8 @@ private:
     bool Tap(const char* objectName);
     void PlayKnife();
     void ReportScoredOrder();
+    // One line for a level taken up where it was left: order, cuts, face and the rebuilt stone.
+    void ReportResumedLevel();
     // Names the order being cut and the stroke's state.
     std::string StalledLevelMessage() const;
     bool InterstitialShowing() const;
@@ -84,6 +86,7 @@ private:
     int _targetStone = -1;
     int _swipeFrames = 0;
     bool _levelReported = false;
+    bool _resumeReported = false;
 
     Stroke _stroke = Stroke::Waiting;
     Engine::Vector2 _fingerAt;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
+#include "content/StorageRecovery.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/audio/AudioSystem.h"
@@ -51,6 +53,32 @@ private:
     std::int64_t _frames = 0;
 };
 
+bool preferencesSetAside = false;
+
+// The preference store; a prefs.sqlite that is no database at all (damaged) is kept aside and the game
+// starts with the default settings and no cash, telling the player. One laid out otherwise (another
+// program's, or a later version's) is refused, as it may hold what this version cannot read.
+std::unique_ptr<Engine::PreferenceStore> OpenPreferences(const std::filesystem::path& dataDir) {
+    const std::filesystem::path path = dataDir / Engine::PreferenceStore::storeFileName;
+    try {
+        return std::make_unique<Engine::SqlitePreferenceStore>(path);
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        if (what.find("not a database") == std::string::npos && what.find("malformed") == std::string::npos) {
+            throw;
+        }
+        const std::string aside = Content::StorageRecovery::AsideName(
+            path.string(), [](const std::string& name) { return std::filesystem::exists(name); });
+        std::filesystem::rename(path, aside);
+        std::error_code ignored;
+        std::filesystem::rename(path.string() + "-journal", aside + "-journal", ignored);
+        Engine::Log::Warning(what + ": kept as " + aside);
+    }
+    auto store = std::make_unique<Engine::SqlitePreferenceStore>(path);
+    preferencesSetAside = true;
+    return store;
+}
+
 // Takes the data directory for this run: its lock, its files and preferences, and removes the temporary
 // files of writes a crash cut short.
 // Returns an exit status when the game cannot start: 2 when the directory cannot be used at all.
@@ -77,8 +105,7 @@ std::optional<int> OpenDataDirectory(const std::optional<std::string>& explicitD
                 Engine::Log::Format("Removed {0} temporary files left by an earlier run", removed));
         }
         Engine::Platform::SetFiles(std::move(files));
-        Engine::Platform::SetPreferences(std::make_unique<Engine::SqlitePreferenceStore>(
-            dataDir / Engine::PreferenceStore::storeFileName));
+        Engine::Platform::SetPreferences(OpenPreferences(dataDir));
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
         return 1;
@@ -145,6 +172,12 @@ int main(int argc, char** argv) {
         std::cerr << "lapidary: " << e.what() << "\n";
         return 1;
     }
+    // Then each saved item on its own: one that cannot be read is set aside and started afresh.
+    std::vector<std::string> setAside = Content::StorageRecovery::CheckCatalogues();
+    if (preferencesSetAside) {
+        setAside.insert(setAside.begin(), "your settings and cash");
+    }
+    Content::StorageRecovery::Tell(setAside);
 
     Presenter presenter(app, *options, Engine::EglOffscreenSurface::Create);
     // Headless and offscreen runs are silent unless asked. A windowed run keeps to real time through the

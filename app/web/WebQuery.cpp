@@ -2,14 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/StartScene.h"
+#include "core/meshes/MeshVolume.h"
+#include "core/movement/RotateByFaces.h"
 #include "engine/platform/JsonNesting.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "game/MeshCutterV2.h"
 #include "game/controls/KnifeTouchDrag.h"
+#include "game/progress/CutProgress.h"
+#include "ui/SaveNotice.h"
 #include "ui/ScreenFade.h"
 
 namespace {
@@ -84,8 +91,34 @@ std::string WebQuery::Answer(const Engine::World& world, const std::string& requ
             }
         }
     }
+    // The stone being cut: its mesh, the face it is at, and whether the level was taken up again.
+    nlohmann::json stone = nullptr;
+    const auto* cutter = knifeObject != nullptr ? knifeObject->GetComponent<Game::MeshCutterV2>() : nullptr;
+    const Engine::GameObject* holder = world.Find("Stone Holder");
+    if (cutter != nullptr && cutter->targetToSlice && holder != nullptr) {
+        const auto* filter = cutter->targetToSlice->GetComponent<Engine::MeshFilter>();
+        const auto* faces = holder->GetComponent<Core::Movement::RotateByFaces>();
+        const auto* progress = holder->GetComponent<Game::Progress::CutProgress>();
+        if (filter != nullptr && filter->sharedMesh && faces != nullptr) {
+            stone = {{"vertices", filter->sharedMesh->vertexCount()},
+                     {"volume", Core::Meshes::MeshVolume::VolumeOfMesh(*filter->sharedMesh)},
+                     {"face", faces->GetCurrentFace()},
+                     {"cuts", cutter->CutsMade()},
+                     {"resumed", progress != nullptr && progress->Resumed()}};
+        }
+    }
+    // The save notice while it shows.
+    nlohmann::json notice = nullptr;
+    if (const Engine::GameObject* persistent = world.Find(Content::kPersistentObject)) {
+        const auto* saveNotice = persistent->GetComponent<UI::SaveNotice>();
+        if (saveNotice != nullptr && saveNotice->IsShowing() && saveNotice->text) {
+            notice = saveNotice->text->text;
+        }
+    }
     return nlohmann::json{
         {"scene", world.ActiveSceneName()},
+        {"stone", stone},
+        {"notice", notice},
         {"screen", {{"width", Engine::Screen::width()}, {"height", Engine::Screen::height()}}},
         {"fading", UI::ScreenFade::AnyFading()},
         {"elements", elements},

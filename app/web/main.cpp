@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
+#include "content/StorageRecovery.h"
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio_al/OpenAlBackend.h"
 #include "engine/input/Input.h"
@@ -31,6 +34,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Screen.h"
+#include "engine/web/LocalStorage.h"
 #include "engine/web/WebFileSystem.h"
 #include "engine/web/WebPreferenceStore.h"
 #include "engine/web/WebTabLock.h"
@@ -83,6 +87,33 @@ bool RunsInBrowser() {
     return lapidary_runs_in_browser() != 0;
 }
 
+bool preferencesSetAside = false;
+
+// The page's preference store; an item that cannot be read is kept aside (under another key, never
+// deleted) and the game starts with the default settings and no cash.
+std::unique_ptr<Engine::PreferenceStore> OpenPreferences() {
+    const std::string key = Engine::WebPreferenceStore::itemKey;
+    try {
+        return std::make_unique<Engine::WebPreferenceStore>();
+    } catch (const std::exception& e) {
+        const std::optional<std::string> text = Engine::LocalStorage::Get(key);
+        if (!text) {
+            throw;
+        }
+        const std::string aside = Content::StorageRecovery::AsideName(
+            key, [](const std::string& name) { return Engine::LocalStorage::Size(name).has_value(); });
+        if (Engine::LocalStorage::Set(aside, *text) != Engine::LocalStorage::SetResult::Done) {
+            throw std::runtime_error(std::string(e.what()) + "; it could not be kept aside (" +
+                                     Engine::LocalStorage::LastError() + ")");
+        }
+        Engine::LocalStorage::Remove(key);
+        Engine::Log::Warning(std::string(e.what()) + ": kept as '" + aside + "'");
+    }
+    auto store = std::make_unique<Engine::WebPreferenceStore>();
+    preferencesSetAside = true;
+    return store;
+}
+
 // Preferences, saved files and vibration: the browser's own (localStorage, navigator.vibrate); under
 // Node.js, which has no localStorage, in memory for the run.
 void InstallStores(bool browser) {
@@ -92,7 +123,7 @@ void InstallStores(bool browser) {
         return;
     }
     Engine::Platform::SetFiles(std::make_unique<Engine::WebFileSystem>());
-    Engine::Platform::SetPreferences(std::make_unique<Engine::WebPreferenceStore>());
+    Engine::Platform::SetPreferences(OpenPreferences());
     Engine::Platform::SetVibration(std::make_unique<Engine::WebVibrator>());
 }
 
@@ -147,6 +178,14 @@ EMSCRIPTEN_KEEPALIVE void lapidary_set_hidden(int hidden) {
         return;
     }
     if (hidden != 0) {
+        // The grind stops as when the knife leaves the stone, rather than sounding on once shown again.
+        for (Engine::GameObject* knife : game->app.world().FindGameObjectsWithTag("Slicer")) {
+            if (auto* grind = knife->GetComponent<Engine::AudioSource>();
+                grind != nullptr && grind->isPlaying()) {
+                grind->Stop();
+            }
+        }
+        Engine::AudioSystem::Current().Update(0);
         emscripten_pause_main_loop();
     } else {
         game->presenter->RestartClock();
@@ -246,6 +285,12 @@ int main(int argc, char** argv) {
         lapidary_game_over(1);
         return 1;
     }
+    // Then each saved item on its own: one that cannot be read is set aside and started afresh.
+    std::vector<std::string> setAside = Content::StorageRecovery::CheckCatalogues();
+    if (preferencesSetAside) {
+        setAside.insert(setAside.begin(), "your settings and cash");
+    }
+    Content::StorageRecovery::Tell(setAside);
 
     game->presenter = std::make_unique<Presenter>(app, game->options, nullptr);
     if (options->audio.value_or(options->headless ? "null" : "openal") == "openal") {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <variant>
 
 #include "engine/platform/EngineContext.h"
@@ -73,6 +74,7 @@ void AnalyticsReporter::SendEventsImmediately() {
         for (const std::string& line : _lines) {
             batch += line;
         }
+        RotateIfFull(batch.size());
         Platform::Files().Append(fileName, batch);
         _lines.clear();
         _failing = false;
@@ -81,6 +83,26 @@ void AnalyticsReporter::SendEventsImmediately() {
     } catch (...) {
         NoteFailure("unknown error");
     }
+}
+
+std::string AnalyticsReporter::SegmentName(int age) {
+    return age == 0 ? std::string(fileName) : std::string(fileName) + "." + std::to_string(age);
+}
+
+void AnalyticsReporter::RotateIfFull(std::size_t incoming) {
+    FileSystem& files = Platform::Files();
+    const std::optional<FileStamp> newest = files.Stamp(fileName);
+    if (!newest || newest->size == 0 || newest->size + incoming <= segmentBytes) {
+        return;
+    }
+    for (int age = segments - 1; age >= 1; --age) {
+        if (const std::optional<std::string> text = files.Read(SegmentName(age - 1))) {
+            files.Write(SegmentName(age), *text);
+        } else {
+            files.Remove(SegmentName(age));
+        }
+    }
+    files.Remove(fileName);
 }
 
 void AnalyticsReporter::NoteFailure(const char* reason) noexcept {

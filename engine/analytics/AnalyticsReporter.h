@@ -14,6 +14,11 @@ namespace Engine {
 // Buffers analytics events and sends them to analytics.jsonl in Platform::Files(), one JSON object a line:
 // {"event":"level_start","params":{"level":3},"t":1766491200}
 // Nothing here throws into the game: failures are logged as warnings and the events are kept.
+//
+// The log keeps its most recent segments * segmentBytes (256 KiB): analytics.jsonl is the newest
+// segment, analytics.jsonl.1 the one before it and so on. A send that would take the newest past
+// segmentBytes first moves each segment one place back (the oldest is dropped, whole lines only), so an
+// append never rewrites more than one segment, even where appending rewrites the file (the browser).
 class AnalyticsReporter {
 public:
     // The reporter the game uses, the current EngineContext's.
@@ -34,6 +39,12 @@ public:
 
     std::size_t BufferedCount() const { return _lines.size(); }
 
+    // The name of the segment `age` places older than the newest (0: fileName).
+    static std::string SegmentName(int age);
+
+    std::uint64_t segmentBytes = 32 * 1024;
+    int segments = 8;
+
     // Drops the buffer and goes back to the system clock and a fresh warning state: for tests.
     void Reset();
 
@@ -41,6 +52,8 @@ public:
     std::function<std::int64_t()> clock = SystemClock;
 
 private:
+    // Makes room for `incoming` bytes in the newest segment.
+    void RotateIfFull(std::size_t incoming);
     // Logs the failure unless this run of failures was logged already.
     void NoteFailure(const char* reason) noexcept;
 

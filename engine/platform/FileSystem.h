@@ -41,6 +41,11 @@ public:
     // Throws std::runtime_error naming the file and the reason.
     virtual void Write(std::string_view name, std::string_view contents) = 0;
 
+    // Like Write, atomic, but without waiting for the contents to reach the disk: after a crash of the
+    // program the new file is whole; after a power cut it may be the old one or, rarely, torn. For
+    // state saved many times a minute that a reader can do without (by default, Write).
+    virtual void WriteWithoutSync(std::string_view name, std::string_view contents) { Write(name, contents); }
+
     // Adds the contents to the end of the file, creating it when missing. When the file does not end in
     // a line break (a line cut short), one is added first, so the contents start on a fresh line. Throws
     // std::runtime_error naming the file and the reason; the file is then left as it was where the

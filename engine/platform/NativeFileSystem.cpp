@@ -265,6 +265,14 @@ std::optional<FileStamp> NativeFileSystem::Stamp(std::string_view name) const {
 }
 
 void NativeFileSystem::Write(std::string_view name, std::string_view contents) {
+    Replace(name, contents, true);
+}
+
+void NativeFileSystem::WriteWithoutSync(std::string_view name, std::string_view contents) {
+    Replace(name, contents, false);
+}
+
+void NativeFileSystem::Replace(std::string_view name, std::string_view contents, bool sync) {
     std::filesystem::path path = PathOf(name);
     std::filesystem::path tempPath;
     FileHandle file(CreateTemporary(path, tempPath));
@@ -273,7 +281,7 @@ void NativeFileSystem::Write(std::string_view name, std::string_view contents) {
         throw WriteFailure("write", path, "", error);
     }
     // EINVAL: the file system has nothing to sync to.
-    if (SyncFile(_calls, file.Get()) != 0 && errno != EINVAL) {
+    if (sync && SyncFile(_calls, file.Get()) != 0 && errno != EINVAL) {
         throw WriteFailure("write", path, "sync failed", errno);
     }
     // After a successful fsync close has nothing left to lose, EINTR included.
@@ -284,7 +292,9 @@ void NativeFileSystem::Write(std::string_view name, std::string_view contents) {
         throw WriteFailure("write", path, "cannot replace the file", errno);
     }
     removeTemp.Keep();
-    SyncDirectory(_root);
+    if (sync) {
+        SyncDirectory(_root);
+    }
 }
 
 void NativeFileSystem::Append(std::string_view name, std::string_view contents) {

@@ -17,6 +17,8 @@ public:
     // Writes a uniquely named temporary file next to the target, syncs it and renames it over the target.
     // On failure the temporary file is removed and the old file is left as it was.
     void Write(std::string_view name, std::string_view contents) override;
+    // The same temporary file and rename, without the syncs.
+    void WriteWithoutSync(std::string_view name, std::string_view contents) override;
     // Appends through O_APPEND and syncs the file; only to a regular file. When a write or the sync fails,
     // the file is cut back to its old length, so a retry does not follow a partial piece. The file must not
     // be shared with another writer at the same time.
@@ -40,6 +42,7 @@ public:
     void SetInterruptibleCalls(const InterruptibleCalls& calls) { _calls = calls; }
 
 private:
+    void Replace(std::string_view name, std::string_view contents, bool sync);
     std::filesystem::path PathOf(std::string_view name) const;
 
     std::filesystem::path _root;

@@ -1,5 +1,7 @@
 #include "engine/platform/SaveStatus.h"
 
+#include <utility>
+
 #include "engine/platform/Log.h"
 #include "engine/platform/SaveError.h"
 
@@ -13,6 +15,12 @@ void SaveStatus::NoteFailure(const std::exception& error) {
     _inARow = _inARow > 0 && _lastError == error.what() ? _inARow + 1 : 1;
     _lastError = error.what();
     Log::Error(_notice + " (" + _lastError + ")");
+}
+
+void SaveStatus::Tell(std::string notice) {
+    ++_noticeId;
+    _notice = std::move(notice);
+    Log::Warning(_notice);
 }
 
 void SaveStatus::NoteSuccess(std::string_view what) {

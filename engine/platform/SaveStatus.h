@@ -18,6 +18,10 @@ public:
     // row start again from none. A save of something else leaves them.
     void NoteSuccess(std::string_view what);
 
+    // Makes `notice` current without counting a failure: news about the saved data for the player
+    // (what could not be read at start). Logged as a warning.
+    void Tell(std::string notice);
+
     bool AnyFailed() const { return _failures > 0; }
     int Failures() const { return _failures; }
     // Failures in a row with the very message of the last one (the same save, the same cause), counted

@@ -12,6 +12,10 @@
 //   progress_check second-copy LAPIDARY DIR
 //     While one copy plays, a second one on the same data directory must refuse to start with status 2,
 //     also after the lock file was deleted and from another directory its store is linked into.
+//   progress_check resume LAPIDARY DIR
+//     Kills the game with SIGKILL in a level after k cuts (k from a short table), starts it again and
+//     checks that it takes the level up where it was left: the same order, the same face and a stone
+//     rebuilt to the saved volume and vertex count.
 //   progress_check pending-start LAPIDARY DIR
 //     A purchase whose catalogue file could not be replaced is left in the journal; a start of the game
 //     must write the file out and clear the journal, on its own, before anything saves again.
@@ -32,6 +36,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <set>
 #include <span>
@@ -276,6 +281,89 @@ int Crash(const std::string& game, const fs::path& dir, int kills, unsigned seed
     return 0;
 }
 
+// The saved level in progress as the next start reads it: a pending copy in the journal first.
+std::optional<nlohmann::json> CutRecordOf(const fs::path& dir) {
+    const fs::path file = dir / "CutInProgress.json";
+    std::string text;
+    if (fs::exists(dir / "prefs.sqlite")) {
+        const Database database(dir / "prefs.sqlite");
+        if (!database.Rows("SELECT 1 FROM sqlite_master WHERE name = 'pending_files'").empty()) {
+            for (const auto& row :
+                 database.Rows("SELECT contents FROM pending_files WHERE name = 'CutInProgress.json'")) {
+                text = row[0];
+            }
+        }
+    }
+    if (text.empty() && fs::exists(file)) {
+        text = ReadFile(file);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return nlohmann::json::parse(text);
+}
+
+int Resume(const std::string& game, const fs::path& dir) {
+    const std::string seed = "7";
+    for (const std::size_t cuts : {std::size_t{1}, std::size_t{20}}) {
+        const std::string what = "killed after " + std::to_string(cuts) + " cuts: ";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const pid_t pid = Start(
+            {game, "--headless", "--autoplay", "--orders", "1", "--seed", seed, "--data-dir", dir.string()});
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            Require(Clock::now() < deadline, what + "no record of the cuts within 30 s");
+            const fs::path file = dir / "CutInProgress.json";
+            if (fs::exists(file)) {
+                const std::string text = ReadFile(file);
+                const auto record = nlohmann::json::parse(text, nullptr, false);
+                if (!record.is_discarded() && record["planes"].size() >= cuts) {
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        ::kill(pid, SIGKILL);
+        Require(WIFSIGNALED(Wait(pid)), what + "the game ended before the kill");
+        const std::optional<nlohmann::json> saved = CutRecordOf(dir);
+        Require(saved.has_value(), what + "no saved record");
+
+        char outName[] = "/tmp/lapidary-resume-XXXXXX";
+        const int out = ::mkstemp(outName);
+        Require(out >= 0, "cannot make a temporary file");
+        const int status = Wait(Start(
+            {game, "--headless", "--autoplay", "--orders", "1", "--seed", seed, "--data-dir", dir.string()},
+            out));
+        ::close(out);
+        const std::string lines = ReadFile(outName);
+        ::unlink(outName);
+        Require(WIFEXITED(status) && WEXITSTATUS(status) == 0, what + "the run after the kill failed");
+        std::istringstream in(lines);
+        std::string line;
+        std::optional<nlohmann::json> resumed;
+        bool scored = false;
+        while (std::getline(in, line)) {
+            const auto json = nlohmann::json::parse(line, nullptr, false);
+            if (json.contains("resumed")) {
+                resumed = json;
+            } else if (json.contains("order")) {
+                scored = scored || (resumed && json["order"] == (*saved)["order"]);
+            }
+        }
+        Require(resumed.has_value(), what + "the level was not resumed:\n" + lines);
+        Require((*resumed)["resumed"] == (*saved)["order"], what + "another order was resumed");
+        Require((*resumed)["cuts"] == (*saved)["planes"].size(), what + "not every saved cut was made again");
+        Require((*resumed)["face"] == (*saved)["face"], what + "resumed at another face");
+        Require((*resumed)["vertices"] == (*saved)["vertices"] && (*resumed)["volume"] == (*saved)["volume"],
+                what + "the stone differs: " + resumed->dump() + " against " + saved->dump());
+        Require(scored, what + "the resumed order was not scored:\n" + lines);
+        Require(!CutRecordOf(dir).has_value(), what + "the record outlived its scored order");
+        std::cout << "resume: " << what << resumed->dump() << "\n";
+    }
+    return 0;
+}
+
 int SecondCopy(const std::string& game, const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -471,6 +559,9 @@ int main(int argc, char** argv) {
             std::cout << "check: books balanced; cash " << cash << "\n";
             return 0;
         }
+        if (args.size() == 3 && args[0] == "resume") {
+            return Resume(args[1], args[2]);
+        }
         if (args.size() == 3 && args[0] == "second-copy") {
             return SecondCopy(args[1], args[2]);
         }
@@ -484,8 +575,7 @@ int main(int argc, char** argv) {
         std::cerr << "progress_check: " << e.what() << "\n";
         return 1;
     }
-    std::cerr
-        << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | check DIR | second-copy LAPIDARY DIR"
-           " | pending-start LAPIDARY DIR | soak LAPIDARY DIR ORDERS\n";
+    std::cerr << "usage: progress_check crash LAPIDARY DIR KILLS [SEED] | check DIR | resume LAPIDARY DIR"
+                 " | second-copy LAPIDARY DIR | pending-start LAPIDARY DIR | soak LAPIDARY DIR ORDERS\n";
     return 2;
 }

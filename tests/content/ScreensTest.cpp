@@ -20,6 +20,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/controls/CarouselRotate.h"
+#include "game/progress/CutRecord.h"
 #include "game/ui/RawStoneNames.h"
 #include "management/OrderFactory.h"
 #include "models/items/Order.h"
@@ -349,6 +350,63 @@ TEST_F(ScreensTest, SettingsTogglesStoreThePreferences) {
     Tap("Back Button");
     PhysicsSteps(1);
     EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+}
+
+// A level left in progress for the last accepted order: the order screen offers it before any other
+// order. Continuing goes to the level; discarding drops the record and gives the orders on offer.
+TEST_F(ScreensTest, ACutInProgressIsOfferedFirstAndCanBeContinuedOrDiscarded) {
+    auto orders = Content::Catalogues::AcceptedOrders();
+    const auto order = TestSupport::OfferOrder("Ruby", "Princess");
+    orders->Add(order);
+    orders->Save();
+    Game::Progress::CutRecord record;
+    record.order = order->hash;
+    record.rawStone = order->rawStoneShape->name;
+    record.face = 2;
+    record.Save();
+    for (const bool carryOn : {true, false}) {
+        SCOPED_TRACE(carryOn ? "continue" : "discard");
+        Enter(Content::kOrdersScene);
+        ASSERT_NE(world.Find("Cut In Progress"), nullptr);
+        EXPECT_EQ(Object("Continue Cut Button")
+                      .transform()
+                      .Find("Label")
+                      ->gameObject()
+                      .GetComponent<Engine::Text>()
+                      ->text,
+                  "Continue your cut");
+        Tap(carryOn ? "Continue Cut Button" : "Discard Cut Button");
+        PhysicsSteps(1);
+        if (carryOn) {
+            EXPECT_EQ(world.ActiveSceneName(), Content::kLevelScene);
+            EXPECT_TRUE(Game::Progress::CutRecord::Load().has_value());
+        } else {
+            EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+            EXPECT_EQ(world.Find("Cut In Progress"), nullptr);
+            EXPECT_FALSE(Game::Progress::CutRecord::Load().has_value());
+            EXPECT_EQ(SavedOrders(), 1) << "the order stays, abandoned";
+        }
+    }
+    // A record for another order than the last one is not offered.
+    record.order += 1;
+    record.Save();
+    Enter(Content::kOrdersScene);
+    EXPECT_EQ(world.Find("Cut In Progress"), nullptr);
+}
+
+TEST_F(ScreensTest, ResetGameDataAsksFirstThenStartsAsNew) {
+    PlayerPreferences::SetCashAmount(500);
+    Enter(Content::kSettingsScene);
+    Tap("Reset Button");
+    ASSERT_NE(world.Find("Reset Confirmation"), nullptr);
+    Tap("Keep Data Button");
+    EXPECT_EQ(world.Find("Reset Confirmation"), nullptr);
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 500);
+    Tap("Reset Button");
+    Tap("Confirm Reset Button");
+    PhysicsSteps(3);
+    EXPECT_EQ(world.ActiveSceneName(), Content::kWelcomeScene);
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), 0);
 }
 
 }  // namespace

@@ -43,21 +43,85 @@ function parseArgs(argv) {
   return args;
 }
 
-// A static server for the site on 127.0.0.1, port chosen by the system.
-function serve(site) {
+// A static server for the site on 127.0.0.1, port chosen by the system, as make serve serves it: a
+// pre-compressed copy (.br, .gz) when the browser accepts it, with its Content-Encoding. With `shape`
+// ({bytesPerSecond, latencyMs}) every response waits the latency, then goes out at that rate, like a
+// mobile link. server.requests counts the requests and the bytes sent per path.
+function serve(site, shape) {
+  const requests = {};
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
+    const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const name = pathname.replace(/\/$/, '/index.html');
     const file = path.join(site, path.normalize(name));
     if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
     }
-    const body = fs.readFileSync(file);
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                              'Content-Length': body.length });
-    response.end(body);
+    const accepted = String(request.headers['accept-encoding'] || '');
+    let body = null;
+    const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                      'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' };
+    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+        body = fs.readFileSync(file + suffix);
+        headers['Content-Encoding'] = encoding;
+        break;
+      }
+    }
+    body = body || fs.readFileSync(file);
+    // Revalidation, as static hosts answer it: an unchanged file costs a 304 and no body.
+    const etag = '"' + body.length + '-' + fs.statSync(file).mtimeMs.toFixed(0) + '-' +
+                 (headers['Content-Encoding'] || 'identity') + '"';
+    headers['ETag'] = etag;
+    const entry = requests[pathname] || (requests[pathname] = { count: 0, bytes: 0, revalidated: 0 });
+    if (request.headers['if-none-match'] === etag) {
+      entry.revalidated += 1;
+      response.writeHead(304, { 'ETag': etag, 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' });
+      response.end();
+      return;
+    }
+    headers['Content-Length'] = body.length;
+    entry.count += 1;
+    entry.bytes += body.length;
+    if (!shape) {
+      response.writeHead(200, headers);
+      response.end(body);
+      return;
+    }
+    setTimeout(() => {
+      response.writeHead(200, headers);
+      sending.push({ response, body, sent: 0 });
+      if (!ticker) {
+        ticker = setInterval(tick, 10);
+      }
+    }, shape.latencyMs);
   });
+  // The link: every 10 ms its share of bytes, split between the responses under way.
+  const sending = [];
+  let ticker = null;
+  const tick = () => {
+    let budget = shape.bytesPerSecond / 100;
+    while (budget >= 1 && sending.length > 0) {
+      const share = Math.max(1, Math.floor(budget / sending.length));
+      for (const s of [...sending]) {
+        const n = Math.min(share, s.body.length - s.sent);
+        s.response.write(s.body.subarray(s.sent, s.sent + n));
+        s.sent += n;
+        budget -= n;
+        if (s.sent >= s.body.length) {
+          s.response.end();
+          sending.splice(sending.indexOf(s), 1);
+        }
+      }
+    }
+    if (sending.length === 0) {
+      clearInterval(ticker);
+      ticker = null;
+    }
+  };
+  server.on('close', () => clearInterval(ticker));
+  server.requests = requests;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -108,8 +172,10 @@ function nativeLines(args, orders, seed) {
 
 // Plays one whole order on `page` with `finger` (down/move/up/tap at page CSS pixels), as a player
 // would: the test finds where to press through the game's read-only query, and every control it presses
-// must lie inside `viewport`. Ends back on the order screen.
-async function playOrder(page, finger, viewport, name, args) {
+// must lie inside `viewport`. Ends back on the order screen. With `reloadAfter` strokes, the page is
+// reloaded in the middle of the level and the order screen's offer of the cut taken up: the level must
+// go on with the same stone at the same face (returned as resumedAt).
+async function playOrder(page, finger, viewport, name, args, reloadAfter = 0) {
   const query = (names) => page.evaluate((n) => window.Module.lapidaryQuery({ names: n }), names);
   const shot = (what) => page.screenshot({ path: path.join(args.artifacts, name + '-' + what + '.png') });
   // Waits for the element to be usable (or for `until` to hold), polling the query.
@@ -185,6 +251,7 @@ async function playOrder(page, finger, viewport, name, args) {
   // stopper ends the stroke, then lifted; until the level is scored.
   const levelEnd = Date.now() + 300000;
   let strokes = 0;
+  let resumedAt = null;
   for (;;) {
     const q = await query(['Finish Panel', 'Continue Button']);
     if (q.elements['Finish Panel'] && q.elements['Finish Panel'].active) {
@@ -220,6 +287,24 @@ async function playOrder(page, finger, viewport, name, args) {
     if (strokes === 3) {
       await shot('level');
     }
+    if (strokes === reloadAfter) {
+      const settled = await waitFor([], (a) => a.knife && a.knife.resting && !a.knife.dragged && a.stone);
+      await page.waitForTimeout(600);
+      const before = (await query([])).stone;
+      await page.reload();
+      await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+      await waitFor(['Continue Cut Button', 'Play Button'], usable('Continue Cut Button'));
+      await shot('resume-offer');
+      await tap('Continue Cut Button');
+      const resumed = (await waitFor([], (a) => a.scene === 'Level' && a.stone)).stone;
+      if (!resumed.resumed || resumed.vertices !== before.vertices || resumed.volume !== before.volume ||
+          resumed.face !== before.face || !settled) {
+        throw new Error('resumed ' + JSON.stringify(resumed) + ', left ' + JSON.stringify(before));
+      }
+      await page.waitForTimeout(800);
+      await shot('resumed');
+      resumedAt = before;
+    }
   }
   await shot('finish');
   await tap('Continue Button');
@@ -232,10 +317,48 @@ async function playOrder(page, finger, viewport, name, args) {
   if (back.scene !== 'Orders') {
     throw new Error('not back on the order screen: ' + back.scene);
   }
-  return { back, strokes, query, toOrders };
+  return { back, strokes, query, toOrders, waitFor, shot, resumedAt };
 }
 
 const checks = {
+  // A first visit on a phone over a mobile link shaped at the server (9 Mbit/s, 40 ms, the page's CPU
+  // slowed 4x): each file is downloaded once, the bytes on the wire and the time to the first frame.
+  async firstVisit(context, base, args, figures) {
+    const server = await serve(args.site, { bytesPerSecond: 9e6 / 8, latencyMs: 40 });
+    try {
+      const shaped = 'http://127.0.0.1:' + server.address().port;
+      const page = await context.newPage();
+      const log = watch(page, 'firstVisit');
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await page.goto(shaped + '/index.html');
+      await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 120000 });
+      const firstFrameMs = await page.evaluate(() => window.lapidaryFirstFrame);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      // Once the offline copy is complete (or a while, for a page without the signal).
+      await page.waitForFunction(() => window.lapidaryOfflineReady === true, null, { timeout: 30000 })
+        .catch(() => page.waitForTimeout(5000));
+      const files = {};
+      let bytes = 0;
+      for (const [name, entry] of Object.entries(server.requests)) {
+        files[name] = entry;
+        bytes += entry.bytes;
+      }
+      figures.firstVisit = { firstFrameMs: Math.round(firstFrameMs), bytes: bytes, files: files };
+      const twice = Object.entries(files).filter(([name, e]) => e.count > 1 && name !== '/');
+      if (twice.length > 0 || (files['/'] && files['/index.html'])) {
+        throw new Error('downloaded more than once: ' + JSON.stringify(files));
+      }
+      if (process.env.LAPIDARY_FIRST_VISIT_GOALS !== '0' && (firstFrameMs > 3000 || bytes > 1e6)) {
+        throw new Error('first visit: ' + Math.round(firstFrameMs) + ' ms to the first frame and ' + bytes +
+                        ' bytes (goals: 3000 ms, 1000000 bytes)');
+      }
+      return log;
+    } finally {
+      server.close();
+    }
+  },
+
   // The page on a phone: full-screen canvas at the capped pixel ratio, drawn, and the query hook answers.
   async page(context, base, args, figures) {
     const page = await context.newPage();
@@ -327,6 +450,19 @@ const checks = {
     if (shown.status !== 2 || !shown.overlay || !/stopped/.test(shown.text)) {
       throw new Error('a bad seed: ' + JSON.stringify(shown));
     }
+    // The error screen resets the saved game after a second tap; copies kept aside stay.
+    await page.evaluate(() => {
+      localStorage.setItem('lapidary/preferences', '{}');
+      localStorage.setItem('lapidary/preferences.damaged', 'x');
+    });
+    await page.click('#reset');
+    const asked = await page.evaluate(() => localStorage.getItem('lapidary/preferences'));
+    await Promise.all([page.waitForEvent('load'), page.click('#reset-confirm')]);
+    const left = await page.evaluate(() => [localStorage.getItem('lapidary/preferences'),
+                                            localStorage.getItem('lapidary/preferences.damaged')]);
+    if (asked !== '{}' || left[0] !== null || left[1] !== 'x') {
+      throw new Error('reset game data: before the confirmation ' + asked + ', after ' + JSON.stringify(left));
+    }
     return log;
   },
 
@@ -362,14 +498,22 @@ const checks = {
         const image = await createImageBitmap(await response.blob());
         return { sizes: icon.sizes, actual: image.width + 'x' + image.height };
       }));
-      return { name: m.name, orientation: m.orientation, icons: icons };
+      const shots = await Promise.all((m.screenshots || []).map(async (shot) => {
+        const image = await createImageBitmap(await (await fetch(shot.src)).blob());
+        return { sizes: shot.sizes, actual: image.width + 'x' + image.height };
+      }));
+      return { id: m.id, name: m.name, orientation: m.orientation, icons: icons, shots: shots,
+               maskable: m.icons.some((icon) => icon.purpose.split(' ').includes('maskable')) };
     });
-    if (manifest.name !== 'Lapidary' || manifest.orientation !== 'portrait' ||
-        manifest.icons.length !== 2 || manifest.icons.some((i) => i.sizes !== i.actual)) {
+    if (manifest.name !== 'Lapidary' || manifest.orientation !== 'portrait' || !manifest.id ||
+        !manifest.maskable || manifest.icons.length < 2 || manifest.shots.length !== 2 ||
+        [...manifest.icons, ...manifest.shots].some((i) => i.sizes !== i.actual)) {
       throw new Error('manifest: ' + JSON.stringify(manifest));
     }
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    // The worker completes the offline copy once the game has drawn.
+    await page.waitForFunction(() => window.lapidaryOfflineReady === true, null, { timeout: 30000 });
     await context.setOffline(true);
     const fromWorker = [];
     page.on('response', (response) => {
@@ -406,7 +550,8 @@ const checks = {
     };
     await page.goto(base + '/index.html');
     await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
-    const { back, strokes, toOrders } = await playOrder(page, finger, kPhone.viewport, 'touch', args);
+    const { back, strokes, toOrders, waitFor, shot, resumedAt } =
+      await playOrder(page, finger, kPhone.viewport, 'touch', args, 4);
     const storage = () => page.evaluate(() => {
       const items = {};
       for (let i = 0; i < localStorage.length; ++i) {
@@ -432,6 +577,34 @@ const checks = {
       throw new Error('a reload lost progress: cash ' + reloaded.elements['Cash Amount'].text + ' (was ' + cash +
                       '), storage ' + JSON.stringify(kept) + ' (was ' + JSON.stringify(saved) + ')');
     }
+
+    // A damaged item is kept aside and started afresh, the rest kept, and the player told: first the
+    // accepted orders (the cash stays), then the preferences (the orders stay).
+    const recover = async (key, expected) => {
+      const intact = await storage();
+      await page.evaluate((k) => localStorage.setItem(k, '{"list":[{"hash":'), key);
+      await page.reload();
+      await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+      const q = await waitFor([], (a) => a.notice !== null, 10000);
+      await shot('recovered-' + key.replace(/\W+/g, '-'));
+      const now = await storage();
+      const aside = now[key + '.damaged'];
+      if (!expected.test(q.notice) || aside !== '{"list":[{"hash":') {
+        throw new Error(key + ' damaged: notice ' + JSON.stringify(q.notice) + ', kept aside ' + aside);
+      }
+      return { intact, now };
+    };
+    const orders = await recover('lapidary/file/AcceptedOrders.json', /Could not read your accepted orders/);
+    const afterOrders = await toOrders();
+    if (afterOrders.elements['Cash Amount'].text !== cash ||
+        orders.now['lapidary/preferences'] !== orders.intact['lapidary/preferences']) {
+      throw new Error('the cash went with the damaged orders: ' + afterOrders.elements['Cash Amount'].text);
+    }
+    const prefs = await recover('lapidary/preferences', /Could not read your settings and cash/);
+    if (prefs.now['lapidary/file/AcceptedOrders.json'] !== prefs.intact['lapidary/file/AcceptedOrders.json'] ||
+        prefs.now['lapidary/file/AcceptedOrders.json.damaged'] === undefined) {
+      throw new Error('the orders went with the damaged preferences: ' + JSON.stringify(prefs.now));
+    }
     await page.close();
 
     // A new browser context: nothing saved, the first-launch cash.
@@ -454,7 +627,55 @@ const checks = {
     } finally {
       await fresh.close();
     }
-    console.log('     touchOrder: ' + strokes + ' strokes, cash ' + cash);
+    console.log('     touchOrder: ' + strokes + ' strokes (reloaded after 4, at face ' + resumedAt.face + '), cash ' +
+                cash);
+    return log;
+  },
+
+  // Two tabs of the game and the audio in the background: sound is suspended while the page is hidden
+  // and resumed when shown; a second tab waits while the first plays and takes the game with "Play
+  // here" while the first is frozen; the first, resumed, has stopped and offers "Play here", which
+  // takes the game back and stops the second.
+  async tabs(context, base, args) {
+    const first = await context.newPage();
+    const log = watch(first, 'tabs');
+    await first.goto(base + '/index.html');
+    await first.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    await first.touchscreen.tap(20, 20);  // a tap starts the audio
+    await first.waitForFunction(() => window.lapidaryAudioStates().includes('running'), null, { timeout: 10000 });
+    const setHidden = (hidden) => first.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await first.waitForFunction(() => !window.lapidaryAudioStates().includes('running'), null, { timeout: 5000 });
+    await setHidden(false);
+    await first.waitForFunction(() => window.lapidaryAudioStates().includes('running'), null, { timeout: 5000 });
+
+    const second = await context.newPage();
+    const secondLog = watch(second, 'tabs (second)');
+    await second.goto(base + '/index.html');
+    await second.waitForFunction(() => window.lapidaryStatus === 'waiting', null, { timeout: 10000 });
+    await second.waitForSelector('#play-here', { timeout: 5000 });
+    await second.screenshot({ path: path.join(args.artifacts, 'tabs-waiting.png') });
+    // Frozen by the browser without its freeze event (as CDP freezes it), the first tab keeps the lock:
+    // "Play here" takes it.
+    const firstCdp = await context.newCDPSession(first);
+    await firstCdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await second.click('#play-here');
+    await second.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    await firstCdp.send('Page.setWebLifecycleState', { state: 'active' });
+    await first.waitForFunction(() => window.lapidaryStatus === 'elsewhere', null, { timeout: 10000 });
+    const frames = await first.evaluate(() => window.lapidaryFrames.length);
+    await first.waitForTimeout(300);
+    if (await first.evaluate(() => window.lapidaryFrames.length) !== frames) {
+      throw new Error('the first tab plays on after the second took the game');
+    }
+    await first.screenshot({ path: path.join(args.artifacts, 'tabs-elsewhere.png') });
+    await Promise.all([first.waitForEvent('load'), first.click('#play-here')]);
+    await first.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    await second.waitForFunction(() => window.lapidaryStatus === 'elsewhere', null, { timeout: 10000 });
+    log.errors.push(...secondLog.errors);
     return log;
   },
 

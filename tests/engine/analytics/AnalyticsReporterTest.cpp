@@ -136,6 +136,42 @@ TEST_F(AnalyticsReporterTest, EachSendIsOneAppendAndAnEmptyBufferNone) {
                             "{\"event\":\"b\",\"params\":{},\"t\":1766491200}\n"));
 }
 
+// A long-played log stays within its segments: the oldest lines go, whole, and the newest are kept in
+// order; an append touches the newest segment only.
+TEST_F(AnalyticsReporterTest, TheLogKeepsItsMostRecentSegmentsOfWholeLines) {
+    reporter.segmentBytes = 200;
+    reporter.segments = 3;
+    for (int n = 0; n < 100; ++n) {
+        reporter.ReportEvent("e", {{"n", n}});
+        reporter.SendEventsImmediately();
+    }
+    std::string kept;
+    for (int age = reporter.segments - 1; age >= 0; --age) {
+        const std::string segment = files->Read(AnalyticsReporter::SegmentName(age)).value_or("");
+        EXPECT_LE(segment.size(), reporter.segmentBytes) << age;
+        EXPECT_TRUE(segment.empty() || segment.back() == '\n') << age;
+        kept += segment;
+    }
+    EXPECT_FALSE(files->Exists(AnalyticsReporter::SegmentName(reporter.segments)));
+    EXPECT_LE(kept.size(), reporter.segmentBytes * 3);
+    EXPECT_GT(kept.size(), reporter.segmentBytes * 2);
+    // Consecutive events up to the last one sent, each line whole.
+    std::vector<int> numbers;
+    std::size_t at = 0;
+    while (at < kept.size()) {
+        const std::size_t end = kept.find('\n', at);
+        const std::string line = kept.substr(at, end - at);
+        ASSERT_THAT(line, testing::StartsWith("{\"event\":\"e\",\"params\":{\"n\":"));
+        numbers.push_back(std::stoi(line.substr(line.find("\"n\":") + 4)));
+        at = end + 1;
+    }
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.back(), 99);
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
+    }
+}
+
 TEST_F(AnalyticsReporterTest, FailedSendsKeepTheEventsAndWarnOncePerRunOfFailures) {
     reporter.ReportEvent("a", {});
     files->failWrites = true;

@@ -69,6 +69,20 @@ TEST_F(NativeFileSystemTest, WriteFailingPartWayKeepsTheOldFileAndNoTemporaryFil
     EXPECT_THAT(Entries(dir.Path()), ElementsAre("save.json"));
 }
 
+// The write without syncs replaces the file the same way: whole, and no temporary file left, even when
+// it fails part way.
+TEST_F(NativeFileSystemTest, WriteWithoutSyncReplacesLikeWrite) {
+    files.WriteWithoutSync("cut.json", "first");
+    files.WriteWithoutSync("cut.json", "second");
+    EXPECT_EQ(files.Read("cut.json"), "second");
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_THROW(files.WriteWithoutSync("cut.json", std::string(1 << 20, 'n')), std::runtime_error);
+    }
+    EXPECT_EQ(files.Read("cut.json"), "second");
+    EXPECT_THAT(Entries(dir.Path()), ElementsAre("cut.json"));
+}
+
 TEST_F(NativeFileSystemTest, WriteOverADirectoryFailsAndLeavesItAlone) {
     std::filesystem::create_directory(dir.Path() / "slot");
     std::ofstream(dir.Path() / "slot" / "inner") << "kept";
