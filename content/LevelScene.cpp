@@ -1,12 +1,16 @@
 #include "content/LevelScene.h"
 
+#include <string>
+
 #include "content/Catalogues.h"
 #include "content/Effects.h"
+#include "content/GemMeshes.h"
 #include "content/Scenes.h"
 #include "content/SlideInClip.h"
 #include "content/Sounds.h"
 #include "content/StartScene.h"
 #include "content/UiKit.h"
+#include "core/data/PlayerPreferences.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
@@ -33,6 +37,7 @@
 #include "game/action_chain/Fireworks.h"
 #include "game/action_chain/GemCuttingEnded.h"
 #include "game/action_chain/GetReward.h"
+#include "game/action_chain/Grade.h"
 #include "game/analytics_events/LevelFinish.h"
 #include "game/analytics_events/LevelStart.h"
 #include "game/common/MuteAudioIfPreferenceMuted.h"
@@ -40,15 +45,21 @@
 #include "game/controls/GemTouchRotate.h"
 #include "game/controls/KnifeTouchDrag.h"
 #include "game/controls/MainScreenGemRotation.h"
+#include "game/fx/CutIntoGemFlash.h"
+#include "game/fx/FallingSlice.h"
 #include "game/fx/GrindSound.h"
 #include "game/fx/SparksSpawnerPlayOnTrigger.h"
 #include "game/fx/Vibrate.h"
+#include "game/helpers/PinToElement.h"
 #include "game/instantiating/InstantiateGemResult.h"
 #include "game/instantiating/InstantiateGemShape.h"
 #include "game/instantiating/InstantiateRawStone.h"
 #include "game/progress/CutProgress.h"
+#include "game/ui/LiveAccuracyMeter.h"
+#include "ui/CashPanel.h"
 #include "ui/CompleteOrderPanel.h"
 #include "ui/FacesProgressPanel.h"
+#include "ui/FlyingCoins.h"
 #include "ui/ProgressBar.h"
 #include "ui/Reclamations.h"
 #include "ui/Tutor.h"
@@ -60,9 +71,15 @@ namespace {
 // faces (the gems are 0.55 high and 0.8 across).
 constexpr float kStoneHeight = 0.6f;
 constexpr float kGreenZoneDepth = 0.36f;
-// The result gem on the completion screen: left of the revenue, seen from the level's camera.
-constexpr Engine::Vector3 kResultGemPosition{-0.95f, -0.96f, 0};
+// The camera looks down a little on the stone, so that the bench fills the lower third of the screen.
+constexpr Engine::Vector3 kCameraPosition{0, 0.6f, -6.2f};
+constexpr Engine::Vector3 kCameraTarget{0, -0.3f, 0};
+constexpr float kCameraFieldOfView = 58;  ///< Vertical, degrees.
+// The ordered gem on the completion screen: small, turning in its card beside the cut stone.
 constexpr float kResultGemTurnRate = 45;  ///< Degrees per second.
+constexpr float kResultGemScale = 0.4f;
+constexpr float kHeroTurnRate = 30;  ///< Degrees per second: the finished stone on the completion screen.
+constexpr float kHeroScale = 1.7f;
 // The finger's movement per physics step taken at face value, in layout units: 4 screen heights per
 // second, above any stroke a finger makes (a step may carry two frames' movement).
 constexpr float kLayoutHeight = 1920;
@@ -105,61 +122,184 @@ std::shared_ptr<const Engine::Material> SceneMaterial(const char* name, Engine::
 }
 
 std::shared_ptr<const Engine::Material> KnifeMaterial() {
-    return SceneMaterial("Knife Steel", Engine::Color(0.78f, 0.8f, 0.84f, 1), Engine::Shading::Metal, false);
+    return SceneMaterial("Knife Steel", Engine::Color(0.62f, 0.66f, 0.72f, 1), Engine::Shading::Metal, false);
+}
+
+std::shared_ptr<const Engine::Material> KnifeEdgeMaterial() {
+    return SceneMaterial("Knife Edge", Engine::Color(0.96f, 0.98f, 1.0f, 1), Engine::Shading::Unlit, false);
 }
 
 std::shared_ptr<const Engine::Material> GreenZoneMaterial() {
-    return SceneMaterial("Green Zone", Engine::Color(0.3f, 1.0f, 0.5f, 0.3f), Engine::Shading::Unlit, true);
+    return SceneMaterial("Green Zone", Engine::Color(0.25f, 0.95f, 0.45f, 0.22f), Engine::Shading::Unlit,
+                         true);
+}
+
+std::shared_ptr<const Engine::Material> GreenZoneEdgeMaterial() {
+    return SceneMaterial("Green Zone Edge", Engine::Color(0.45f, 1.0f, 0.6f, 0.9f), Engine::Shading::Unlit,
+                         true);
+}
+
+std::shared_ptr<const Engine::Material> BrassMaterial() {
+    if (auto existing = Engine::Assets::Find<Engine::Material>("Holder Brass")) {
+        return existing;
+    }
+    auto brass = std::make_shared<Engine::Material>();
+    brass->name = "Holder Brass";
+    brass->color = Engine::Color(0.85f, 0.66f, 0.32f, 1);
+    brass->shading = Engine::Shading::Metal;
+    brass->cull = Engine::CullMode::Off;
+    Engine::Assets::Register<Engine::Material>(brass->name, brass);
+    return brass;
+}
+
+Engine::GameObject& Prop(Engine::World& world, const char* name, Engine::Transform* parent,
+                         std::shared_ptr<Engine::Mesh> mesh, std::shared_ptr<const Engine::Material> material,
+                         Engine::Vector3 position) {
+    Engine::GameObject& object = world.CreateObject(name, parent);
+    object.transform().SetLocalPosition(position);
+    object.AddComponent<Engine::MeshFilter>().sharedMesh = std::move(mesh);
+    object.AddComponent<Engine::MeshRenderer>().materials = {std::move(material)};
+    return object;
+}
+
+std::shared_ptr<Engine::Mesh> BoxMesh(Engine::Vector3 size) {
+    return std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box(size));
 }
 
 // The stage under the stone, for the eye only (no colliders): a slate work bench reaching back to the
-// horizon and a steel turntable on it below the knife.
+// horizon, a steel turntable on it, the holder standing on the turntable behind the stone with its brass
+// stick holding the stone at its centre (behind the knife's reach), and the tools on the bench in front.
 constexpr float kBenchTop = -1.45f;
-constexpr float kTurntableRadius = 1.15f;
+constexpr float kTurntableRadius = 0.78f;
 constexpr float kTurntableHeight = 0.1f;
 constexpr int kTurntableSegments = 48;
+constexpr float kMastDepth = 1.45f;  ///< Behind the stone, out of the knife's collider (1.2 deep).
 
-// A closed cylinder standing on y = 0, faceted (flat shading), drawn from both sides.
-std::shared_ptr<Engine::Mesh> Disc(float radius, float height, int segments) {
+// A closed, faceted frustum standing on y = 0 (radius r0 at the foot, r1 at the top), drawn from both
+// sides.
+std::shared_ptr<Engine::Mesh> Cylinder(float r0, float r1, float height, int segments) {
     std::vector<Engine::Vector3> vertices;
     std::vector<int> triangles;
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2 * Engine::Mathf::Pi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2 * Engine::Mathf::Pi * static_cast<float>(i + 1) / static_cast<float>(segments);
-        const Engine::Vector3 p0(radius * Engine::Mathf::Cos(a0), 0, radius * Engine::Mathf::Sin(a0));
-        const Engine::Vector3 p1(radius * Engine::Mathf::Cos(a1), 0, radius * Engine::Mathf::Sin(a1));
+        const Engine::Vector3 d0(Engine::Mathf::Cos(a0), 0, Engine::Mathf::Sin(a0));
+        const Engine::Vector3 d1(Engine::Mathf::Cos(a1), 0, Engine::Mathf::Sin(a1));
         const Engine::Vector3 up(0, height, 0);
         const int base = static_cast<int>(vertices.size());
-        vertices.insert(vertices.end(), {Engine::Vector3(0, height, 0), p0 + up, p1 + up, p0, p1});
+        vertices.insert(vertices.end(),
+                        {up, d0 * r1 + up, d1 * r1 + up, d0 * r0, d1 * r0, Engine::Vector3()});
         triangles.insert(triangles.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 4, base + 1,
-                                           base + 4, base + 3});
+                                           base + 4, base + 3, base + 5, base + 3, base + 4});
     }
     auto mesh = std::make_shared<Engine::Mesh>();
-    mesh->name = "Turntable";
+    mesh->name = "Cylinder";
     mesh->SetVertices(std::move(vertices));
     mesh->SetTriangles(std::move(triangles), 0);
     return mesh;
 }
 
-// Returns the turntable, which makes way for the completion screen's cards.
-Engine::GameObject& Stage(Engine::World& world) {
+std::shared_ptr<const Engine::Material> TwoSided(const char* name, Engine::Color color,
+                                                 Engine::Shading shading) {
+    if (auto existing = Engine::Assets::Find<Engine::Material>(name)) {
+        return existing;
+    }
+    auto material = std::make_shared<Engine::Material>();
+    material->name = name;
+    material->color = color;
+    material->shading = shading;
+    material->cull = Engine::CullMode::Off;
+    Engine::Assets::Register<Engine::Material>(name, material);
+    return material;
+}
+
+// A few cut gems lying on a tray, in the catalogue's materials.
+void GemTray(Engine::World& world, Engine::Vector3 at) {
+    Engine::GameObject& tray =
+        Prop(world, "Gem Tray", nullptr, BoxMesh({0.62f, 0.04f, 0.4f}),
+             TwoSided("Tray Felt", Engine::Color(0.1f, 0.07f, 0.16f, 1), Engine::Shading::LitStone), at);
+    const char* shapes[] = {"Round Brilliant", "Emerald Cut", "Heart"};
+    const auto materials = Catalogues::GemMaterials()->All();
+    for (int i = 0; i < 3; ++i) {
+        auto mesh = std::make_shared<Engine::Mesh>(GemMeshes::Build(shapes[i]));
+        const auto& material = materials[static_cast<std::size_t>(i + 1) % materials.size()];
+        Engine::GameObject& gem =
+            Prop(world, "Tray Gem", &tray.transform(), std::move(mesh), material->cutFrontMaterial,
+                 {-0.19f + 0.19f * static_cast<float>(i), 0.05f, 0});
+        gem.GetComponent<Engine::MeshRenderer>()->materials.push_back(material->cutBackMaterial);
+        gem.transform().SetLocalScale(Engine::Vector3(0.2f, 0.2f, 0.2f));
+        gem.transform().SetLocalRotation(Engine::Quaternion::Euler(-70, 20.0f * static_cast<float>(i), 0));
+    }
+}
+
+// A loupe and tweezers lying on the bench.
+void Tools(Engine::World& world, Engine::Vector3 at) {
+    auto dark = TwoSided("Tool Black", Engine::Color(0.06f, 0.06f, 0.08f, 1), Engine::Shading::Metal);
+    auto steel = KnifeMaterial();
+    Engine::GameObject& loupe = Prop(world, "Loupe", nullptr, Cylinder(0.14f, 0.12f, 0.09f, 32), dark, at);
+    Prop(world, "Loupe Lens", &loupe.transform(), Cylinder(0.1f, 0.1f, 0.01f, 32),
+         SceneMaterial("Loupe Glass", Engine::Color(0.7f, 0.85f, 1.0f, 0.55f), Engine::Shading::Metal, true),
+         {0, 0.085f, 0});
+    Engine::GameObject& tweezers = world.CreateObject("Tweezers");
+    tweezers.transform().SetPosition(at + Engine::Vector3(0.05f, 0.01f, 0.3f));
+    tweezers.transform().SetRotation(Engine::Quaternion::Euler(0, -25, 0));
+    for (float side : {-1.0f, 1.0f}) {
+        Engine::GameObject& arm = Prop(world, "Tweezer Arm", &tweezers.transform(),
+                                       BoxMesh({0.6f, 0.015f, 0.03f}), steel, {0, 0, side * 0.025f});
+        arm.transform().SetLocalRotation(Engine::Quaternion::Euler(0, side * 3, 0));
+    }
+}
+
+// The props that make way for the completion screen's cards.
+struct Stage {
+    Engine::GameObject* turntable;
+    Engine::GameObject* holder;
+};
+
+Stage BuildStage(Engine::World& world) {
     Engine::GameObject& bench = world.CreateObject("Work Bench");
-    const Engine::Vector3 benchSize(9, 0.4f, 8);
-    bench.transform().SetPosition({0, kBenchTop - benchSize.y * 0.5f, 1});
-    bench.AddComponent<Engine::MeshFilter>().sharedMesh =
-        std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box(benchSize));
+    const Engine::Vector3 benchSize(12, 0.4f, 14);
+    bench.transform().SetPosition({0, kBenchTop - benchSize.y * 0.5f, 1.5f});
+    bench.AddComponent<Engine::MeshFilter>().sharedMesh = BoxMesh(benchSize);
     bench.AddComponent<Engine::MeshRenderer>().materials = {SceneMaterial(
-        "Work Bench Slate", Engine::Color(0.08f, 0.095f, 0.15f, 1), Engine::Shading::LitStone, false)};
+        "Work Bench Slate", Engine::Color(0.16f, 0.15f, 0.22f, 1), Engine::Shading::LitStone, false)};
+    // A lighter mat under the turntable, so the working spot reads apart from the bench.
+    Prop(world, "Bench Mat", nullptr, BoxMesh({3.4f, 0.02f, 5.0f}),
+         TwoSided("Bench Mat Leather", Engine::Color(0.32f, 0.2f, 0.14f, 1), Engine::Shading::LitStone),
+         {0, kBenchTop + 0.01f, -0.7f});
+
     Engine::GameObject& turntable = world.CreateObject("Turntable");
     turntable.transform().SetPosition({0, kBenchTop, 0});
     turntable.AddComponent<Engine::MeshFilter>().sharedMesh =
-        Disc(kTurntableRadius, kTurntableHeight, kTurntableSegments);
+        Cylinder(kTurntableRadius, kTurntableRadius, kTurntableHeight, kTurntableSegments);
     auto steel = std::make_shared<Engine::Material>(*KnifeMaterial());
     steel->name = "Turntable Steel";
-    steel->color = Engine::Color(0.3f, 0.32f, 0.38f, 1);
+    steel->color = Engine::Color(0.36f, 0.38f, 0.45f, 1);
     steel->cull = Engine::CullMode::Off;
     turntable.AddComponent<Engine::MeshRenderer>().materials = {std::move(steel)};
-    return turntable;
+    Prop(world, "Turntable Top", &turntable.transform(), Cylinder(0.68f, 0.66f, 0.025f, kTurntableSegments),
+         TwoSided("Turntable Top Steel", Engine::Color(0.22f, 0.23f, 0.28f, 1), Engine::Shading::Metal),
+         {0, kTurntableHeight, 0});
+
+    // The holder: a brass mast at the back of the turntable, a head at the stone's height and the stick
+    // reaching forward into the stone's centre.
+    Engine::GameObject& holder = world.CreateObject("Holder");
+    holder.transform().SetPosition({0, kBenchTop + kTurntableHeight, kMastDepth});
+    const float mastHeight = kStoneHeight - (kBenchTop + kTurntableHeight) + 0.12f;
+    Prop(world, "Holder Foot", &holder.transform(), Cylinder(0.32f, 0.26f, 0.12f, 32), BrassMaterial(), {});
+    Prop(world, "Holder Mast", &holder.transform(), Cylinder(0.08f, 0.07f, mastHeight, 24), BrassMaterial(),
+         {});
+    Prop(world, "Holder Head", &holder.transform(), BoxMesh({0.3f, 0.26f, 0.3f}), KnifeMaterial(),
+         {0, mastHeight - 0.12f, 0});
+    Engine::GameObject& stick =
+        Prop(world, "Holder Stick", &holder.transform(), Cylinder(0.035f, 0.05f, kMastDepth, 20),
+             BrassMaterial(), {0, mastHeight - 0.12f, 0});
+    // Lies along -z, from the head to the stone's centre.
+    stick.transform().SetLocalRotation(Engine::Quaternion::Euler(-90, 0, 0));
+
+    GemTray(world, {-0.72f, kBenchTop + 0.03f, -2.3f});
+    Tools(world, {0.72f, kBenchTop + 0.02f, -2.4f});
+    return {&turntable, &holder};
 }
 
 // True until the player has finished a level: no completed order saved yet.
@@ -186,8 +326,9 @@ void BuildLevelScene(Engine::World& world) {
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().SetPosition({0, 0.2f, -6});
-    camera.AddComponent<Engine::Camera>();
+    camera.transform().SetPosition(kCameraPosition);
+    camera.transform().SetRotation(Engine::Quaternion::LookRotation(kCameraTarget - kCameraPosition));
+    camera.AddComponent<Engine::Camera>().fieldOfView = kCameraFieldOfView;
 
     // The stone holder turns the stone face by face; the staged instances are its children. Once the
     // cutting is over, the inspector above it lets the player turn the finished stone with a finger.
@@ -205,10 +346,15 @@ void BuildLevelScene(Engine::World& world) {
     projection.acceptedOrders = orders;
     projection.gemShapeProjectionMaterial = Catalogues::GemProjectionMaterial();
 
-    // The result gem is staged with the others but stays hidden until the completion screen, where it
-    // turns beside the revenue.
+    // The finished stone turns by itself on the completion screen.
+    auto& heroTurn = holder.AddComponent<Game::Controls::MainScreenGemRotation>();
+    heroTurn.rotationSpeed = kHeroTurnRate;
+    heroTurn.enabled = false;
+
+    // The result gem (the ordered one) is staged with the others but stays hidden until the completion
+    // screen, where it turns small in its card beside the cut stone.
     Engine::GameObject& resultStand = world.CreateObject("Result Gem");
-    resultStand.transform().SetPosition(kResultGemPosition);
+    resultStand.transform().SetLocalScale(Engine::Vector3(kResultGemScale, kResultGemScale, kResultGemScale));
     resultStand.AddComponent<Game::Controls::MainScreenGemRotation>().rotationSpeed = kResultGemTurnRate;
     auto& resultGem = resultStand.AddComponent<Game::Instantiating::InstantiateGemResult>();
     resultGem.acceptedOrders = orders;
@@ -231,12 +377,20 @@ void BuildLevelScene(Engine::World& world) {
     drag.moveSpeed = KnifeSpeed(camera, knife.transform().position());
     drag.velocityLimit = kFingerStepLimit;
     drag.rollbackSpeed = 8;
-    // The steel blade the player sees, a little tilted towards the camera so its face catches the light.
+    // The blade the player sees: thin steel, a little tilted towards the camera so its face catches the
+    // light, with a bright bevelled edge along its front and a dark spine at the back.
     Engine::GameObject& blade = world.CreateObject("Knife Blade", &knife.transform());
-    blade.transform().SetLocalRotation(Engine::Quaternion::Euler(-12, 0, 0));
-    blade.AddComponent<Engine::MeshFilter>().sharedMesh =
-        std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box(Engine::Vector3(2.2f, 0.06f, 1.0f)));
+    blade.transform().SetLocalRotation(Engine::Quaternion::Euler(5, 0, 0));
+    blade.AddComponent<Engine::MeshFilter>().sharedMesh = BoxMesh({2.2f, 0.02f, 0.34f});
     blade.AddComponent<Engine::MeshRenderer>().materials = {KnifeMaterial()};
+    Engine::GameObject& bevel = Prop(world, "Knife Bevel", &blade.transform(), BoxMesh({2.2f, 0.01f, 0.1f}),
+                                     KnifeMaterial(), {0, -0.006f, -0.2f});
+    bevel.transform().SetLocalRotation(Engine::Quaternion::Euler(-16, 0, 0));
+    Prop(world, "Knife Edge", &blade.transform(), BoxMesh({2.2f, 0.01f, 0.022f}), KnifeEdgeMaterial(),
+         {0, -0.02f, -0.25f});
+    Prop(world, "Knife Spine", &blade.transform(), BoxMesh({2.2f, 0.05f, 0.05f}),
+         TwoSided("Knife Spine Steel", Engine::Color(0.22f, 0.24f, 0.3f, 1), Engine::Shading::Metal),
+         {0, 0.015f, 0.17f});
     Engine::GameObject& knifePlane = world.CreateObject("Knife Plane", &knife.transform());
     // Above the blade's upper face by more than the contact margin, so each cut reaches the stone it touches.
     knifePlane.transform().SetLocalPosition({0, 0.12f, 0});
@@ -273,13 +427,16 @@ void BuildLevelScene(Engine::World& world) {
     const float reachTop = kStoneHeight + 1.15f;
     Box(world, "Green Zone Reach", {0, (reachBottom + reachTop) * 0.5f, 0}, {3, reachTop - reachBottom, 3},
         "Stopper", true);
-    // Where letting go ends a stroke: a translucent green band across the stone.
+    // Where letting go ends a stroke: a translucent green band across the stone, its edges drawn bright.
     Engine::GameObject& band = world.CreateObject("Green Zone Band", &greenZone.transform());
-    band.AddComponent<Engine::MeshFilter>().sharedMesh =
-        std::make_shared<Engine::Mesh>(Engine::MeshPrimitives::Box(Engine::Vector3(2.6f, 0.1f, 1.6f)));
+    band.AddComponent<Engine::MeshFilter>().sharedMesh = BoxMesh({2.6f, 0.1f, 1.6f});
     band.AddComponent<Engine::MeshRenderer>().materials = {GreenZoneMaterial()};
+    for (float y : {-0.05f, 0.05f}) {
+        Prop(world, "Green Zone Edge", &band.transform(), BoxMesh({2.6f, 0.012f, 0.012f}),
+             GreenZoneEdgeMaterial(), {0, y, -0.8f});
+    }
 
-    Engine::GameObject& turntable = Stage(world);
+    const Stage stage = BuildStage(world);
 
     // Presentation.
     Engine::GameObject& canvas = UiKit::Canvas(world, "Canvas");
@@ -295,21 +452,46 @@ void BuildLevelScene(Engine::World& world) {
     facesPanel.facesCompletedText =
         &UiKit::Label(facesPill.transform(), "Faces", "", {{0.64f, 0.5f}, {220, 90}});
     facesPanel.facesCompletedText->bold = true;
-    Engine::RectTransform& accuracyPanel = UiKit::Element(root, "Accuracy Panel", {{0.5f, 0.8f}, {800, 200}});
+
+    // The live match of the stone with the gem, from the first cut on, under the face counter.
+    Engine::Image& matchPill = UiKit::Panel(root, "Match Panel", {{0.5f, 0.885f}, {520, 96}}, UiKit::kPanel);
+    matchPill.cornerRadius = 48;
+    matchPill.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    matchPill.gameObject().SetActive(false);
+    UiKit::Label(matchPill.transform(), "Match Caption", "Match", {{0.2f, 0.5f}, {160, 70}}, UiKit::kMuted)
+        .fontSize = 38;
+    UiKit::Bar(matchPill.transform(), "Match Track", {{0.55f, 0.5f}, {200, 26}}, UiKit::kTrack);
+    Engine::Image& matchFill =
+        UiKit::Bar(matchPill.transform(), "Match Fill", {{0.55f, 0.5f}, {200, 26}}, UiKit::kAccept);
+    Engine::Text& matchText =
+        UiKit::Label(matchPill.transform(), "Match", "", {{0.86f, 0.5f}, {130, 70}}, UiKit::kGold);
+    matchText.bold = true;
+    matchText.fontSize = 40;
+    auto& match = matchPill.gameObject().AddComponent<UI::LiveAccuracyMeter>();
+    match.panel = &matchPill.gameObject();
+    match.percentageText = &matchText;
+    match.fill = &matchFill;
+
+    // The accuracy and its grade, counting up as the cut is scored; stays on the completion screen.
+    Engine::RectTransform& accuracyPanel =
+        UiKit::Element(root, "Accuracy Panel", {{0.5f, 0.405f}, {940, 190}});
     accuracyPanel.gameObject().SetActive(false);
     Engine::Image& accuracyCard = accuracyPanel.gameObject().AddComponent<Engine::Image>();
     accuracyCard.color = UiKit::kPanel;
     accuracyCard.shape = Engine::ImageShape::RoundedRectangle;
     accuracyCard.cornerRadius = UiKit::kCorner;
     accuracyCard.shadow = 12;
-    UiKit::Label(accuracyPanel.transform(), "Accuracy Caption", "Accuracy", {{0.27f, 0.68f}, {320, 70}},
+    UiKit::Label(accuracyPanel.transform(), "Accuracy Caption", "Accuracy", {{0.2f, 0.68f}, {300, 70}},
                  UiKit::kMuted);
+    Engine::Text& gradeText =
+        UiKit::Label(accuracyPanel.transform(), "Grade", "", {{0.5f, 0.68f}, {300, 90}}, UiKit::kText);
+    gradeText.bold = true;
     Engine::Text& accuracyText =
-        UiKit::Label(accuracyPanel.transform(), "Accuracy", "", {{0.7f, 0.68f}, {300, 100}}, UiKit::kGold);
+        UiKit::Label(accuracyPanel.transform(), "Accuracy", "", {{0.8f, 0.68f}, {260, 100}}, UiKit::kGold);
     accuracyText.bold = true;
-    UiKit::Bar(accuracyPanel.transform(), "Accuracy Track", {{0.5f, 0.26f}, {700, 40}}, UiKit::kTrack);
+    UiKit::Bar(accuracyPanel.transform(), "Accuracy Track", {{0.5f, 0.26f}, {840, 40}}, UiKit::kTrack);
     Engine::Image& accuracyFill =
-        UiKit::Bar(accuracyPanel.transform(), "Accuracy Fill", {{0.5f, 0.26f}, {700, 40}}, UiKit::kAccept);
+        UiKit::Bar(accuracyPanel.transform(), "Accuracy Fill", {{0.5f, 0.26f}, {840, 40}}, UiKit::kAccept);
     if (FirstLevel(*orders)) {
         // Hidden at the first touch or drag on it, that is with the first stroke.
         Engine::RectTransform& hint = UiKit::Fill(root, "Tutorial Hint", 0, true);
@@ -325,14 +507,12 @@ void BuildLevelScene(Engine::World& world) {
                      {{0.5f, 0.5f}, {840, 240}})
             .fontSize = 48;
     }
-    // The completion screen, shown at the end of the chain: the revenue, the prize bar below it, and the
-    // way on to the jewelry step (with an interstitial every few levels). The panel itself is clear on
-    // the left of its middle row, where the result gem turns in the scene behind the UI; cards carry the
-    // rest.
-    Engine::Image& finishImage =
-        UiKit::Panel(root, "Finish Panel", {{0.5f, 0.3f}, {940, 660}}, Engine::Color(0, 0, 0, 0));
-    finishImage.shadow = 0;
-    Engine::GameObject& finishPanel = finishImage.gameObject();
+    // The completion screen, shown at the end of the chain, over the whole screen: the title and the cash
+    // at the top, the cut stone turning in the middle with the ordered gem in its card beside it, then the
+    // accuracy (above), the revenue, the prize bar and the way on to the jewelry step (with an interstitial
+    // every few levels), stacked from the middle down.
+    Engine::RectTransform& finishLayout = UiKit::Fill(root, "Finish Panel");
+    Engine::GameObject& finishPanel = finishLayout.gameObject();
     finishPanel.SetActive(false);
     finishPanel.AddComponent<SlideInClip>();
     auto& levelFinish = finishPanel.AddComponent<Game::AnalyticsEvents::LevelFinish>();
@@ -340,26 +520,46 @@ void BuildLevelScene(Engine::World& world) {
     levelFinish.onStart.AddListener(&levelFinish, &Game::AnalyticsEvents::LevelFinish::SendLevelFinishEvent);
     auto& complete = finishPanel.AddComponent<UI::CompleteOrderPanel>();
     complete.acceptedOrders = orders;
-    Engine::Transform& finishRoot = finishImage.transform();
+    complete.countUpTime = 0.8f;
+    Engine::Transform& finishRoot = finishLayout.transform();
+    UI::CashPanel& cash = UiKit::CashPanel(finishRoot);
     Engine::Image& titleCard =
-        UiKit::Panel(finishRoot, "Finish Title Card", {{0.5f, 0.88f}, {940, 150}}, UiKit::kPanel);
+        UiKit::Panel(finishRoot, "Finish Title Card", {{0.5f, 0.865f}, {940, 130}}, UiKit::kPanel);
     titleCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
-    UiKit::Label(titleCard.transform(), "Finish Title", "Order complete!", {{0.5f, 0.5f}, {860, 90}},
-                 UiKit::kGold)
-        .bold = true;
-    // The revenue on the right, the result gem turning on the left.
+    Engine::Text& title = UiKit::Label(titleCard.transform(), "Finish Title", "Order complete!",
+                                       {{0.5f, 0.5f}, {860, 90}}, UiKit::kGold);
+    title.bold = true;
+    // The ordered gem, small, for comparison with the player's stone.
+    // Clear where the gem turns (the UI draws over the scene); the caption on a pill below it.
+    Engine::RectTransform& orderedCard =
+        UiKit::Element(finishRoot, "Ordered Card", {{0.87f, 0.72f}, {230, 260}});
+    Engine::RectTransform& orderedSlot =
+        UiKit::Element(orderedCard.transform(), "Ordered Slot", {{0.5f, 0.62f}, {180, 160}});
+    Engine::Image& orderedPill =
+        UiKit::Panel(orderedCard.transform(), "Ordered Pill", {{0.5f, 0.1f}, {200, 60}}, UiKit::kPanel);
+    orderedPill.cornerRadius = 30;
+    orderedPill.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    UiKit::Label(orderedPill.transform(), "Ordered Caption", "Ordered", {{0.5f, 0.5f}, {190, 50}},
+                 UiKit::kMuted)
+        .fontSize = 34;
+    auto& pin = resultStand.AddComponent<Game::Helpers::PinToElement>();
+    pin.element = &orderedSlot;
+    pin.depth = 4.2f;
+    pin.enabled = false;
     Engine::Image& revenueCard =
-        UiKit::Panel(finishRoot, "Revenue Card", {{0.72f, 0.6f}, {500, 140}}, UiKit::kPanel);
+        UiKit::Panel(finishRoot, "Revenue Card", {{0.5f, 0.295f}, {940, 130}}, UiKit::kPanel);
     revenueCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
-    UiKit::Label(finishRoot, "Revenue Caption", "Paid", {{0.54f, 0.6f}, {120, 64}}, UiKit::kMuted);
-    complete.revenueText = &UiKit::Label(finishRoot, "Revenue", "", {{0.8f, 0.6f}, {320, 120}}, UiKit::kGold);
+    UiKit::Label(revenueCard.transform(), "Revenue Caption", "Paid", {{0.2f, 0.5f}, {200, 64}},
+                 UiKit::kMuted);
+    complete.revenueText =
+        &UiKit::Label(revenueCard.transform(), "Revenue", "", {{0.7f, 0.5f}, {420, 110}}, UiKit::kGold);
     complete.revenueText->bold = true;
     Engine::Image& prizeCard =
-        UiKit::Panel(finishRoot, "Prize Card", {{0.5f, 0.22f}, {940, 290}}, UiKit::kPanel);
+        UiKit::Panel(finishRoot, "Prize Card", {{0.5f, 0.185f}, {940, 160}}, UiKit::kPanel);
     prizeCard.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
     // The prize bar: orders towards the next prize, animated once the panel shows.
     Engine::RectTransform& prizeBarObject =
-        UiKit::Element(finishRoot, "Prize Bar", {{0.5f, 0.32f}, {820, 120}});
+        UiKit::Element(prizeCard.transform(), "Prize Bar", {{0.5f, 0.5f}, {840, 120}});
     auto& prizeBar = prizeBarObject.gameObject().AddComponent<UI::ProgressBar>();
     Engine::Text& prizeCaption = UiKit::Label(prizeBarObject.transform(), "Prize Caption", "Next prize",
                                               {{0.3f, 0.75f}, {480, 56}}, UiKit::kMuted);
@@ -368,12 +568,12 @@ void BuildLevelScene(Engine::World& world) {
         &UiKit::Label(prizeBarObject.transform(), "Prize Percentage", "", {{0.85f, 0.75f}, {240, 60}});
     prizeBar.percentageText->alignment = Engine::TextAlignment::Right;
     prizeBar.percentageText->bold = true;
-    UiKit::Bar(prizeBarObject.transform(), "Prize Track", {{0.5f, 0.22f}, {820, 40}}, UiKit::kTrack);
+    UiKit::Bar(prizeBarObject.transform(), "Prize Track", {{0.5f, 0.22f}, {840, 40}}, UiKit::kTrack);
     prizeBar.percentageAnimate =
-        &UiKit::Bar(prizeBarObject.transform(), "Prize Fill", {{0.5f, 0.22f}, {820, 40}}, UiKit::kGold);
+        &UiKit::Bar(prizeBarObject.transform(), "Prize Fill", {{0.5f, 0.22f}, {840, 40}}, UiKit::kGold);
     prizeBar.animationTime = 1.0f;
     auto& proceed =
-        UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.11f}, {600, 130}}, UiKit::kAccept);
+        UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.07f}, {600, 130}}, UiKit::kAccept);
     UiKit::MainAction(proceed);
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
     if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
@@ -382,6 +582,28 @@ void BuildLevelScene(Engine::World& world) {
         }
     }
     UiKit::LoadOnClick(proceed, kJewelryScene);
+    // The prize popup, over the middle of the screen once the bar completes its cycle; it lets touches
+    // through to the cards.
+    Engine::Image& prizePopup =
+        UiKit::Panel(finishRoot, "Prize Popup", {{0.5f, 0.57f}, {720, 250}}, UiKit::kPanelLight);
+    prizePopup.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    prizePopup.gameObject().SetActive(false);
+    UiKit::Label(prizePopup.transform(), "Prize Popup Title", "Prize!", {{0.5f, 0.74f}, {700, 100}},
+                 UiKit::kGold)
+        .bold = true;
+    Engine::Text& prizeText = UiKit::Label(prizePopup.transform(), "Prize Popup Text", "",
+                                           {{0.5f, 0.32f}, {760, 120}}, UiKit::kText);
+    prizeText.fontSize = 52;
+    // Coins from the revenue into the cash pill once the revenue has counted up.
+    Engine::RectTransform& coinsLayer = UiKit::Fill(finishRoot, "Coins");
+    auto& coins = coinsLayer.gameObject().AddComponent<UI::FlyingCoins>();
+    coins.from = complete.revenueText->gameObject().GetComponent<Engine::RectTransform>();
+    coins.to = cash.gameObject().GetComponent<Engine::RectTransform>();
+    coins.startDelay = complete.countUpTime;
+    auto& coinSound = coinsLayer.gameObject().AddComponent<Engine::AudioSource>();
+    coinSound.clip = Sounds::kCoin;
+    coinSound.playOnAwake = false;
+    coinsLayer.gameObject().AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
     Engine::GameObject& confetti = Effects::Confetti(world);
 
     // Scoring: after the last face the chain measures, pays, advances the prize and celebrates.
@@ -391,12 +613,16 @@ void BuildLevelScene(Engine::World& world) {
     accuracy.accuracyPanel = &accuracyPanel.gameObject();
     accuracy.percentageText = &accuracyText;
     accuracy.percentageAnimate = &accuracyFill;
+    accuracy.gradeText = &gradeText;
     auto& reward = chain.AddComponent<Game::ActionChain::GetReward>();
     reward.acceptedOrders = orders;
+    reward.gemShapes = Catalogues::GemShapes();
+    reward.gemMaterials = Catalogues::GemMaterials();
+    reward.ordersToPrize = kOrdersToPrize;
     auto& prize = chain.AddComponent<Game::ActionChain::CalculatePrizePercentage>();
     prize.acceptedOrders = orders;
     prize.progressBar = &prizeBar;
-    prize.ordersToPrize = 5;
+    prize.ordersToPrize = kOrdersToPrize;
     auto& fireworks = chain.AddComponent<Game::ActionChain::Fireworks>();
     fireworks.confeti = &confetti;
     auto& ended = chain.AddComponent<Game::ActionChain::GemCuttingEnded>();
@@ -407,6 +633,22 @@ void BuildLevelScene(Engine::World& world) {
     chime.clip = Sounds::kChime;
     chime.playOnAwake = false;
     chain.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+    Engine::GameObject& softChimeObject = world.CreateObject("Soft Chime", &chain.transform());
+    auto& softChime = softChimeObject.AddComponent<Engine::AudioSource>();
+    softChime.clip = Sounds::kSoftChime;
+    softChime.playOnAwake = false;
+    softChimeObject.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+
+    // A cut into the gem: its part of the ghost flashes red, a crack, a buzz.
+    auto& flash = knife.AddComponent<Game::FX::CutIntoGemFlash>();
+    flash.knifePlane = &knifePlane;
+    flash.vibrate = &vibrate;
+    Engine::GameObject& crackObject = world.CreateObject("Crack", &knife.transform());
+    auto& crack = crackObject.AddComponent<Engine::AudioSource>();
+    crack.clip = Sounds::kCrack;
+    crack.playOnAwake = false;
+    crackObject.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+    flash.crack = &crack;
 
     auto& levelStart = chain.AddComponent<Game::AnalyticsEvents::LevelStart>();
     levelStart.acceptedOrders = orders;
@@ -423,6 +665,7 @@ void BuildLevelScene(Engine::World& world) {
     rawStone.onInstantiate.AddListener(&accuracy,
                                        &Game::ActionChain::CalculateCutAccuracy::SetRawStoneInstance);
     rawStone.onInstantiate.AddListener(&cutter, &Game::MeshCutterV2::SetVictim);
+    rawStone.onInstantiate.AddListener(&match, &UI::LiveAccuracyMeter::SetStone);
     // After the faces are read from the raw stone: a resumed stone is cut again here.
     rawStone.onInstantiate.AddListener(&progress, &Game::Progress::CutProgress::Restore);
     progress.onResumed.AddListener(&facesPanel, &UI::FacesProgressPanel::UpdateCurrentFace);
@@ -431,40 +674,130 @@ void BuildLevelScene(Engine::World& world) {
     faces.onRotateNext.AddListener(&progress, &Game::Progress::CutProgress::RecordFace);
     projection.onInstantiate.AddListener(&accuracy,
                                          &Game::ActionChain::CalculateCutAccuracy::SetGemShapeInstance);
+    projection.onInstantiate.AddListener(&match, &UI::LiveAccuracyMeter::SetGem);
+    projection.onInstantiate.AddListener(&flash, &Game::FX::CutIntoGemFlash::SetGem);
     resultGem.onInstantiate.AddListener(resultStand, [](Engine::GameObject* gem) { gem->SetActive(false); });
     faces.onInit.AddListener(&facesPanel, &UI::FacesProgressPanel::Init);
     faces.onRotateNext.AddListener(&facesPanel, &UI::FacesProgressPanel::UpdateCurrentFace);
+    faces.onRotateNext.AddListener(&flash, &Game::FX::CutIntoGemFlash::NextFace);
     // After the last face the stone is final: no stroke starts and no cut is made before it is scored.
+    faces.onCicle.AddListener(&facesPanel, &UI::FacesProgressPanel::Complete);
     faces.onCicle.AddListener(&drag, &Game::Controls::KnifeTouchDrag::StopStrokes);
     faces.onCicle.AddListener(&cutter, &Game::MeshCutterV2::StopCutting);
+    faces.onCicle.AddListener(&match, &UI::LiveAccuracyMeter::Hide);
     faces.onCicle.AddListener(&accuracy, &Game::ActionChain::CalculateCutAccuracy::Begin);
     drag.onVictimTouch.AddListener(&cutter, &Game::MeshCutterV2::Crop);
     drag.onStopperTouch.AddListener(&faces, &Core::Movement::RotateByFaces::RotateNext);
     drag.onStopperTouch.AddListener(&vibrate, &Game::FX::Vibrate::DoVibrate);
-    accuracy.next.AddListener(&chime, &Engine::AudioSource::Play);
+    // The piece cut off falls away, for show; the stone's match is measured again.
+    cutter.onCutOff.AddListener(knife, [&cutter](Engine::GameObject* piece) {
+        Game::FX::FallingSlice::Drop(*piece, cutter.CutsMade());
+    });
+    cutter.onCut.AddListener(&match, &UI::LiveAccuracyMeter::Measure);
+    cutter.onCut.AddListener(&flash, &Game::FX::CutIntoGemFlash::Check);
+    // The grade decides the sound and the title: the chime from Great up, a softer one for Good and
+    // Rough, silence and "Stone ruined" below.
+    accuracy.next.AddListener(chain, [&accuracy, &chime, &softChime, &title] {
+        using Game::ActionChain::Grade;
+        const Grade::Kind grade = Grade::Of(accuracy.DestinationAccuracy());
+        if (Grade::Celebrated(grade)) {
+            chime.Play();
+        } else if (grade != Grade::Kind::Ruined) {
+            softChime.Play();
+        } else {
+            title.text = "Stone ruined";
+        }
+    });
     accuracy.next.AddListener(&reward, &Game::ActionChain::GetReward::Begin);
     reward.next.AddListener(&progress, &Game::Progress::CutProgress::Finish);
     reward.next.AddListener(&prize, &Game::ActionChain::CalculatePrizePercentage::Begin);
-    prize.next.AddListener(&fireworks, &Game::ActionChain::Fireworks::Begin);
+    // Confetti only from Great up; otherwise straight on to the end of the cutting.
+    prize.next.AddListener(chain, [&accuracy, &fireworks, &ended] {
+        using Game::ActionChain::Grade;
+        if (Grade::Celebrated(Grade::Of(accuracy.DestinationAccuracy()))) {
+            fireworks.Begin();
+        } else {
+            ended.Begin();
+        }
+    });
     prize.next.AddListener(&prizeBar, &UI::ProgressBar::Begin);
     fireworks.next.AddListener(&ended, &Game::ActionChain::GemCuttingEnded::Begin);
     fireworks.next.AddListener(&celebration, &Game::ActionChain::Delay::Begin);
     celebration.next.AddListener(confetti.GetComponent<Game::Common::ParticlesLoop>(),
                                  &Game::Common::ParticlesLoop::DisableLoop);
+    // A completed cycle shows its prize once the bar is full, then the bar starts the new cycle at 0.
+    prizeBar.onEndAnimation.AddListener(
+        prizeBarObject.gameObject(), [&prizeBar, &reward, &prizePopup, &prizeText, &coinSound] {
+            using Game::ActionChain::Prize;
+            const Prize& won = reward.GrantedPrize();
+            if (won.kind == Prize::Kind::None || prizePopup.gameObject().activeSelf()) {
+                return;
+            }
+            switch (won.kind) {
+                case Prize::Kind::GemShape:
+                    prizeText.text = "New gem shape: " + won.name;
+                    break;
+                case Prize::Kind::GemMaterial:
+                    prizeText.text = "New gem material: " + won.name;
+                    break;
+                default:
+                    prizeText.text = "Bonus: " + std::to_string(won.value) + "$";
+                    break;
+            }
+            prizePopup.gameObject().SetActive(true);
+            coinSound.Play();
+            prizeBar.startValue = 0;
+            prizeBar.endValue = 0;
+            prizeBar.Begin();
+        });
     ended.next.AddListener(&drag, &Game::Controls::KnifeTouchDrag::RemoveKnife);
-    ended.next.AddListener(inspector, [&faces, &inspect] {
+    ended.next.AddListener(inspector, [&inspector, &faces, &inspect, &heroTurn] {
         faces.enabled = false;
         inspect.enabled = true;
+        heroTurn.enabled = true;
+        // The finished stone is gem-sized: shown larger, as the hero of the screen.
+        inspector.transform().SetLocalScale(Engine::Vector3(kHeroScale, kHeroScale, kHeroScale));
     });
-    ended.next.AddListener(finishPanel, [&finishPanel] { finishPanel.SetActive(true); });
-    // The completion screen's cards stand alone: no face counter above them, no turntable behind them,
-    // no green band where no knife is left.
-    ended.next.AddListener(facesPill.gameObject(), [&facesPill, &turntable, &band] {
+    // The cash pill counts up from the balance before this order as the coins land.
+    coins.onFirstLanding.AddListener(coinsLayer.gameObject(), [&cash, &coins, &coinSound] {
+        cash.CountUp(coins.Duration() - coins.flightTime);
+        coinSound.Play();
+    });
+    ended.next.AddListener(finishPanel, [&finishPanel, &cash, &coins, orders] {
+        orders->Load();
+        const auto order = orders->GetLast();
+        const float paid =
+            order && order->completed ? static_cast<float>(order->revenue + order->prizeCash) : 0;
+        cash.ShowFrom(Core::Data::PlayerPreferences::GetCashAmount() - paid);
+        finishPanel.SetActive(true);
+        coins.Begin();
+    });
+    // The completion screen shows the stone alone: no face counter above it, no turntable, holder, ghost
+    // or green band around it, and the stone in its gem material.
+    ended.next.AddListener(facesPill.gameObject(), [&facesPill, stage, &band, &match, orders] {
         facesPill.gameObject().SetActive(false);
-        turntable.SetActive(false);
+        stage.turntable->SetActive(false);
+        stage.holder->SetActive(false);
         band.SetActive(false);
+        if (Engine::GameObject* ghost = match.gem.Get()) {
+            ghost->SetActive(false);
+        }
+        orders->Load();
+        const auto order = orders->GetLast();
+        Engine::GameObject* stone = match.stone.Get();
+        if (stone != nullptr && order && order->gemMaterial && order->gemMaterial->cutFrontMaterial) {
+            auto& materials = stone->GetComponent<Engine::MeshRenderer>()->materials;
+            for (std::size_t i = 0; i + 1 < materials.size(); ++i) {
+                materials[i] = order->gemMaterial->cutFrontMaterial;
+            }
+            if (!materials.empty() && order->gemMaterial->cutBackMaterial) {
+                materials.back() = order->gemMaterial->cutBackMaterial;
+            }
+        }
     });
-    ended.next.AddListener(resultStand, [&resultStand] {
+    ended.next.AddListener(resultStand, [&resultStand, &pin] {
+        pin.enabled = true;
+        pin.Pin();
         for (Engine::Transform* child : resultStand.transform().children()) {
             child->gameObject().SetActive(true);
         }

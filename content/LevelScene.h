@@ -12,4 +12,7 @@ namespace Content {
 // gem's face, the scoring chain and the level analytics. After the last face no stroke or cut is made.
 void BuildLevelScene(Engine::World& world);
 
+// Completed orders per prize: every kOrdersToPrize-th completed order wins one.
+inline constexpr int kOrdersToPrize = 5;
+
 }  // namespace Content

@@ -238,6 +238,8 @@ void Sounds::Register() {
     audio.AddClip(kClick, Click());
     audio.AddClip(kCoin, Coin());
     audio.AddClip(kChime, Chime());
+    audio.AddClip(kSoftChime, SoftChime());
+    audio.AddClip(kCrack, Crack());
     audio.AddClip(kMusic, Music());
 }
 
@@ -303,6 +305,37 @@ Engine::AudioClip Sounds::Chime() {
         AddStruck(out, 0.11f * static_cast<float>(i), NoteHz(notes[i]), i == 3 ? 1.0f : 0.8f, 0.2f, bell);
     }
     Normalize(out.samples, 0.4f);
+    return Clip(std::move(out));
+}
+
+Engine::AudioClip Sounds::SoftChime() {
+    // Two soft wooden notes, G4 then C5, short and quiet beside the chime.
+    Track out(1.3f, kRate, false);
+    const std::initializer_list<Partial> wood = {{1, 1}, {3.9f, 0.08f}};
+    AddStruck(out, 0, NoteHz(-2), 0.8f, 0.12f, wood);
+    AddStruck(out, 0.14f, NoteHz(3), 1.0f, 0.16f, wood);
+    Normalize(out.samples, 0.25f);
+    return Clip(std::move(out));
+}
+
+Engine::AudioClip Sounds::Crack() {
+    // A short dry crack: a burst of bright noise dying within 60 ms over a low knock.
+    Track out(0.2f, kRate, false);
+    Noise noise(0xc4ac4u);
+    BandPass bright(3200, 0.9f);
+    const int count = Samples(0.12f);
+    const int attack = Samples(0.002f);
+    for (int i = 0; i < count; ++i) {
+        float shape = Engine::Mathf::Exp(-static_cast<float>(i) / (0.018f * kRate));
+        if (i < attack) {
+            shape *= static_cast<float>(i) / static_cast<float>(attack);
+        }
+        // Faded to exact silence at the end.
+        shape *= std::min(1.0f, static_cast<float>(count - i) / static_cast<float>(Samples(0.01f)));
+        out.Mix(static_cast<std::size_t>(i), shape * bright.Next(noise.Next()));
+    }
+    AddStruck(out, 0, 140, 0.6f, 0.03f, {{1, 1}, {2.3f, 0.3f}});
+    Normalize(out.samples, 0.35f);
     return Clip(std::move(out));
 }
 

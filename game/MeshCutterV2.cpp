@@ -72,6 +72,7 @@ void MeshCutterV2::CropMesh() {
     const Engine::Plane blade =
         ::MeshCutter::MeshCut::LocalBlade(stone, bladePoint, Engine::Vector3(0, -1, 0));
     const auto pieces = ::MeshCutter::MeshCut::CutLocal(stone, blade, capMaterialFront, capMaterialBack);
+    onCutOff.Invoke(pieces[1]);
     world().Destroy(*pieces[1]);
     ++_cutsMade;
     _lastBlade = blade;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/events/EventWithSceneObject.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
@@ -28,7 +29,9 @@ public:
     float sliceThreshold = 0;                                  ///< Smallest move since the last cut, metres.
     std::shared_ptr<const Engine::Material> capMaterialFront;  ///< From the order's gem material, at start.
     std::shared_ptr<const Engine::Material> capMaterialBack;
-
+    // After each cut made by the knife (not a replay): the piece cut off, just before it is destroyed (for
+    // show: copy what it needs).
+    Core::Events::EventWithSceneObject onCutOff;
     Engine::Event<> onCut;  ///< After each cut; LastBlade() is its plane.
 
     void SetVictim(Engine::GameObject* targetToSliceObject) { targetToSlice = targetToSliceObject; }

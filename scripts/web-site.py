@@ -24,7 +24,7 @@ WORKER = "sw.js"
 BUILD_FILES = ["game.js", "game.wasm", "game.data"]
 ICONS = ["icon-192.png", "icon-512.png"]
 LOADER = "loader.js"
-SCREENSHOTS = {"orders.png": "screenshot-orders.png", "level.png": "screenshot-level.png"}
+SCREENSHOTS = {"landscape.png": "screenshot-landscape.png", "level.png": "screenshot-level.png"}
 COMPRESSED = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json")
 
 

@@ -6,6 +6,7 @@
 #include "core/data/PlayerPreferences.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/FloatText.h"
+#include "engine/scene/Time.h"
 
 namespace UI {
 
@@ -13,8 +14,53 @@ namespace {
 constexpr int kSignificantDigits = 7;
 }  // namespace
 
+void CashPanel::OnStart() {
+    if (_holding) {
+        cashAmount->text = CashText(_from);
+    } else {
+        UpdateValue();
+    }
+}
+
+void CashPanel::OnFrame() {
+    if (_countTime <= 0) {
+        return;
+    }
+    _counted += Engine::Time::deltaTime();
+    const float balance = Core::Data::PlayerPreferences::GetCashAmount();
+    if (_counted >= _countTime || !std::isfinite(balance) || !std::isfinite(_from)) {
+        _countTime = 0;
+        UpdateValue();
+        return;
+    }
+    const float t = _counted / _countTime;
+    const float shown = _from + (balance - _from) * t * (2 - t);
+    cashAmount->text = CashText(std::floor(shown));
+}
+
 void CashPanel::UpdateValue() {
+    _holding = false;
+    _countTime = 0;
     cashAmount->text = CashText(Core::Data::PlayerPreferences::GetCashAmount());
+}
+
+void CashPanel::ShowFrom(float from) {
+    _from = from;
+    _holding = true;
+    _countTime = 0;
+    if (cashAmount) {
+        cashAmount->text = CashText(from);
+    }
+}
+
+void CashPanel::CountUp(float seconds) {
+    _holding = false;
+    if (!(seconds > 0)) {
+        UpdateValue();
+        return;
+    }
+    _countTime = seconds;
+    _counted = 0;
 }
 
 std::string CashPanel::CashText(float balance) {

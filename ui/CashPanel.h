@@ -14,9 +14,16 @@ class CashPanel : public Engine::Component {
 public:
     Engine::Ref<Engine::Text> cashAmount;
 
-    void OnStart() override { UpdateValue(); }
+    void OnStart() override;
+    void OnFrame() override;
     // Reads the balance again; wire it to whatever changes the balance while the panel is shown.
     void UpdateValue();
+    // Shows `from` now (see ShowFrom), then counts up in whole numbers to the balance over `seconds`
+    // from the next frame on.
+    void CountUp(float seconds);
+    // Shows `from` instead of the balance until CountUp or UpdateValue; the first-enable step keeps it.
+    void ShowFrom(float from);
+    bool Counting() const { return _countTime > 0; }
 
     // The label for a balance: FormatGeneral of its absolute value and "$". A balance that is not a
     // number reads "0$" (nothing can be withdrawn from it); an infinite one reads "Infinity$".
@@ -28,6 +35,12 @@ public:
     // "1E-05"). Rounds the exact value, halves away from zero. Zero of either sign is "0"; non-finite
     // values are "NaN", "Infinity" and "-Infinity".
     static std::string FormatGeneral(float value);
+
+private:
+    float _from = 0;
+    bool _holding = false;  ///< Showing _from, not the balance.
+    float _countTime = 0;   ///< Seconds of the count-up; 0 while not counting.
+    float _counted = 0;     ///< Seconds counted so far.
 };
 
 }  // namespace UI

@@ -11,14 +11,16 @@
 namespace UI {
 
 // The completion screen: shows the revenue of the order just finished (the last accepted one), such as
-// "120$", when first enabled.
+// "120$", when first enabled; with a countUpTime it counts up to it from "0$" over that many seconds.
 class CompleteOrderPanel : public Engine::Component {
 public:
     std::shared_ptr<Models::AcceptedOrdersModel> acceptedOrders;
     Engine::Ref<Engine::Text> revenueText;
+    float countUpTime = 0;  ///< Seconds; 0 shows the revenue at once.
 
     // Loads the accepted orders and shows the last one's revenue; fails when there is none.
     void OnStart() override;
+    void OnFrame() override;
     // Saves the accepted orders as they are in memory; the cash is paid by the reward step.
     void GetReward();
 
@@ -27,6 +29,7 @@ public:
 
 private:
     std::shared_ptr<Models::Items::Order> _order;
+    float _counted = 0;
 };
 
 }  // namespace UI

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/MeshCutterV2.h"
+#include "game/action_chain/Prize.h"
 #include "game/controls/CarouselRotate.h"
 #include "game/controls/KnifeTouchDrag.h"
 #include "game/instantiating/RawStonesCircleSpawner.h"
@@ -65,6 +66,25 @@ constexpr float kSwipeStep = 30;  ///< Pixels per frame of a swipe on the wheel.
 constexpr int kSwipeFrames = 5;
 constexpr int kJewelryWaitFrames = 45;
 constexpr int kCompletionWaitFrames = 30;
+
+// What `order` won, as its catalogues hold it now.
+Game::ActionChain::Prize WonPrize(const Models::Items::Order& order) {
+    using Game::ActionChain::Prize;
+    if (order.prize.empty()) {
+        return Prize{Prize::Kind::Cash, "", order.prizeCash};
+    }
+    auto shapes = Content::Catalogues::GemShapes();
+    shapes->Load();
+    if (const auto shape = shapes->Get(std::string_view(order.prize))) {
+        return Prize{Prize::Kind::GemShape, shape->name, shape->cost};
+    }
+    auto materials = Content::Catalogues::GemMaterials();
+    materials->Load();
+    if (const auto material = materials->Get(std::string_view(order.prize))) {
+        return Prize{Prize::Kind::GemMaterial, material->name, material->cost};
+    }
+    return Prize{Prize::Kind::None, order.prize, 0};
+}
 
 int Whole(float amount) {
     return Engine::Mathf::RoundToInt(amount);
@@ -578,5 +598,14 @@ void Autoplay::ReportScoredOrder() {
     line["revenue"] = order.revenue;
     line["cash"] = Whole(Core::Data::PlayerPreferences::GetCashAmount());
     _out << line.dump() << std::endl;
+    if (!order.prize.empty() || order.prizeCash > 0) {
+        nlohmann::ordered_json prize;
+        const Game::ActionChain::Prize won = WonPrize(order);
+        prize["prize"] = order.prize.empty() ? "cash" : order.prize;
+        prize["kind"] = Game::ActionChain::Prize::KindName(won.kind);
+        prize["value"] = won.value;
+        prize["cash"] = line["cash"];
+        _out << prize.dump() << std::endl;
+    }
     ++_scored;
 }

@@ -52,6 +52,9 @@ void ShareRecords(std::vector<std::shared_ptr<T>>&) {}
 // A file is refused (naming file, entry and member) when it is larger than maxFileBytes, holds more than
 // maxEntries entries, repeats a name (unless the record's names may repeat, `namesMayRepeat`) or leaves
 // a template reference (a model) unset.
+template <class... Catalogues>
+void SaveTogether(std::span<const Engine::FloatChange> floats, const Catalogues&... catalogues);
+
 template <class T>
 class Model {
     static_assert(std::is_base_of_v<Item, T>);
@@ -136,18 +139,21 @@ public:
     // crash or a failed write either both hold or neither. Throws when nothing took effect (the failure
     // is noted in Engine::Platform::Saves()). When only the file could not be replaced, the change
     // still holds: Load reads the pending contents and the file is written at the next start.
-    void SaveWith(std::span<const Engine::FloatChange> floats) const {
-        Engine::FileSystem& files = Engine::Platform::Files();
-        Engine::PreferenceStore& store = Engine::Platform::Preferences();
+    void SaveWith(std::span<const Engine::FloatChange> floats) const { SaveTogether(floats, *this); }
+
+    // The file's new contents for a commit of several catalogues (SaveTogether); nullopt for a catalogue
+    // that never touches its file.
+    std::optional<Engine::FileChange> ChangeToSave() const {
         if (useForSaveResourcesOnly) {
-            store.Commit(floats, {}, files);
-            return;
+            return std::nullopt;
         }
-        Engine::FileChange change{FileName(), Text()};
-        const bool written = store.Commit(floats, std::span(&change, 1), files);
-        std::string().swap(change.contents);
-        Remember(written);
-        GiveBackFreedMemory();
+        return Engine::FileChange{FileName(), Text()};
+    }
+    // After the commit of ChangeToSave's contents: the file now holds them, when `written`.
+    void Committed(bool written) const {
+        if (!useForSaveResourcesOnly) {
+            Remember(written);
+        }
     }
 
     // Throws std::runtime_error naming the file and the problem when the file cannot be read, is not
@@ -528,5 +534,25 @@ private:
     mutable std::vector<Formatted> _formatted;
     mutable std::size_t _textCapacity = 1024;
 };
+
+// Saves the catalogues together with the float preferences as one commit point, as SaveWith does for
+// one: after a crash or a failed write either all of it holds or none. Throws when nothing took effect.
+template <class... Catalogues>
+void SaveTogether(std::span<const Engine::FloatChange> floats, const Catalogues&... catalogues) {
+    std::vector<Engine::FileChange> changes;
+    (
+        [&] {
+            if (std::optional<Engine::FileChange> change = catalogues.ChangeToSave()) {
+                changes.push_back(std::move(*change));
+            }
+        }(),
+        ...);
+    const bool written = Engine::Platform::Preferences().Commit(floats, changes, Engine::Platform::Files());
+    std::vector<Engine::FileChange>().swap(changes);
+    (catalogues.Committed(written), ...);
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
 
 }  // namespace Core::Data

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Time.h"
+#include "game/action_chain/Grade.h"
 
 namespace Game::ActionChain {
 
@@ -21,7 +22,9 @@ float VolumeOf(const Engine::Ref<Engine::GameObject>& instance) {
     return mesh ? Core::Meshes::MeshVolume::VolumeOfMesh(*mesh) : 0.0f;
 }
 
-float Accuracy(float raw, float gem) {
+}  // namespace
+
+float CalculateCutAccuracy::AccuracyOf(float raw, float gem) {
     const float sum = raw + gem;
     if (sum == 0.0f) {
         return 0.0f;
@@ -29,6 +32,8 @@ float Accuracy(float raw, float gem) {
     const float accuracy = (1.0f - std::fabs(gem - raw) / sum) * 100.0f;
     return Mathf::IsFinite(accuracy) ? accuracy : 0.0f;
 }
+
+namespace {
 
 int Revenue(float accuracy, int cost, float divideBy) {
     if (divideBy == 0.0f) {
@@ -45,7 +50,7 @@ void CalculateCutAccuracy::Init() {
     accuracyPanel->SetActive(true);
     _rawStoneValue = VolumeOf(rawStoneInstance);
     _gemShapeValue = VolumeOf(gemShapeInstance);
-    _destinationAccuracy = Accuracy(_rawStoneValue, _gemShapeValue);
+    _destinationAccuracy = AccuracyOf(_rawStoneValue, _gemShapeValue);
 
     _animatedAccuracy = 0;
     _time = 0;
@@ -63,6 +68,9 @@ bool CalculateCutAccuracy::Iterate() {
     _animatedAccuracy = Mathf::Lerp(0.0f, _destinationAccuracy, _time);
     percentageAnimate->SetFillAmount(_animatedAccuracy / 100.0f);
     percentageText->text = std::to_string(Mathf::RoundToInt(_animatedAccuracy)) + "%";
+    if (gradeText) {
+        gradeText->text = Grade::Name(Grade::Of(_animatedAccuracy));
+    }
     // Ends: at _time >= 1 the product is the destination exactly, which is finite.
     return _destinationAccuracy != _animatedAccuracy;
 }

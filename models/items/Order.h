@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     int cost = 0;        ///< Gem shape + gem material + jewelry shape + jewelry material costs, cash ($).
     bool completed = false;
     int revenue = 0;  ///< Paid for the cut, cash ($).
+    // The prize this order won by completing a cycle of the prize bar: the gem shape's or gem material's
+    // name, empty when none (or a cash prize); prizeCash the cash prize ($) paid on top of the revenue.
+    std::string prize;
+    int prizeCash = 0;
 
     // Every completed order stays in its catalogue: many, and under one name.
     static constexpr std::size_t maxCatalogueEntries = 100'000;
@@ -47,7 +52,9 @@ public:
                           Field{"accuracy", &Order::accuracy},
                           Field{"cost", &Order::cost, FieldRule::NonNegative},
                           Field{"completed", &Order::completed},
-                          Field{"revenue", &Order::revenue}};
+                          Field{"revenue", &Order::revenue},
+                          Field{"prize", &Order::prize},
+                          Field{"prizeCash", &Order::prizeCash, FieldRule::NonNegative}};
     }
 };
 

@@ -16,7 +16,8 @@ function(play dir orders out_var)
     set(${out_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# Walks the lines from a starting balance; sets <prefix>_cash, _orders, _bought (names) and _picked (stones).
+# Walks the lines from a starting balance; sets <prefix>_cash, _orders, _bought (names bought or won) and
+# _picked (stones).
 function(audit lines start prefix)
     set(cash ${start})
     set(orders 0)
@@ -25,7 +26,17 @@ function(audit lines start prefix)
     foreach(line IN LISTS lines)
         string(JSON reported GET "${line}" cash)
         string(JSON name ERROR_VARIABLE no_purchase GET "${line}" bought)
-        if(no_purchase)
+        string(JSON prize ERROR_VARIABLE no_prize GET "${line}" prize)
+        if(NOT no_prize)
+            # A prize: cash paid on top of the order's revenue, or an entry owned without paying for it.
+            string(JSON kind GET "${line}" kind)
+            if(kind STREQUAL "cash")
+                string(JSON value GET "${line}" value)
+                math(EXPR cash "${cash} + ${value}")
+            else()
+                list(APPEND bought "${prize}")
+            endif()
+        elseif(no_purchase)
             string(JSON revenue GET "${line}" revenue)
             string(JSON raw GET "${line}" rawStone)
             string(JSON wheel GET "${line}" picked)

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "content/Catalogues.h"
+#include "content/LevelScene.h"
 #include "engine/platform/NativeFileSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
@@ -199,21 +200,35 @@ long long CheckDirectory(const fs::path& dir, const Authored& authored, bool exp
     materials->Load();
     shapes->Load();
     long long expected = 0;
+    // Every kOrdersToPrize-th completed order won exactly one prize, the others none; a won entry is
+    // owned without being paid for.
+    std::set<std::string> won;
+    long long completed = 0;
     for (const auto& order : orders->All()) {
-        if (order->completed) {
-            expected += order->revenue;
+        if (!order->completed) {
+            Require(order->prize.empty() && order->prizeCash == 0, "an unpaid order holds a prize");
+            continue;
+        }
+        ++completed;
+        expected += order->revenue + order->prizeCash;
+        const bool prized = !order->prize.empty() || order->prizeCash > 0;
+        Require(prized == (completed % Content::kOrdersToPrize == 0),
+                "completed order " + std::to_string(completed) + (prized ? " won a prize" : " won no prize"));
+        Require(order->prize.empty() || order->prizeCash == 0, "an order won two prizes");
+        if (!order->prize.empty()) {
+            Require(won.insert(order->prize).second, order->prize + " was won twice");
         }
     }
-    for (const auto& m : materials->All()) {
-        if (m->buyed && !authored.materials.contains(m->name)) {
-            expected -= m->cost;
+    auto owned = [&](const auto& list, const std::set<std::string>& shipped) {
+        for (const auto& entry : list) {
+            if (entry->buyed && !shipped.contains(entry->name) && !won.erase(entry->name)) {
+                expected -= entry->cost;
+            }
         }
-    }
-    for (const auto& s : shapes->All()) {
-        if (s->buyed && !authored.shapes.contains(s->name)) {
-            expected -= s->cost;
-        }
-    }
+    };
+    owned(materials->All(), authored.materials);
+    owned(shapes->All(), authored.shapes);
+    Require(won.empty(), "a prize won is not owned: " + (won.empty() ? std::string() : *won.begin()));
     const float cash = Engine::Platform::Preferences().GetFloat("cashAmount", 0.0f);
     Engine::Platform::Reset();
     Require(std::isfinite(cash) && static_cast<double>(cash) == static_cast<double>(expected),

@@ -2,30 +2,42 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "content/Catalogues.h"
+#include "content/LevelScene.h"
 #include "content/Scenes.h"
+#include "content/Sounds.h"
 #include "core/data/PlayerPreferences.h"
 #include "core/helpers/SimulateTouchWithMouse.h"
+#include "core/meshes/MeshVolume.h"
 #include "core/movement/RotateByFaces.h"
 #include "engine/analytics/AnalyticsReporter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingVibrator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Collision.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/MeshCutterV2.h"
+#include "game/action_chain/CalculateCutAccuracy.h"
 #include "game/controls/KnifeTouchDrag.h"
+#include "game/fx/CutIntoGemFlash.h"
 #include "management/OrderFactory.h"
 #include "tests/support/DataTest.h"
 
@@ -103,6 +115,51 @@ protected:
         return c;
     }
 
+    // Gives the stone the gem's shape scaled so that scoring it gives `accuracy` percent (at most 100).
+    void ShapeStoneFor(float accuracy) {
+        // accuracy = 2k / (1 + k) for a stone of k times the gem's volume (k <= 1).
+        const float k = accuracy / (200 - accuracy);
+        const float s = std::cbrt(k);
+        Engine::Mesh mesh = *Staged("GemShape")->GetComponent<Engine::MeshFilter>()->sharedMesh;
+        std::vector<Engine::Vector3> vertices = mesh.vertices();
+        for (Engine::Vector3& v : vertices) {
+            v = v * s;
+        }
+        mesh.SetVertices(std::move(vertices));
+        Staged("Gem")->GetComponent<Engine::MeshFilter>()->SetMesh(
+            std::make_shared<Engine::Mesh>(std::move(mesh)));
+    }
+    // Turns the stone through its last face: the scoring chain begins.
+    void FinishTheFaces() {
+        auto& faces = *Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>();
+        while (faces.GetCurrentFace() != faces.GetFacesAmount() - 1) {
+            faces.RotateNext();
+        }
+        faces.RotateNext();
+    }
+    bool Shown(const char* name) const { return world.Find(name) != nullptr; }
+    std::vector<Engine::GameObject*> Slices() const {
+        std::vector<Engine::GameObject*> slices;
+        for (Engine::GameObject* object : world.RootObjects()) {
+            if (object->name == "Falling Slice") {
+                slices.push_back(object);
+            }
+        }
+        return slices;
+    }
+    const std::string& TextOf(const char* name) { return Find(name).GetComponent<Engine::Text>()->text; }
+    bool Playing(const char* clip) {
+        std::vector<Engine::AudioSource*> sources = Find("Scoring").GetComponents<Engine::AudioSource>();
+        for (Engine::Transform* child : Find("Scoring").transform().children()) {
+            for (Engine::AudioSource* source : child->gameObject().GetComponents<Engine::AudioSource>()) {
+                sources.push_back(source);
+            }
+        }
+        return std::any_of(sources.begin(), sources.end(), [clip](const Engine::AudioSource* s) {
+            return s->clip == clip && s->isPlaying();
+        });
+    }
+
     std::shared_ptr<Models::AcceptedOrdersModel> orders = Content::Catalogues::AcceptedOrders();
 };
 
@@ -134,6 +191,7 @@ TEST_F(LevelSceneTest, StagesTheOrderAndWiresTheKnifeToCutterAndRotation) {
 }
 
 TEST_F(LevelSceneTest, AfterTheLastFaceTheOrderIsScoredPaidAndReported) {
+    ShapeStoneFor(95);  // a Great cut: confetti and the chime
     auto& faces = *Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>();
     while (faces.GetCurrentFace() != faces.GetFacesAmount() - 1) {
         faces.RotateNext();
@@ -192,11 +250,8 @@ TEST_F(LevelSceneTest, EveryTurnToTheNextFaceSettlesWithinHalfASecond) {
 }
 
 TEST_F(LevelSceneTest, TheCelebrationThrowsConfettiThatStopsAndFallsAway) {
-    auto& faces = *Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>();
-    while (faces.GetCurrentFace() != faces.GetFacesAmount() - 1) {
-        faces.RotateNext();
-    }
-    faces.RotateNext();  // wraps: the scoring chain begins
+    ShapeStoneFor(95);
+    FinishTheFaces();
     Engine::GameObject* confetti = nullptr;
     for (int i = 0; i < 500 && confetti == nullptr; ++i) {
         PhysicsSteps(1);
@@ -275,7 +330,7 @@ TEST_F(LevelSceneTest, AfterTheLastFaceTheFingerChangesNeitherTheStoneNorTheScor
     EXPECT_EQ(Core::Data::PlayerPreferences::GetCashAmount(), static_cast<float>(revenue)) << "paid once";
 }
 
-TEST_F(LevelSceneTest, ResultGemIsStagedHiddenAndTurnsBesideTheRevenueAtTheEnd) {
+TEST_F(LevelSceneTest, ResultGemIsStagedHiddenInTheOrderedGemsMaterials) {
     Engine::GameObject& stand = Find("Result Gem");
     ASSERT_EQ(stand.transform().childCount(), 1);
     Engine::GameObject& gem = stand.transform().GetChild(0)->gameObject();
@@ -286,26 +341,282 @@ TEST_F(LevelSceneTest, ResultGemIsStagedHiddenAndTurnsBesideTheRevenueAtTheEnd) 
     ASSERT_EQ(materials.size(), 2u);
     EXPECT_EQ(materials[0], ruby->cutFrontMaterial);
     EXPECT_EQ(materials[1], ruby->cutBackMaterial);
+}
 
-    auto& faces = *Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>();
-    while (faces.GetCurrentFace() != faces.GetFacesAmount() - 1) {
-        faces.RotateNext();
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+class CompletionScreenTest : public LevelSceneTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+// The screen's bounds of an object's mesh as the main camera sees it.
+Engine::Rect ScreenBounds(const Engine::GameObject& object) {
+    const Engine::Camera& camera = *Engine::Camera::main();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Engine::Vector3& v : object.GetComponent<Engine::MeshFilter>()->sharedMesh->vertices()) {
+        const Engine::Vector3 p = camera.WorldToScreenPoint(object.transform().TransformPoint(v));
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
     }
-    faces.RotateNext();
+    return Engine::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// One hero: the cut stone in its gem material, turning in the middle, clear of the cards; the ordered gem
+// small in its card beside it; the cards stacked without overlap on the screen.
+TEST_P(CompletionScreenTest, ShowsTheCutStoneAloneWithTheOrderedGemBesideIt) {
+    const ScreenSize size = GetParam();
+    Engine::Screen::SetResolution(size.width, size.height);
+    Engine::RenderSystem::FitCameras(world, size.width, size.height);
+    ShapeStoneFor(93);
+    FinishTheFaces();
     PhysicsSteps(200);
-    ASSERT_TRUE(Find("Finish Panel").activeSelf());
-    EXPECT_TRUE(gem.activeInHierarchy());
-    // On the completion panel, left of the revenue and at its height.
-    const Engine::Vector3 at = Engine::Camera::main()->WorldToScreenPoint(gem.transform().position());
-    const Engine::Rect panel = Find("Finish Panel").GetComponent<Engine::RectTransform>()->ScreenRect();
-    const Engine::Rect revenue = Find("Revenue").GetComponent<Engine::RectTransform>()->ScreenRect();
-    EXPECT_TRUE(panel.Contains({at.x, at.y})) << at;
-    EXPECT_LT(at.x, revenue.Min().x);
-    EXPECT_GT(at.y, revenue.Min().y);
-    EXPECT_LT(at.y, revenue.Max().y);
-    const Engine::Quaternion before = stand.transform().rotation();
+    ASSERT_TRUE(Shown("Finish Panel"));
+    Frames(2);
+
+    Engine::GameObject& stone = *Staged("Gem");
+    const auto ruby = Content::Catalogues::GemMaterials()->Get("Ruby");
+    const auto& materials = stone.GetComponent<Engine::MeshRenderer>()->materials;
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        EXPECT_EQ(materials[i], i + 1 < materials.size() ? ruby->cutFrontMaterial : ruby->cutBackMaterial)
+            << i;
+    }
+    EXPECT_FALSE(Staged("GemShape")->activeInHierarchy()) << "no ghost on the completion screen";
+    EXPECT_FALSE(Shown("Turntable"));
+    EXPECT_FALSE(Shown("Holder"));
+
+    const float w = static_cast<float>(size.width);
+    const float h = static_cast<float>(size.height);
+    const Engine::Rect hero = ScreenBounds(stone);
+    EXPECT_NEAR(hero.Center().x, w / 2, w * 0.05f) << "centred";
+    EXPECT_GT(hero.width, w * 0.3f) << "the hero of the screen";
+
+    Engine::GameObject& ordered = Find("Result Gem").transform().GetChild(0)->gameObject();
+    ASSERT_TRUE(ordered.activeInHierarchy());
+    const Engine::Rect small = ScreenBounds(ordered);
+    EXPECT_LT(small.width, hero.width * 0.6f) << "the reference is small";
+    EXPECT_TRUE(
+        Find("Ordered Card").GetComponent<Engine::RectTransform>()->ScreenRect().Contains(small.Center()));
+    EXPECT_FALSE(Overlap(small, hero))
+        << "gem " << small.x << "," << small.y << " " << small.width << "x" << small.height << " hero "
+        << hero.x << "," << hero.y << " " << hero.width << "x" << hero.height;
+
+    const char* cards[] = {"Cash Panel",   "Finish Title Card", "Ordered Card",   "Accuracy Panel",
+                           "Revenue Card", "Prize Card",        "Continue Button"};
+    std::vector<Engine::Rect> rects;
+    for (const char* card : cards) {
+        const Engine::Rect r = Find(card).GetComponent<Engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h)
+            << card << " on screen";
+        rects.push_back(r);
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            EXPECT_FALSE(Overlap(rects[i], rects[j])) << cards[i] << " and " << cards[j];
+        }
+        if (std::string(cards[i]) != "Ordered Card") {
+            EXPECT_FALSE(Overlap(rects[i], hero)) << cards[i] << " covers the stone";
+        }
+    }
+
+    const Engine::Quaternion turned = Find("Stone Holder").transform().rotation();
+    const Engine::Quaternion gemTurned = Find("Result Gem").transform().rotation();
     Frames(10);
-    EXPECT_GT(Engine::Quaternion::Angle(before, stand.transform().rotation()), 1.0f) << "it turns";
+    EXPECT_GT(Engine::Quaternion::Angle(turned, Find("Stone Holder").transform().rotation()), 1.0f)
+        << "it turns";
+    EXPECT_GT(Engine::Quaternion::Angle(gemTurned, Find("Result Gem").transform().rotation()), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CompletionScreenTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{390, 844}), [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+struct GradeCase {
+    const char* name;
+    float accuracy;
+    const char* grade;
+    const char* title;
+    bool confetti;
+    const char* sound;  ///< The clip playing as the cards show, or nullptr for none.
+};
+
+class GradeTest : public LevelSceneTest, public ::testing::WithParamInterface<GradeCase> {};
+
+TEST_P(GradeTest, TheGradeDecidesTheTitleTheConfettiAndTheSound) {
+    const GradeCase& c = GetParam();
+    ShapeStoneFor(c.accuracy);
+    FinishTheFaces();
+    const int total = Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>()->GetFacesAmount();
+    EXPECT_EQ(TextOf("Faces"), std::to_string(total) + " / " + std::to_string(total)) << "never 1 / N";
+    std::vector<std::string> grades;
+    for (int i = 0; i < 400 && !Shown("Finish Panel"); ++i) {
+        PhysicsSteps(1);
+        const std::string& shown = TextOf("Grade");
+        if (!shown.empty() && (grades.empty() || grades.back() != shown)) {
+            grades.push_back(shown);
+        }
+    }
+    ASSERT_TRUE(Shown("Finish Panel"));
+    EXPECT_EQ(grades.back(), c.grade);
+    EXPECT_EQ(grades.front(), "Ruined") << "the grade counts up with the accuracy";
+    EXPECT_EQ(TextOf("Finish Title"), c.title);
+    EXPECT_EQ(world.Find("Confetti") != nullptr, c.confetti);
+    for (const char* clip : {Content::Sounds::kChime, Content::Sounds::kSoftChime}) {
+        EXPECT_EQ(Playing(clip), c.sound != nullptr && std::string(c.sound) == clip) << clip;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grades, GradeTest,
+    ::testing::Values(GradeCase{"Perfect", 99.5f, "Perfect", "Order complete!", true,
+                                Content::Sounds::kChime},
+                      GradeCase{"Great", 92, "Great", "Order complete!", true, Content::Sounds::kChime},
+                      GradeCase{"Good", 80, "Good", "Order complete!", false, Content::Sounds::kSoftChime},
+                      GradeCase{"Rough", 50, "Rough", "Order complete!", false, Content::Sounds::kSoftChime},
+                      GradeCase{"Ruined", 20, "Ruined", "Stone ruined", false, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The order closing a prize cycle: the bar fills, the popup names the prize, the bar starts again at 0;
+// the revenue and the cash count up as the coins land.
+TEST_F(LevelSceneTest, TheOrderClosingACycleShowsItsPrizeAndTheCashCountsUp) {
+    orders->Load();
+    auto current = orders->GetLast();
+    orders->All().pop_back();
+    for (int i = 0; i < Content::kOrdersToPrize - 1; ++i) {
+        auto done = std::make_shared<Models::Items::Order>(*current);
+        done->completed = true;
+        orders->Add(done);
+    }
+    orders->Add(current);
+    orders->Save();
+    Core::Data::PlayerPreferences::SetCashAmount(100);
+    ShapeStoneFor(93);
+    FinishTheFaces();
+    for (int i = 0; i < 400 && !Shown("Finish Panel"); ++i) {
+        PhysicsSteps(1);
+    }
+    ASSERT_TRUE(Shown("Finish Panel"));
+    orders->Load();
+    const int revenue = orders->GetLast()->revenue;
+    ASSERT_GT(revenue, 0);
+    EXPECT_EQ(TextOf("Cash Amount"), "100$") << "the balance before this order";
+    EXPECT_LT(std::stoi(TextOf("Revenue")), revenue / 2) << "the revenue counts up";
+
+    std::vector<int> revenueShown;
+    bool popupSeenAtFull = false;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        revenueShown.push_back(std::stoi(TextOf("Revenue")));
+        if (Shown("Prize Popup") && !popupSeenAtFull) {
+            popupSeenAtFull = true;
+            EXPECT_EQ(TextOf("Prize Percentage"), "100%");
+        }
+    }
+    EXPECT_TRUE(std::is_sorted(revenueShown.begin(), revenueShown.end()));
+    EXPECT_EQ(revenueShown.back(), revenue);
+    EXPECT_GT(
+        std::count_if(revenueShown.begin(), revenueShown.end(), [&](int v) { return v > 0 && v < revenue; }),
+        10);
+    EXPECT_EQ(TextOf("Cash Amount"), std::to_string(100 + revenue) + "$");
+    ASSERT_TRUE(popupSeenAtFull);
+    // Named as the order recorded it (Prize::Choose's choice is tested on its own).
+    EXPECT_FALSE(orders->GetLast()->prize.empty());
+    EXPECT_EQ(TextOf("Prize Popup Text").substr(TextOf("Prize Popup Text").find(": ") + 2),
+              orders->GetLast()->prize);
+    EXPECT_EQ(TextOf("Prize Percentage"), "0%") << "the new cycle starts at 0";
+}
+
+// A stroke that cuts: every piece cut off falls away for show and fades out, apart from the stone; the
+// live match follows the stone.
+TEST_F(LevelSceneTest, CutOffPiecesFallAwayAndTheMatchFollowsTheStone) {
+    Engine::GameObject& knife = Find("Knife");
+    PhysicsSteps(300);  // the knife slides in to its rest point
+    const Engine::Vector3 screen = Engine::Camera::main()->WorldToScreenPoint(knife.transform().position());
+    auto& input = Engine::Input::State();
+    input.PushMousePosition({screen.x, screen.y});
+    input.PushMouseButton(0, true);
+    PhysicsSteps(1);
+    std::vector<Engine::GameObject*> seen;
+    for (int i = 0; i < 150; ++i) {
+        input.PushMousePosition({screen.x, screen.y + 4.0f * static_cast<float>(i + 1)});
+        PhysicsSteps(1);
+        for (Engine::GameObject* slice : Slices()) {
+            if (std::find(seen.begin(), seen.end(), slice) == seen.end()) {
+                seen.push_back(slice);
+                EXPECT_EQ(slice->GetComponent<Engine::Collider>(), nullptr);
+                EXPECT_FALSE(slice->CompareTag("Gem"));
+            }
+        }
+    }
+    const int cuts = knife.GetComponent<Game::MeshCutterV2>()->CutsMade();
+    ASSERT_GT(cuts, 0);
+    EXPECT_GT(seen.size(), 0u);
+    EXPECT_TRUE(Find("Match Panel").activeSelf());
+    const float expected = Game::ActionChain::CalculateCutAccuracy::AccuracyOf(
+        Core::Meshes::MeshVolume::VolumeOfMesh(
+            *Staged("Gem")->GetComponent<Engine::MeshFilter>()->sharedMesh),
+        Core::Meshes::MeshVolume::VolumeOfMesh(
+            *Staged("GemShape")->GetComponent<Engine::MeshFilter>()->sharedMesh));
+    EXPECT_EQ(TextOf("Match"), std::to_string(Engine::Mathf::RoundToInt(expected)) + "%");
+    input.PushMouseButton(0, false);
+    PhysicsSteps(1);
+    Frames(95);  // 1.5 s after the last cut
+    EXPECT_TRUE(Slices().empty()) << "faded out and gone";
+    EXPECT_EQ(knife.GetComponent<Game::MeshCutterV2>()->CutsMade(), cuts) << "the slices cut nothing";
+}
+
+// A cut into the gem flashes the part cut into, once per depth on a face; cuts short of it do not.
+TEST_F(LevelSceneTest, ACutIntoTheGemFlashesThePartCutInto) {
+    Engine::GameObject& knife = Find("Knife");
+    Engine::GameObject& stone = *Staged("Gem");
+    auto& flash = *knife.GetComponent<Game::FX::CutIntoGemFlash>();
+    Engine::GameObject& ghost = *Staged("GemShape");
+    // The gem's lowest point once the stone has settled on its face.
+    auto settledLowest = [&] {
+        PhysicsSteps(60);
+        float low = 1e9f;
+        for (const Engine::Vector3& v : ghost.GetComponent<Engine::MeshFilter>()->sharedMesh->vertices()) {
+            low = std::min(low, ghost.transform().TransformPoint(v).y);
+        }
+        return low;
+    };
+    float lowest = settledLowest();
+    const float planeOffset = Find("Knife Plane").transform().localPosition().y;
+    auto cutAt = [&](float planeHeight) {
+        // Held where it is: no finger, no rollback.
+        knife.GetComponent<Game::Controls::KnifeTouchDrag>()->rollbackSpeed = 0;
+        knife.GetComponent<Engine::Rigidbody>()->SetKinematic(true);
+        knife.transform().SetPosition({0, planeHeight - planeOffset, 0});
+        for (int i = 0; i < 5; ++i) {
+            world.SendContactStay(knife, With(stone));
+        }
+        Frames(1);
+    };
+    struct Step {
+        float height;  ///< Of the cut, from the gem's lowest point.
+        int warnings;
+    };
+    for (const Step step :
+         {Step{-0.1f, 0}, Step{0.01f, 0}, Step{0.05f, 1}, Step{0.05f, 1}, Step{0.06f, 1}, Step{0.1f, 2}}) {
+        cutAt(lowest + step.height);
+        EXPECT_EQ(flash.Warnings(), step.warnings) << "cut at " << step.height;
+    }
+    ASSERT_NE(flash.Flash(), nullptr);
+    EXPECT_TRUE(flash.Flash()->activeSelf());
+    Frames(60);
+    EXPECT_FALSE(flash.Flash()->activeSelf()) << "the flash fades";
+    Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>()->RotateNext();
+    lowest = settledLowest();
+    cutAt(lowest + 0.1f);
+    EXPECT_EQ(flash.Warnings(), 3) << "a new face warns afresh";
 }
 
 }  // namespace

@@ -305,12 +305,13 @@ TEST_P(ScreenLayoutTest, LevelWhileCuttingAndItsCompletionScreen) {
     Steps(240);
     ASSERT_TRUE(Object("Finish Panel").activeInHierarchy());
     ExpectLaidOut("Level, completed");
-    // The result gem turns in the clear row of the completion screen, beside the revenue card.
+    // The cut stone turns between the title and the accuracy card, the ordered gem small in its own card.
     const Rect title = ScreenRectOf("Finish Title Card");
-    const Rect prize = ScreenRectOf("Prize Card");
-    const Rect revenue = ScreenRectOf("Revenue Card");
-    ExpectInside("the result gem", ProjectedBounds(Object("Result Gem"), camera),
-                 Rect::MinMaxRect(0, prize.y + prize.height, revenue.x, title.y));
+    const Rect accuracy = ScreenRectOf("Accuracy Panel");
+    ExpectInside("the cut stone", ProjectedBounds(Object("Stone Holder"), camera),
+                 Rect::MinMaxRect(0, accuracy.y + accuracy.height, screen.width, title.y));
+    ExpectInside("the ordered gem", ProjectedBounds(Object("Result Gem"), camera),
+                 ScreenRectOf("Ordered Card"));
 }
 
 TEST_P(ScreenLayoutTest, JewelryBetweenHeaderAndMeter) {

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, SoundsTest,
                                          ClipCase{"click", &Sounds::Click, false, 0.01f, 0.2f},
                                          ClipCase{"coin", &Sounds::Coin, false, 0.2f, 1.5f},
                                          ClipCase{"chime", &Sounds::Chime, false, 0.8f, 3},
+                                         ClipCase{"softChime", &Sounds::SoftChime, false, 0.3f, 1.5f},
+                                         ClipCase{"crack", &Sounds::Crack, false, 0.05f, 0.5f},
                                          ClipCase{"music", &Sounds::Music, true, 6, 30}),
                          [](const testing::TestParamInfo<ClipCase>& info) {
                              return std::string(info.param.name);

@@ -97,7 +97,7 @@ TEST_F(CatalogueTest, OrdersWriteTheirRecordsInFull) {
               R"("jewelryMaterial":{"name":"","jewelryMaterial":null,"cost":0,"buyed":false},)"
               R"("jewelryShape":{"name":"","jewelryShapeModel":null,"cost":0,"buyed":false},)"
               R"("rawStoneShape":{"name":"","shapeModel":null,"cost":0,"buyed":false},"accuracy":0.1,)"
-              R"("cost":300,"completed":false,"revenue":0}]})")
+              R"("cost":300,"completed":false,"revenue":0,"prize":"","prizeCash":0}]})")
         << "unset records are written with their default values";
 
     orders->Load();

@@ -52,4 +52,26 @@ TEST_F(FacesProgressPanelTest, FollowsTheFaceRotationThroughACycle) {
     EXPECT_EQ(shown, (std::vector<std::string>{"1 / 3", "2 / 3", "3 / 3", "1 / 3"}));
 }
 
+TEST_F(FacesProgressPanelTest, StaysAtTheTotalOnceTheLastFaceIsDone) {
+    Engine::GameObject& stone = world.CreateObject("Stone");
+    Engine::Mesh mesh;
+    mesh.SetVertices(std::vector<Engine::Vector3>(2));
+    mesh.SetNormals({Engine::Vector3::Up, Engine::Vector3::Right});
+    stone.AddComponent<Engine::MeshFilter>().SetMesh(std::make_shared<Engine::Mesh>(std::move(mesh)));
+    auto& rotator = stone.AddComponent<Core::Movement::RotateByFaces>();
+    rotator.onInit.AddListener(&panel, &UI::FacesProgressPanel::Init);
+    rotator.onRotateNext.AddListener(&panel, &UI::FacesProgressPanel::UpdateCurrentFace);
+    rotator.onCicle.AddListener(&panel, &UI::FacesProgressPanel::Complete);
+
+    rotator.Init(&stone);
+    std::vector<std::string> shown{Shown()};
+    for (int i = 0; i < 3; ++i) {
+        rotator.RotateNext();
+        shown.push_back(Shown());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"1 / 2", "2 / 2", "2 / 2", "2 / 2"}));
+    rotator.Init(&stone);
+    EXPECT_EQ(Shown(), "1 / 2");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/data/PlayerPreferences.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,6 +19,8 @@
 #include "game/action_chain/GetReward.h"
 #include "management/OrderFactory.h"
 #include "models/AcceptedOrdersModel.h"
+#include "models/GemMaterialsModel.h"
+#include "models/GemShapesModel.h"
 #include "tests/support/WorldTest.h"
 #include "ui/ProgressBar.h"
 
@@ -76,6 +80,136 @@ TEST_F(RewardStepsTest, GetRewardPaysTheLastOrderAndSavesItCompleted) {
     EXPECT_EQ(PlayerPreferences::GetCashAmount(), 49.5f);
     EXPECT_THAT(SavedOrders(), ::testing::ElementsAre(std::pair(1, true), std::pair(2, true)));
 }
+
+// A catalogue entry for the prize tables: (name, cost, owned).
+struct CatalogueEntry {
+    const char* name;
+    int cost;
+    bool owned;
+};
+
+struct RewardPrizeCase {
+    const char* name;
+    int completedBefore;  ///< Completed orders saved before this one.
+    int ordersToPrize;
+    std::vector<CatalogueEntry> shapes;
+    std::vector<CatalogueEntry> materials;
+    Prize::Kind kind;
+    const char* prize;  ///< The entry won, or "" for cash and none.
+    float cash;         ///< After the reward of 40$, from 10$.
+};
+
+class GetRewardPrizeTest : public RewardStepsTest, public ::testing::WithParamInterface<RewardPrizeCase> {};
+
+TEST_P(GetRewardPrizeTest, GrantsThePrizeOfACompletedCycleInTheSameSave) {
+    const RewardPrizeCase& c = GetParam();
+    auto shapes = std::make_shared<Models::GemShapesModel>("GemShapes");
+    auto materials = std::make_shared<Models::GemMaterialsModel>("GemMaterials");
+    // A shape names its model; saved and read back, it must be a registered template.
+    auto model = std::make_shared<Engine::Prefab>(Engine::Prefab{"Gem Test", nullptr});
+    Engine::Assets::Register<Engine::Prefab>("Gem Test", model);
+    for (const CatalogueEntry& e : c.shapes) {
+        auto shape = std::make_shared<Models::Items::GemShape>();
+        shape->shapeModel = model;
+        shape->name = e.name;
+        shape->cost = e.cost;
+        shape->buyed = e.owned;
+        shapes->Add(shape);
+    }
+    for (const CatalogueEntry& e : c.materials) {
+        auto material = std::make_shared<Models::Items::GemMaterial>();
+        material->name = e.name;
+        material->cost = e.cost;
+        material->buyed = e.owned;
+        materials->Add(material);
+    }
+    Engine::Assets::Register<Core::Data::Model<Models::Items::GemShape>>("GemShapes", shapes);
+    Engine::Assets::Register<Core::Data::Model<Models::Items::GemMaterial>>("GemMaterials", materials);
+    for (int i = 0; i < c.completedBefore; ++i) {
+        Accept(i + 1, true, 5);
+    }
+    Accept(-1, false);  // dropped by the prize step, never counted
+    Accept(99, false, 40);
+    PlayerPreferences::SetCashAmount(10);
+    auto& reward = holder.AddComponent<GetReward>();
+    reward.acceptedOrders = orders;
+    reward.gemShapes = shapes;
+    reward.gemMaterials = materials;
+    reward.ordersToPrize = c.ordersToPrize;
+    reward.Begin();
+
+    EXPECT_EQ(reward.GrantedPrize().kind, c.kind);
+    EXPECT_EQ(reward.GrantedPrize().name, c.prize);
+    EXPECT_EQ(PlayerPreferences::GetCashAmount(), c.cash);
+    // As saved: the order names its prize and the catalogue owns it.
+    Models::AcceptedOrdersModel savedOrders("AcceptedOrders");
+    savedOrders.Load();
+    EXPECT_EQ(savedOrders.GetLast()->prize, c.prize);
+    EXPECT_EQ(savedOrders.GetLast()->prizeCash, c.kind == Prize::Kind::Cash ? 40 : 0);
+    Models::GemShapesModel savedShapes("GemShapes");
+    Models::GemMaterialsModel savedMaterials("GemMaterials");
+    savedShapes.Load();
+    savedMaterials.Load();
+    auto owned = [&](const auto& list, const std::vector<CatalogueEntry>& authored) {
+        std::vector<std::string> won;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->buyed && !authored[i].owned) {
+                won.emplace_back(list[i]->name);
+            }
+        }
+        return won;
+    };
+    std::vector<std::string> won = owned(savedShapes.All(), c.shapes);
+    for (const std::string& name : owned(savedMaterials.All(), c.materials)) {
+        won.push_back(name);
+    }
+    if (*c.prize != 0) {
+        EXPECT_THAT(won, ::testing::ElementsAre(c.prize));
+    } else {
+        EXPECT_THAT(won, ::testing::IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, GetRewardPrizeTest,
+    ::testing::Values(
+        RewardPrizeCase{"MidCycle", 3, 5, {{"Heart", 60, false}}, {}, Prize::Kind::None, "", 50},
+        RewardPrizeCase{"CheapestShape",
+                        4,
+                        5,
+                        {{"Heart", 60, false}, {"Oval", 30, false}, {"Round", 0, true}},
+                        {{"Topaz", 40, false}},
+                        Prize::Kind::GemShape,
+                        "Oval",
+                        50},
+        RewardPrizeCase{"CheapestMaterial",
+                        9,
+                        5,
+                        {{"Heart", 60, false}},
+                        {{"Ruby", 0, true}, {"Topaz", 40, false}},
+                        Prize::Kind::GemMaterial,
+                        "Topaz",
+                        50},
+        RewardPrizeCase{"TieGoesToTheShape",
+                        2,
+                        3,
+                        {{"Heart", 40, false}},
+                        {{"Topaz", 40, false}},
+                        Prize::Kind::GemShape,
+                        "Heart",
+                        50},
+        RewardPrizeCase{"EverythingOwnedPaysTheRevenueAgain",
+                        0,
+                        1,
+                        {{"Heart", 60, true}},
+                        {{"Topaz", 40, true}},
+                        Prize::Kind::Cash,
+                        "",
+                        90},
+        RewardPrizeCase{
+            "NegativeCountsAsItsSize", 1, -2, {{"Heart", 60, false}}, {}, Prize::Kind::GemShape, "Heart", 50},
+        RewardPrizeCase{"NoPrizeWithZero", 4, 0, {{"Heart", 60, false}}, {}, Prize::Kind::None, "", 50}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Only an uncompleted last order is paid: a level played again after its payment, or the step run twice,
 // mints nothing.

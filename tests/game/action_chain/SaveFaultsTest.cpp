@@ -227,6 +227,36 @@ TEST_P(SaveFaultsTest, PurchaseIsWholeOrNotAtAll) {
     EXPECT_TRUE(Engine::Platform::Preferences().PendingNames().empty());
 }
 
+// The prize of the order closing a cycle is saved in the reward's commit: the gem shape is owned exactly
+// when the order is paid, and recorded in it.
+TEST_P(SaveFaultsTest, PrizeIsWholeOrNotAtAll) {
+    const Case& c = GetParam();
+    auto& reward = world.CreateObject("Chain").AddComponent<Game::ActionChain::GetReward>();
+    reward.acceptedOrders = orders;
+    reward.gemShapes = shapes;
+    reward.ordersToPrize = 1;
+    Arm(c.fault, "GemShapes.json");
+    reward.Begin();
+    Disarm();
+    ExpectNotice(c.failureNoted);
+    EXPECT_EQ(reward.GrantedPrize().kind, c.changeHolds ? Game::ActionChain::Prize::Kind::GemShape
+                                                        : Game::ActionChain::Prize::Kind::None);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "this run" : "after a restart");
+        if (run == 1) {
+            Restart();
+        } else {
+            orders->Load();
+            shapes->Load();
+        }
+        EXPECT_EQ(orders->GetLast()->completed, c.changeHolds);
+        EXPECT_EQ(orders->GetLast()->prize, c.changeHolds ? "Heart" : "");
+        EXPECT_EQ(shapes->Get(0)->buyed, c.changeHolds);
+        EXPECT_EQ(PlayerPreferences::GetCashAmount(), c.changeHolds ? 137.0f : 100.0f);
+    }
+    EXPECT_TRUE(Engine::Platform::Preferences().PendingNames().empty());
+}
+
 // A catalogue that keeps no file has nothing to read back: the order as the refused reward left it
 // is all the prize step will see.
 TEST_F(SaveFaultsTest, RefusedRewardLeavesAFileLessOrderUnpaid) {
