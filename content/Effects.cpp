@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/Sounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -77,6 +78,29 @@ ParticleSystem& Effects::Sparks(Engine::World& world, Engine::Transform& knife) 
     return sparks;
 }
 
+ParticleSystem& Effects::Sparkle(Engine::World& world, const Engine::Vector3& position) {
+    Engine::GameObject& object = world.CreateObject("Sparkle");
+    object.transform().SetPosition(position);
+    auto& glints = object.AddComponent<ParticleSystem>();
+    glints.playOnEnable = false;
+    glints.loop = false;
+    glints.duration = 0.2f;
+    glints.rateOverTime = 0;
+    glints.bursts = {{0, 28}};
+    glints.maxParticles = 40;
+    glints.shape = ParticleSystem::Shape::Sphere;
+    glints.radius = 0.25f;
+    glints.startLifetime = {0.3f, 0.55f};
+    glints.startSpeed = {0.6f, 1.6f};
+    glints.startSize = {0.05f, 0.1f};
+    glints.sizeOverLifetime = {1, 0.1f};
+    glints.damping = 2.0f;
+    glints.startColor = Gradient({{Color(1, 1, 1), 0}, {Color(1, 0.86f, 0.45f), 1}});
+    glints.colorOverLifetime = Gradient({{Color::White, 0}}, {{1, 0}, {1, 0.5f}, {0, 1}});
+    object.SetActive(false);
+    return glints;
+}
+
 Engine::GameObject& Effects::Confetti(Engine::World& world) {
     // The shower: pieces drifting down from above the top of the screen, until the loop is ended.
     Engine::GameObject& confetti = world.CreateObject("Confetti");
@@ -117,6 +141,8 @@ Engine::GameObject& Effects::Confetti(Engine::World& world) {
         volley.gravityModifier = 0.35f;
         volley.damping = 1.1f;
     }
+    // The pops and the rustle, heard when the shower starts.
+    Sounds::Attach(confetti, Sounds::kConfetti).playOnAwake = true;
     confetti.SetActive(false);
     return confetti;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
+
 namespace Engine {
 class GameObject;
 class ParticleSystem;
@@ -21,6 +23,10 @@ public:
     // it plays when shown. The shower loops until the object's ParticlesLoop ends it, after which the
     // pieces in the air fall and fade out.
     static Engine::GameObject& Confetti(Engine::World& world);
+
+    // A burst of white and gold glints at `position` (world space) that spread and fade within half a
+    // second: a perfect setting. Inactive and stopped until played.
+    static Engine::ParticleSystem& Sparkle(Engine::World& world, const Engine::Vector3& position);
 };
 
 }  // namespace Content

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Catalogues.h"
+#include "content/ChangeSound.h"
 #include "content/Effects.h"
 #include "content/GemMeshes.h"
 #include "content/Scenes.h"
@@ -61,7 +62,6 @@
 #include "ui/FacesProgressPanel.h"
 #include "ui/FlyingCoins.h"
 #include "ui/ProgressBar.h"
-#include "ui/Reclamations.h"
 #include "ui/Tutor.h"
 
 namespace Content {
@@ -576,11 +576,6 @@ void BuildLevelScene(Engine::World& world) {
         UiKit::Button(finishRoot, "Continue Button", "Continue", {{0.5f, 0.07f}, {600, 130}}, UiKit::kAccept);
     UiKit::MainAction(proceed);
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
-    if (Engine::GameObject* persistent = world.Find(kPersistentObject)) {
-        if (auto* reclamations = persistent->GetComponent<UI::Reclamations>()) {
-            proceed.onClick.AddListener(reclamations, &UI::Reclamations::Reclamate);
-        }
-    }
     UiKit::LoadOnClick(proceed, kJewelryScene);
     // The prize popup, over the middle of the screen once the bar completes its cycle; it lets touches
     // through to the cards.
@@ -632,6 +627,7 @@ void BuildLevelScene(Engine::World& world) {
     auto& chime = chain.AddComponent<Engine::AudioSource>();
     chime.clip = Sounds::kChime;
     chime.playOnAwake = false;
+    chime.duckOthersTo = 0.35f;
     chain.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
     Engine::GameObject& softChimeObject = world.CreateObject("Soft Chime", &chain.transform());
     auto& softChime = softChimeObject.AddComponent<Engine::AudioSource>();
@@ -802,6 +798,24 @@ void BuildLevelScene(Engine::World& world) {
             child->gameObject().SetActive(true);
         }
     });
+
+    // The level's moments heard: each turn to the next face, the accuracy counting up by fives, the
+    // prize bar rising by tenths.
+    Engine::GameObject& sounds = world.CreateObject("Level Sounds");
+    auto& turn = Sounds::Attach(sounds, Sounds::kTurn);
+    faces.onRotateNext.AddListener(sounds, [&turn](int) { turn.Play(); });
+    auto& accuracyCount = sounds.AddComponent<ChangeSound>();
+    accuracyCount.sound =
+        &Sounds::Attach(world.CreateObject("Accuracy Ticks", &sounds.transform()), Sounds::kTick);
+    accuracyCount.watch = [&accuracyFill] { return accuracyFill.fillAmount(); };
+    accuracyCount.step = 0.05f;
+    accuracyCount.risingOnly = true;
+    auto& prizeCount = sounds.AddComponent<ChangeSound>();
+    prizeCount.sound = &Sounds::Attach(world.CreateObject("Prize Ticks", &sounds.transform()), Sounds::kTick);
+    prizeCount.watch = [&prizeBar] { return prizeBar.GetCurrentValue(); };
+    prizeCount.step = 10;
+    prizeCount.risingOnly = true;
+    prizeCount.pitchRise = 0.008f;
 }
 
 }  // namespace Content

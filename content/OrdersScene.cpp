@@ -88,13 +88,15 @@ void BuildOrdersScene(Engine::World& world) {
     card.gameObject().AddComponent<OrderCostLabel>().label = &cost;
     UiKit::Bar(cardRoot, "Divider", {{0.5f, 0.74f}, {860, 4}}, Engine::Color(1, 1, 1, 0.12f));
 
-    UiKit::Label(cardRoot, "Shape Caption", "Shape", {{0.5f, 0.66f}, {800, 56}}, UiKit::kMuted);
-    panel.gemShapeText = &UiKit::Label(cardRoot, "Gem Shape", "", {{0.5f, 0.58f}, {880, 84}});
-    UiKit::Label(cardRoot, "Material Caption", "Material", {{0.5f, 0.47f}, {800, 56}}, UiKit::kMuted);
-    panel.gemMaterialText = &UiKit::Label(cardRoot, "Gem Material", "", {{0.5f, 0.39f}, {880, 84}});
+    UiKit::Label(cardRoot, "Shape Caption", "Shape", {{0.5f, 0.685f}, {800, 56}}, UiKit::kMuted);
+    panel.gemShapeText = &UiKit::Label(cardRoot, "Gem Shape", "", {{0.5f, 0.62f}, {880, 84}});
+    UiKit::Label(cardRoot, "Material Caption", "Material", {{0.5f, 0.535f}, {800, 56}}, UiKit::kMuted);
+    panel.gemMaterialText = &UiKit::Label(cardRoot, "Gem Material", "", {{0.5f, 0.47f}, {880, 84}});
+    UiKit::Label(cardRoot, "Piece Caption", "Set in", {{0.5f, 0.385f}, {800, 56}}, UiKit::kMuted);
+    panel.jewelryText = &UiKit::Label(cardRoot, "Jewelry Piece", "", {{0.5f, 0.32f}, {880, 84}});
 
     auto& accept =
-        UiKit::Button(cardRoot, "Accept Button", "Accept", {{0.73f, 0.14f}, {400, 150}}, UiKit::kAccept);
+        UiKit::Button(cardRoot, "Accept Button", "Accept", {{0.73f, 0.13f}, {400, 150}}, UiKit::kAccept);
     panel.acceptButton = &accept;
     UiKit::MainAction(accept);
     accept.onClick.AddListener(&panel, &UI::OrderPanel::AcceptOrder);
@@ -102,7 +104,7 @@ void BuildOrdersScene(Engine::World& world) {
 
     // Declining slides the card away, then discards the order and draws the next one.
     auto& decline =
-        UiKit::Button(cardRoot, "Decline Button", "Decline", {{0.27f, 0.14f}, {400, 150}}, UiKit::kDecline);
+        UiKit::Button(cardRoot, "Decline Button", "Decline", {{0.27f, 0.13f}, {400, 150}}, UiKit::kDecline);
     decline.onClick.AddListener(&panel, &UI::OrderPanel::DeclineOrder);
     auto& slide = card.gameObject().AddComponent<SlideAwayClip>();
     slide.animator = &animator;

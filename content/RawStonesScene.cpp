@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "content/Catalogues.h"
+#include "content/ChangeSound.h"
 #include "content/Scenes.h"
+#include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -60,6 +62,11 @@ void BuildRawStonesScene(Engine::World& world) {
     carousel.rotationSpeed = 0.25f;
     carousel.autoRotationSpeed = 6;
     carousel.swipeThreshold = 40;
+    // A click as the wheel brings the next stone to the front.
+    Engine::GameObject& snapObject = world.CreateObject("Wheel Snap");
+    auto& snap = snapObject.AddComponent<ChangeSound>();
+    snap.sound = &Sounds::Attach(snapObject, Sounds::kSnap);
+    snap.watch = [&carousel] { return static_cast<float>(carousel.GetSelectedIndex()); };
 
     // The ordered gem, see-through, inside the stone in front.
     Engine::GameObject& target = world.CreateObject("Gem Shape Preview");

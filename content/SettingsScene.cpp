@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/common/MuteAudioIfPreferenceMuted.h"
+#include "ui/ToggleMusicEnabled.h"
 #include "ui/ToggleSoundEnabled.h"
 #include "ui/ToggleVibrationEnabled.h"
 
@@ -23,17 +24,24 @@ void BuildSettingsScene(Engine::World& world) {
     Engine::Transform& root = canvas.transform();
     UiKit::Background(root);
     UiKit::Label(root, "Title", "Settings", {{0.5f, 0.85f}, {900, 140}}).bold = true;
-    UiKit::Panel(root, "Settings Card", {{0.5f, 0.54f}, {860, 600}}, UiKit::kPanel);
+    UiKit::Panel(root, "Settings Card", {{0.5f, 0.54f}, {860, 700}}, UiKit::kPanel);
 
-    auto& sound = UiKit::Toggle(root, "Sound Toggle", "Sound", {{0.5f, 0.62f}, {700, 160}});
+    // Each switch reaches every sound at once, the music playing on from the start screen included.
+    auto& music = UiKit::Toggle(root, "Music Toggle", "Music", {{0.5f, 0.67f}, {700, 150}});
+    auto& musicSetting = music.gameObject().AddComponent<UI::ToggleMusicEnabled>();
+    music.onValueChanged.AddListener(musicSetting, [&musicSetting](bool) {
+        musicSetting.ToggleEnabled();
+        Game::Common::MuteAudioIfPreferenceMuted::FollowSetting(musicSetting.world());
+    });
+
+    auto& sound = UiKit::Toggle(root, "Sound Toggle", "Sounds", {{0.5f, 0.54f}, {700, 150}});
     auto& soundSetting = sound.gameObject().AddComponent<UI::ToggleSoundEnabled>();
-    // The setting reaches every sound at once, the music playing on from the start screen included.
     sound.onValueChanged.AddListener(soundSetting, [&soundSetting](bool) {
         soundSetting.ToggleEnabled();
         Game::Common::MuteAudioIfPreferenceMuted::FollowSetting(soundSetting.world());
     });
 
-    auto& vibration = UiKit::Toggle(root, "Vibration Toggle", "Vibration", {{0.5f, 0.45f}, {700, 160}});
+    auto& vibration = UiKit::Toggle(root, "Vibration Toggle", "Vibration", {{0.5f, 0.41f}, {700, 150}});
     auto& vibrationSetting = vibration.gameObject().AddComponent<UI::ToggleVibrationEnabled>();
     vibration.onValueChanged.AddListener(vibrationSetting,
                                          [&vibrationSetting](bool) { vibrationSetting.ToggleEnabled(); });

@@ -7,6 +7,7 @@
 #include "content/SlideAwayClip.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
+#include "content/UnlockFlare.h"
 #include "core/scene/LoadScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -85,6 +86,9 @@ ItemParts BuildItemView(Engine::GameObject& root) {
     parts.unlocked = &unlocked.gameObject();
     Engine::Image& badge = UiKit::Bar(unlocked.transform(), "Owned Badge", {{0.84f, 0.5f}, {250, 90}},
                                       Engine::Color(0.2f, 0.72f, 0.45f, 0.25f));
+    auto& flare = root.AddComponent<UnlockFlare>();
+    flare.well = &well;
+    flare.badge = &badge.gameObject();
     UiKit::Label(badge.transform(), "Owned", "Owned", {{0.5f, 0.5f}, {230, 80}},
                  Engine::Color(0.55f, 0.95f, 0.7f, 1))
         .bold = true;
@@ -123,9 +127,14 @@ std::shared_ptr<const Engine::Prefab> ItemTemplate(const char* name, Engine::Ref
                            view.priceText = parts.price;
                            view.buyButton = parts.buy;
                            configure(view, parts);
-                           view.onPurchased.AddListener(view, [coin] {
+                           // The unlock moment: the coin, the preview's flare and the badge popping in.
+                           const Engine::Ref<UnlockFlare> flare(item.GetComponent<UnlockFlare>());
+                           view.onPurchased.AddListener(view, [coin, flare] {
                                if (coin) {
                                    coin->Play();
+                               }
+                               if (flare) {
+                                   flare->Play();
                                }
                            });
                            parts.buy->onClick.AddListener(&view, &View::Buy);

@@ -6,6 +6,7 @@
 #include "core/common/PersistAcrossScenes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -37,11 +38,13 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
         const char* title;
         const char* text;
     };
+    // Shown over the order screen once a piece is finished: about that screen or the wheel after it.
     const Entry entries[] = {
-        {"Tip Slow Strokes", "Tip",
-         "Slow strokes cut closer: stop the knife as soon as it enters the green zone."},
         {"Tip Pick The Stone", "Tip",
-         "On the wheel, pick the stone that the see-through gem fills best: less to cut away."},
+         "After you accept, pick the stone on the wheel that the see-through gem fills best: less to cut "
+         "away."},
+        {"Tip Decline", "Tip",
+         "Can't take an order yet? Decline it and the next one comes at once. Red parts are in the shop."},
         {"Shop Promotion", "New in the shop",
          "Sapphire, Emerald and Diamond pay for themselves: orders for them come more often once you own "
          "them."},
@@ -58,7 +61,12 @@ void BuildInterstitial(Engine::World& world, Engine::GameObject& host) {
     }
     reclamations.reclamationPanel = &panel.gameObject();
     reclamations.reclamationEvery = 3;
-    reclamations.animationDuration = 2.5f;
+    reclamations.animationDuration = 4;
+    // A tap anywhere puts it away.
+    UiKit::Label(frame, "Dismiss Hint", "Tap to continue", {{0.5f, 0.36f}, {800, 70}}, UiKit::kMuted)
+        .fontSize = 40;
+    panel.gameObject().AddComponent<Engine::Button>().onClick.AddListener(&reclamations,
+                                                                          &UI::Reclamations::Dismiss);
 }
 
 // A strip at the top that tells the player when a save failed.
@@ -89,9 +97,10 @@ void BuildStartScene(Engine::World& world) {
     auto& source = music.AddComponent<Engine::AudioSource>();
     source.clip = Sounds::kMusic;
     source.loop = true;
-    // Under the effects.
-    source.SetVolume(0.6f);
-    music.AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
+    // Under the effects; turned down while the chime rings.
+    source.SetVolume(Sounds::kMusicVolume);
+    source.ducks = true;
+    music.AddComponent<Game::Common::MuteMusicIfPreferenceMuted>();
     BuildInterstitial(world, music);
     BuildSaveNotice(world, music);
 }

@@ -6,6 +6,15 @@ namespace Management {
 
 void InitDefaultPreferences::OnCreate() {
     using Core::Data::PlayerPreferences;
+    FillFirstLaunchDefaults();
+    // Music and sounds once shared the sound switch: the music's own starts where that one stood.
+    if (!PlayerPreferences::HasMusicEnabled()) {
+        PlayerPreferences::SetMusicEnabled(PlayerPreferences::GetSoundEnabled());
+    }
+}
+
+void InitDefaultPreferences::FillFirstLaunchDefaults() {
+    using Core::Data::PlayerPreferences;
     if (!PlayerPreferences::IsFirstLaunch()) {
         return;
     }

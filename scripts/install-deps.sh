@@ -27,6 +27,7 @@ packages=(
     xvfb
     xauth
     xdotool
+    ffmpeg
     python3
     "$@"
 )

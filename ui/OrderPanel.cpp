@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math/Color.h"
 #include "engine/platform/Platform.h"
 #include "ui/ShopItemPreview.h"
 
@@ -28,6 +27,9 @@ void OrderPanel::OnStart() {
     orderNumberText->text = std::to_string(_order->hash);
     ShowName(*gemMaterialText, material.name, material.buyed);
     ShowName(*gemShapeText, shape.name, shape.buyed);
+    if (jewelryText && _order->jewelryMaterial && _order->jewelryShape) {
+        jewelryText->text = _order->jewelryMaterial->name + " " + _order->jewelryShape->name;
+    }
     if (!material.buyed || !shape.buyed) {
         acceptButton->interactable = false;
     }
@@ -38,7 +40,7 @@ void OrderPanel::ShowName(Engine::Text& label, const std::string& name, bool own
         label.text = name;
         return;
     }
-    label.color = Engine::Color(1, 0, 0, 1);
+    label.color = kWarningColor;
     label.text = name + " (buy this in shop)";
 }
 

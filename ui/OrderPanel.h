@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Color.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -20,12 +21,16 @@ namespace UI {
 // when first enabled, marks the parts the player does not own and then blocks accepting it.
 class OrderPanel : public Engine::Component {
 public:
+    /// The colour of a part still to buy: red, light enough for 4.5:1 against the order card.
+    static constexpr Engine::Color kWarningColor{1.0f, 0.38f, 0.32f, 1};
+
     Engine::Ref<Management::OrderFactory> orderFactory;
     std::shared_ptr<Models::AcceptedOrdersModel> acceptedOrders;
     Engine::Ref<Engine::GameObject> gemPlaceholder;
     Engine::Ref<Engine::Text> orderNumberText;
     Engine::Ref<Engine::Text> gemShapeText;
     Engine::Ref<Engine::Text> gemMaterialText;
+    Engine::Ref<Engine::Text> jewelryText;  ///< Optional: the piece ordered ("Silver Ring").
     Engine::Ref<Engine::Button> acceptButton;
     Engine::Ref<Engine::Animator> animator;
 

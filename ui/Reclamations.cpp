@@ -42,13 +42,23 @@ void Reclamations::OnFrame() {
     _time += Engine::Time::deltaTime();
     // Negated, so that a duration that is not a number ends the showing instead of never ending it.
     if (!(_time < animationDuration)) {
-        _active = false;
-        _time = 0;
-        if (Engine::GameObject* shown = _currentReclamation.Get()) {
-            shown->SetActive(false);
-        }
-        reclamationPanel->SetActive(false);
+        Hide();
     }
+}
+
+void Reclamations::Dismiss() {
+    if (_active) {
+        Hide();
+    }
+}
+
+void Reclamations::Hide() {
+    _active = false;
+    _time = 0;
+    if (Engine::GameObject* shown = _currentReclamation.Get()) {
+        shown->SetActive(false);
+    }
+    reclamationPanel->SetActive(false);
 }
 
 }  // namespace UI

@@ -22,6 +22,8 @@ public:
     Engine::Event<> onReclamateStart;
 
     void Reclamate();
+    // Ends a showing at once (a tap on the panel); nothing while none shows.
+    void Dismiss();
     void OnFrame() override;
 
     bool IsShowing() const { return _active; }
@@ -29,6 +31,8 @@ public:
     Engine::GameObject* CurrentReclamation() const { return _active ? _currentReclamation.Get() : nullptr; }
 
 private:
+    void Hide();
+
     int _currentReclamationCount = 0;
     Engine::Ref<Engine::GameObject> _currentReclamation;
     float _time = 0;

@@ -5,7 +5,7 @@
 
 namespace UI {
 
-// The sound switch of the settings.
+// The sound effects switch of the settings.
 class ToggleSoundEnabled : public PreferenceToggle {
 public:
     ToggleSoundEnabled()

@@ -11,6 +11,7 @@ namespace Core::Data {
 
 const std::string PlayerPreferences::_playerName = "playerName";
 const std::string PlayerPreferences::_soundEnabled = "soundEnabled";
+const std::string PlayerPreferences::_musicEnabled = "musicEnabled";
 const std::string PlayerPreferences::_vibrationEnabled = "vibrationEnabled";
 const std::string PlayerPreferences::_cashAmount = "cashAmount";
 const std::string PlayerPreferences::_score = "score";
@@ -71,6 +72,12 @@ void PlayerPreferences::SetSoundEnabled(bool value) {
 }
 bool PlayerPreferences::GetSoundEnabled() {
     return GetFlag(_soundEnabled);
+}
+void PlayerPreferences::SetMusicEnabled(bool value) {
+    SetFlag(_musicEnabled, value);
+}
+bool PlayerPreferences::GetMusicEnabled() {
+    return Store::Read().HasKey(_musicEnabled) ? GetFlag(_musicEnabled) : GetSoundEnabled();
 }
 void PlayerPreferences::SetVibrationEnabled(bool value) {
     SetFlag(_vibrationEnabled, value);
@@ -135,6 +142,9 @@ void PlayerPreferences::SetColorTheme(std::string_view theme) {
 
 bool PlayerPreferences::HasSoundEnabled() {
     return Store::Read().HasKey(_soundEnabled);
+}
+bool PlayerPreferences::HasMusicEnabled() {
+    return Store::Read().HasKey(_musicEnabled);
 }
 bool PlayerPreferences::HasVibrationEnabled() {
     return Store::Read().HasKey(_vibrationEnabled);

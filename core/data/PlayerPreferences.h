@@ -21,8 +21,13 @@ public:
     static void SetPlayerName(std::string_view value);
     static std::string GetPlayerName();
 
+    // The sound effects' switch ("soundEnabled", which once switched the music too).
     static void SetSoundEnabled(bool value);
     static bool GetSoundEnabled();
+    // The music's switch ("musicEnabled"); while the key holds nothing it reads the sound switch, so a
+    // setting stored before the two were apart keeps its meaning.
+    static void SetMusicEnabled(bool value);
+    static bool GetMusicEnabled();
     static void SetVibrationEnabled(bool value);
     static bool GetVibrationEnabled();
 
@@ -45,6 +50,7 @@ public:
 
     // Whether the key holds a value: first-launch defaults only fill keys that hold none.
     static bool HasSoundEnabled();
+    static bool HasMusicEnabled();
     static bool HasVibrationEnabled();
     static bool HasCashAmount();
     static bool HasScore();
@@ -53,6 +59,7 @@ public:
 private:
     static const std::string _playerName;
     static const std::string _soundEnabled;
+    static const std::string _musicEnabled;
     static const std::string _vibrationEnabled;
     static const std::string _cashAmount;
     static const std::string _score;

@@ -16,6 +16,10 @@ public:
     bool loop = false;  ///< Starts over when the clip ends.
     bool playOnAwake = true;  ///< Plays when the component starts.
     bool mute = false;
+    /// While this plays, every source that ducks is turned down to this share of its volume (the chime
+    /// over the music); 1 turns nothing down.
+    float duckOthersTo = 1;
+    bool ducks = false;  ///< Turned down while a source with duckOthersTo below 1 plays.
 
     ~AudioSource() override;
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/math/Mathf.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/Log.h"
 
@@ -82,6 +83,15 @@ void AudioSystem::Unregister(AudioSource& source) {
 
 void AudioSystem::Update(float deltaSeconds) {
     _backend->Advance(deltaSeconds);
+    float duckTo = 1;
+    for (const auto& [source, mirror] : _sources) {
+        if (source->isPlaying() && !source->mute) {
+            duckTo = std::min(duckTo, Mathf::Clamp01(source->duckOthersTo));
+        }
+    }
+    // Moves towards the target at a full range per kDuckSeconds: no step in the ducked sources' level.
+    const float step = deltaSeconds > 0 ? deltaSeconds / kDuckSeconds : 0;
+    _duck = duckTo < _duck ? std::max(duckTo, _duck - step) : std::min(duckTo, _duck + step);
     for (auto& [source, mirror] : _sources) {
         Sync(*source, mirror);
     }
@@ -110,6 +120,15 @@ void AudioSystem::Sync(AudioSource& source, Mirror& mirror) {
         if (buffer != 0 && mirror.voice == 0) {
             mirror.voice = _backend->CreateVoice();
             Apply(source, mirror, true);
+        }
+        if (buffer != 0 && mirror.voice != 0 && !source.loop && mirror.started && !mirror.loop &&
+            _backend->IsPlaying(mirror.voice) && _finishing.size() < kMostFinishing) {
+            // A one-shot played again while it sounds: the first one rings out on its voice.
+            if (const AudioBackend::Voice fresh = _backend->CreateVoice(); fresh != 0) {
+                _finishing.push_back(mirror.voice);
+                mirror.voice = fresh;
+                Apply(source, mirror, true);
+            }
         }
         if (buffer != 0 && mirror.voice != 0) {
             // Loop, volume and mute first, so the clip never starts at the wrong level.
@@ -144,8 +163,9 @@ void AudioSystem::Apply(const AudioSource& source, Mirror& mirror, bool force) {
         mirror.loop = source.loop;
         _backend->SetLoop(mirror.voice, mirror.loop);
     }
-    if (force || mirror.volume != source.volume()) {
-        mirror.volume = source.volume();
+    const float volume = source.ducks ? source.volume() * _duck : source.volume();
+    if (force || mirror.volume != volume) {
+        mirror.volume = volume;
         _backend->SetVolume(mirror.voice, mirror.volume);
     }
     if (force || mirror.pitch != source.pitch()) {

@@ -15,12 +15,17 @@ namespace Engine {
 class AudioSource;
 
 // Mirrors every live AudioSource into a backend once per frame: play and stop requests, loop, volume, pitch
-// and mute. A one-shot whose clip ends stops its source. A source destroyed while a one-shot plays lets it
-// finish (a button that loads the next screen still clicks); a looping one stops with its source.
+// and mute. A one-shot whose clip ends stops its source. A one-shot played again while it sounds starts on
+// a voice of its own and the first plays on to its end (two coins in quick succession are both heard
+// whole), up to kMostFinishing such voices at once; beyond that it starts over. A source destroyed while a
+// one-shot plays lets it finish (a button that loads the next screen still clicks); a looping one stops with
+// its source.
 //
 // Held by the current EngineContext; a NullAudioBackend until the app installs a device's.
 class AudioSystem {
 public:
+    static constexpr std::size_t kMostFinishing = 8;
+
     AudioSystem();
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -47,6 +52,11 @@ public:
     // One frame: advances the backend by `deltaSeconds`, then brings every voice in line with its source.
     // Each start and stop is logged at debug level with the backend's clock.
     void Update(float deltaSeconds);
+
+    // The share of their volume that ducking sources get now: 1, or lower while a source that ducks the
+    // others plays (reached over kDuckSeconds, and back).
+    float DuckGain() const { return _duck; }
+    static constexpr float kDuckSeconds = 0.15f;
 
     // The voice playing `source`, 0 when it has none yet.
     AudioBackend::Voice VoiceOf(const AudioSource& source) const;
@@ -76,6 +86,7 @@ private:
     std::map<AudioSource*, Mirror> _sources;
     std::vector<AudioBackend::Voice> _finishing;  ///< One-shots of destroyed sources, freed when they end.
     std::set<std::string, std::less<>> _missingReported;
+    float _duck = 1;
 };
 
 }  // namespace Engine

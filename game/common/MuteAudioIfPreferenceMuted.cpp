@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "core/data/PlayerPreferences.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -26,7 +25,7 @@ void MuteAudioIfPreferenceMuted::OnCreate() {
 }
 
 void MuteAudioIfPreferenceMuted::Apply() {
-    const bool soundOn = Core::Data::PlayerPreferences::GetSoundEnabled();
+    const bool soundOn = _enabled();
     if (soundOn && !_muted) {
         return;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +13,12 @@
 #include "core/data/PlayerPreferences.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -27,12 +30,31 @@
 #include "tests/support/DataTest.h"
 #include "tests/support/content/OfferOrder.h"
 #include "ui/OrderPanel.h"
+#include "ui/Reclamations.h"
 #include "ui/ScreenFade.h"
+#include "ui/ShootMeter.h"
 
 namespace {
 
 using Core::Data::PlayerPreferences;
 using Management::OrderFactory;
+
+// WCAG relative luminance of an sRGB colour.
+float Luminance(Engine::Color c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(Engine::Color a, Engine::Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// `over` drawn with its alpha on an opaque `under`.
+Engine::Color Over(Engine::Color over, Engine::Color under) {
+    auto mix = [&](float o, float u) { return o * over.a + u * (1 - over.a); };
+    return Engine::Color(mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), 1);
+}
 
 // The authored screens, driven the way a player drives them: by pointer presses on their elements.
 class ScreensTest : public TestSupport::DataTest {
@@ -122,6 +144,7 @@ TEST_F(ScreensTest, AcceptingAnOwnedOrderSavesItAndGoesToTheWheel) {
     EXPECT_EQ(Label("Order Number"), "4242");
     EXPECT_EQ(Label("Order Cost"), "350$");
     EXPECT_EQ(Label("Gem Material"), "Ruby");
+    EXPECT_EQ(Label("Jewelry Piece"), "Silver Ring");
     Tap("Accept Button");
     PhysicsSteps(1);
     EXPECT_EQ(SavedOrders(), 1);
@@ -161,6 +184,15 @@ TEST_F(ScreensTest, AnOrderNeedingTheShopCannotBeAccepted) {
     TestSupport::OfferOrder("Diamond", "Princess");
     Enter(Content::kOrdersScene);
     EXPECT_EQ(Label("Gem Material"), "Diamond (buy this in shop)");
+    // The warning stays red and reads at 4.5:1 on the card, wherever the camera's gradient shows through.
+    const Engine::Color warning = Object("Gem Material").GetComponent<Engine::Text>()->color;
+    EXPECT_GT(warning.r, 0.9f);
+    EXPECT_GT(warning.r - std::max(warning.g, warning.b), 0.5f);
+    const Engine::Color card = Object("Order Card").GetComponent<Engine::Image>()->color;
+    const auto* camera = Object("Main Camera").GetComponent<Engine::Camera>();
+    for (const Engine::Color behind : {camera->backgroundColor, camera->backgroundColorBottom}) {
+        EXPECT_GE(Contrast(warning, Over(card, behind)), 4.5f);
+    }
     Tap("Accept Button");
     PhysicsSteps(1);
     EXPECT_EQ(SavedOrders(), 0);
@@ -198,6 +230,17 @@ TEST_F(ScreensTest, BuyingAShapeInTheShopPaysForItAndSavesIt) {
     EXPECT_EQ(PlayerPreferences::GetCashAmount(), 340.0f);
     EXPECT_EQ(Label("Cash Amount"), "340$");
     EXPECT_FALSE(buy.activeInHierarchy()) << "an owned shape cannot be bought again";
+    // The unlock moment: the preview's well flares and the badge pops in, then both settle.
+    auto* well = oval.transform().Find("Gem Well")->gameObject().GetComponent<Engine::Image>();
+    Engine::Transform& badge = *oval.transform().Find("Unlocked")->Find("Owned Badge");
+    const Engine::Color settled =
+        items->GetChild(0)->Find("Gem Well")->gameObject().GetComponent<Engine::Image>()->color;
+    EXPECT_GT(well->color.r, settled.r + 0.3f) << "flared";
+    PhysicsSteps(10);
+    EXPECT_GT(badge.localScale().x, 1.0f) << "overshooting";
+    PhysicsSteps(30);
+    EXPECT_EQ(well->color, settled);
+    EXPECT_FLOAT_EQ(badge.localScale().x, 1.0f);
     auto saved = Content::Catalogues::GemShapes();
     saved->Load();
     EXPECT_TRUE(saved->Get("Oval")->buyed);
@@ -311,17 +354,86 @@ TEST_F(ScreensTest, EveryStoneOnTheWheelStandsClearOfItsNeighboursAndOfTheCards)
     }
 }
 
-TEST_F(ScreensTest, SettingTheGemPushesItDownAndReturnsToTheOrders) {
+TEST_F(ScreensTest, SettingTheGemEasesItDownAndAcknowledgesTheTimingOnly) {
+    struct Case {
+        const char* what;
+        bool onTarget;
+        const char* result;
+    };
+    for (const Case c :
+         {Case{"on the green target", true, "Perfect setting!"}, Case{"off it", false, "Set"}}) {
+        SCOPED_TRACE(c.what);
+        PlayerPreferences::SetCashAmount(100);
+        auto orders = Content::Catalogues::AcceptedOrders();
+        orders->Load();
+        orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
+        orders->Save();
+        Enter(Content::kJewelryScene);
+        Engine::Transform& gem = Object("Gem Placeholder").transform();
+        const Engine::Quaternion held = gem.rotation();
+        PhysicsSteps(1);
+        EXPECT_LT(Engine::Quaternion::Angle(held, gem.rotation()), 10.0f) << "no snap as the turn begins";
+        // The meter swings sin(2.5 t): wait until the pointer is well inside the target, or well out.
+        auto* meter = Object("Meter").GetComponent<UI::ShootMeter>();
+        auto ready = [&] {
+            const float v = std::fabs(meter->GetCurrentValue());
+            return c.onTarget ? v < 0.1f : v > 0.5f;
+        };
+        for (int i = 0; i < 300 && !ready(); ++i) {
+            PhysicsSteps(1);
+        }
+        const float height = gem.position().y;
+        Tap("Set Button");
+        PhysicsSteps(10);  // 0.2 s of the 0.4 s ease: on its way, most of it done
+        EXPECT_LT(gem.position().y, height - 0.6f);
+        EXPECT_GT(gem.position().y, height - 1.15f);
+        EXPECT_EQ(world.Find("Setting Result"), nullptr) << "shown once it is in its seat";
+        PhysicsSteps(12);
+        EXPECT_NEAR(gem.position().y, height - 1.2f, 1e-4f) << "in its seat";
+        EXPECT_EQ(Label("Setting Result"), c.result);
+        EXPECT_EQ(Object("Glint Sound").GetComponent<Engine::AudioSource>()->PlayRequests(),
+                  c.onTarget ? 1 : 0);
+        EXPECT_EQ(Object("Gem And Jewelry").GetComponent<Engine::AudioSource>()->PlayRequests(), 1)
+            << "clink";
+        EXPECT_EQ(Label("Finished Piece"), "Ruby Princess in Silver Ring: 350$");
+        EXPECT_EQ(PlayerPreferences::GetCashAmount(), 100.0f) << "the timing pays nothing";
+        PhysicsSteps(60);
+        EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+    }
+}
+
+TEST_F(ScreensTest, TheTipWaitsForTheFinishedPieceAndATapPutsItAway) {
+    Enter(Content::kStartScene);
+    PhysicsSteps(2);
+    auto* tips = world.Find(Content::kPersistentObject)->GetComponent<UI::Reclamations>();
+    ASSERT_NE(tips, nullptr);
     auto orders = Content::Catalogues::AcceptedOrders();
-    orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
-    orders->Save();
-    Enter(Content::kJewelryScene);
-    PhysicsSteps(20);
-    const float height = Object("Gem Placeholder").transform().position().y;
-    Tap("Set Button");
-    EXPECT_LT(Object("Gem Placeholder").transform().position().y, height - 1.0f);
-    PhysicsSteps(80);
-    EXPECT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+    // Every third finished piece brings a tip; none covers the jewelry step itself.
+    for (int piece = 1; piece <= 3; ++piece) {
+        SCOPED_TRACE(piece);
+        orders->Load();
+        orders->Add(TestSupport::OfferOrder("Ruby", "Princess"));
+        orders->Save();
+        Enter(Content::kJewelryScene);
+        for (int step = 0; step < 30; ++step) {
+            PhysicsSteps(1);
+            ASSERT_FALSE(tips->IsShowing());
+        }
+        Tap("Set Button");
+        for (int step = 0; step < 200 && world.ActiveSceneName() != Content::kOrdersScene; ++step) {
+            ASSERT_FALSE(tips->IsShowing());
+            PhysicsSteps(1);
+        }
+        ASSERT_EQ(world.ActiveSceneName(), Content::kOrdersScene);
+        PhysicsSteps(1);
+        EXPECT_EQ(tips->IsShowing(), piece == 3);
+    }
+    Tap("Interstitial");
+    EXPECT_FALSE(tips->IsShowing());
+    PhysicsSteps(30);  // the order screen fades in
+    Tap("Accept Button");
+    PhysicsSteps(1);
+    EXPECT_EQ(world.ActiveSceneName(), Content::kRawStonesScene) << "the order screen takes taps again";
 }
 
 TEST_F(ScreensTest, ANewScreenTakesNoPressUntilItHasFadedIn) {

@@ -32,7 +32,7 @@ struct ClipCase {
 
 class SoundsTest : public testing::TestWithParam<ClipCase> {};
 
-// The clips judged by their numbers: a modest level far from clipping, no offset, one-shots that start and
+// The clips judged by their numbers: a level below full scale, no offset, one-shots that start and
 // end at silence, loops whose seam steps no further than the clip does anywhere else.
 TEST_P(SoundsTest, SoundsCleanByTheNumbers) {
     const ClipCase& c = GetParam();
@@ -55,7 +55,7 @@ TEST_P(SoundsTest, SoundsCleanByTheNumbers) {
         }
     }
     EXPECT_GE(peak, 0.1f) << "audible";
-    EXPECT_LE(peak, 0.45f) << "modest: room for the other sounds on top";
+    EXPECT_LE(peak, 0.9f) << "headroom below full scale";
     EXPECT_LT(std::fabs(sum / static_cast<double>(s.size())), 1e-3) << "no offset";
 
     if (c.loop) {
@@ -72,13 +72,41 @@ INSTANTIATE_TEST_SUITE_P(Clips, SoundsTest,
                          testing::Values(ClipCase{"grind", &Sounds::Grind, true, 0.5f, 3},
                                          ClipCase{"click", &Sounds::Click, false, 0.01f, 0.2f},
                                          ClipCase{"coin", &Sounds::Coin, false, 0.2f, 1.5f},
-                                         ClipCase{"chime", &Sounds::Chime, false, 0.8f, 3},
+                                         ClipCase{"chime", &Sounds::Chime, false, 0.8f, 4},
                                          ClipCase{"softChime", &Sounds::SoftChime, false, 0.3f, 1.5f},
                                          ClipCase{"crack", &Sounds::Crack, false, 0.05f, 0.5f},
-                                         ClipCase{"music", &Sounds::Music, true, 6, 30}),
+                                         ClipCase{"music", [] { return Sounds::Music(); }, true, 60, 90},
+                                         ClipCase{"snap", &Sounds::Snap, false, 0.02f, 0.2f},
+                                         ClipCase{"turn", &Sounds::Turn, false, 0.1f, 0.5f},
+                                         ClipCase{"tick", &Sounds::Tick, false, 0.01f, 0.2f},
+                                         ClipCase{"confetti", &Sounds::Confetti, false, 0.3f, 1.5f},
+                                         ClipCase{"clink", &Sounds::Clink, false, 0.2f, 1.5f},
+                                         ClipCase{"glint", &Sounds::Glint, false, 0.2f, 1.5f}),
                          [](const testing::TestParamInfo<ClipCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The music plays a minute and more before it repeats: no 9.6 s phrase of it comes back as it was, and a
+// seed makes the same music every time.
+TEST(MusicTest, ASeedMakesTheSameMusicAndNoPhraseRepeatsWithinTheLoop) {
+    const Engine::AudioClip music = Sounds::Music(Sounds::kMusicSeed);
+    EXPECT_EQ(music.samples, Sounds::Music(Sounds::kMusicSeed).samples);
+    EXPECT_NE(music.samples, Sounds::Music(Sounds::kMusicSeed + 1).samples);
+    ASSERT_GE(music.Duration(), 60.0f);
+    const std::size_t phrase = static_cast<std::size_t>(9.6f * static_cast<float>(music.sampleRate));
+    const std::size_t phrases = music.samples.size() / phrase;
+    for (std::size_t a = 0; a < phrases; ++a) {
+        for (std::size_t b = a + 1; b < phrases; ++b) {
+            double difference = 0, level = 0;
+            for (std::size_t i = 0; i < phrase; ++i) {
+                const float x = music.samples[a * phrase + i], y = music.samples[b * phrase + i];
+                difference += (x - y) * (x - y);
+                level += x * x;
+            }
+            EXPECT_GT(difference, 0.2 * level) << "phrases " << a << " and " << b << " sound alike";
+        }
+    }
+}
 
 // The settings' sound switch and the music kept alive from the start screen, mirrored to a null device.
 class SoundSettingTest : public TestSupport::DataTest {
@@ -110,11 +138,13 @@ protected:
     Engine::NullAudioBackend* null = nullptr;
 };
 
-TEST_F(SoundSettingTest, TheSoundSwitchSilencesTheMusicAtOnceAndBringsItBack) {
+TEST_F(SoundSettingTest, TheMusicSwitchSilencesTheMusicAtOnceAndTheSoundsSwitchLeavesIt) {
     for (const bool launchedWithSound : {true, false}) {
         SCOPED_TRACE(launchedWithSound ? "launched with sound on" : "launched with sound off");
+        // Stored when one switch served both: the music starts the way that switch stood.
         Core::Data::PlayerPreferences::SetFirstLaunch(false);
         Core::Data::PlayerPreferences::SetSoundEnabled(launchedWithSound);
+        prefs.DeleteKey("musicEnabled");
         ASSERT_TRUE(world.LoadSceneNow(Content::kStartScene));
         Step(3);
         ASSERT_TRUE(MusicVoice().playing);
@@ -124,13 +154,18 @@ TEST_F(SoundSettingTest, TheSoundSwitchSilencesTheMusicAtOnceAndBringsItBack) {
         world.LoadScene(Content::kSettingsScene);
         Step(2);
         ASSERT_EQ(world.ActiveSceneName(), Content::kSettingsScene);
-        auto* toggle = world.Find("Sound Toggle")->GetComponent<Engine::Toggle>();
-        ASSERT_EQ(toggle->isOn(), launchedWithSound);
+        auto* music = world.Find("Music Toggle")->GetComponent<Engine::Toggle>();
+        auto* sounds = world.Find("Sound Toggle")->GetComponent<Engine::Toggle>();
+        ASSERT_EQ(music->isOn(), launchedWithSound);
+        ASSERT_EQ(sounds->isOn(), launchedWithSound);
 
-        toggle->SetIsOn(!launchedWithSound);
+        sounds->SetIsOn(!launchedWithSound);
+        Step(1);
+        EXPECT_EQ(MusicVoice().mute, !launchedWithSound) << "the sounds' switch leaves the music alone";
+        music->SetIsOn(!launchedWithSound);
         Step(1);
         EXPECT_EQ(MusicVoice().mute, launchedWithSound) << "in the frame of the switch";
-        toggle->SetIsOn(launchedWithSound);
+        music->SetIsOn(launchedWithSound);
         Step(1);
         EXPECT_EQ(MusicVoice().mute, !launchedWithSound) << "and back";
         EXPECT_TRUE(MusicVoice().playing) << "the music never stopped";

@@ -1,6 +1,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -161,7 +162,8 @@ TEST_F(GlUiPassTest, OrderScreenLabelsStayInsideTheirRectsAndTheMissingMaterialI
     for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y) {
         for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
             const Pixel p = At(pixels, x, y);
-            red += p.r > 200 && p.g < 60 && p.b < 60 ? 1 : 0;
+            // The warning's light red: red well above green and blue.
+            red += p.r > 200 && p.g < 130 && p.b < 130 && p.r - std::max(p.g, p.b) > 90 ? 1 : 0;
         }
     }
     EXPECT_GT(red, 50) << "the material to buy is written in red";

@@ -16,6 +16,7 @@ TEST_F(InitDefaultPreferencesTest, FirstLaunchWritesTheDefaults) {
     RunScene();
     EXPECT_EQ(prefs.GetInt("firstLaunch", -1), 1);
     EXPECT_EQ(prefs.GetInt("soundEnabled", -1), 1);
+    EXPECT_EQ(prefs.GetInt("musicEnabled", -1), 1);
     EXPECT_EQ(prefs.GetInt("vibrationEnabled", -1), 1);
     EXPECT_TRUE(prefs.HasKey("score"));
     EXPECT_EQ(prefs.GetFloat("score", -1), 0.0f);
@@ -44,6 +45,22 @@ TEST_F(InitDefaultPreferencesTest, DefaultsFillOnlyKeysWithoutAValue) {
     EXPECT_EQ(prefs.GetInt("soundEnabled", -1), 0);
     EXPECT_EQ(prefs.GetInt("vibrationEnabled", -1), 1);
     EXPECT_EQ(prefs.GetString("colorTheme"), "dark");
+}
+
+// Settings stored when one switch served music and sounds keep their meaning for both.
+TEST_F(InitDefaultPreferencesTest, TheMusicSwitchStartsFromTheOldSoundSwitch) {
+    for (const int sound : {0, 1}) {
+        SCOPED_TRACE(sound);
+        prefs.SetInt("firstLaunch", 1);
+        prefs.SetInt("soundEnabled", sound);
+        prefs.DeleteKey("musicEnabled");
+        RunScene();
+        EXPECT_EQ(prefs.GetInt("musicEnabled", -1), sound);
+        // Once stored, each switch goes its own way.
+        Core::Data::PlayerPreferences::SetSoundEnabled(sound == 0);
+        RunScene();
+        EXPECT_EQ(prefs.GetInt("musicEnabled", -1), sound);
+    }
 }
 
 }  // namespace

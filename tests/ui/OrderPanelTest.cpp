@@ -21,7 +21,7 @@ using Management::OrderFactory;
 using namespace Models::Items;
 
 const Engine::Color kAuthoredColor(0.2f, 0.4f, 0.6f, 1);
-const Engine::Color kRed(1, 0, 0, 1);
+const Engine::Color kRed = UI::OrderPanel::kWarningColor;
 
 std::shared_ptr<const Engine::Material> RegisteredMaterial(const std::string& name) {
     auto material = std::make_shared<Engine::Material>();

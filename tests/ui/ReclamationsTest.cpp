@@ -126,6 +126,26 @@ TEST_F(ReclamationsTest, AShowingLastsTheAnimationDuration) {
     EXPECT_EQ(started, 2);
 }
 
+TEST_F(ReclamationsTest, DismissEndsTheShowingAtOnceAndTheNextCallsAreCounted) {
+    Engine::GameObject& ad = AddEntry("Ad");
+    reclamations.reclamationEvery = 2;
+    reclamations.Dismiss();  // Nothing shows: no effect.
+    reclamations.Reclamate();
+    reclamations.Reclamate();
+    ASSERT_TRUE(reclamations.IsShowing());
+    Frames(1, kEighth);
+    reclamations.Dismiss();
+    EXPECT_FALSE(reclamations.IsShowing());
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(ad.activeSelf());
+    // The clock starts afresh: the next showing lasts its whole duration.
+    reclamations.Reclamate();
+    reclamations.Reclamate();
+    Frames(3, kEighth);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(started, 2);
+}
+
 TEST_F(ReclamationsTest, ADurationOfZeroOrNotANumberEndsAtTheNextFrame) {
     AddEntry("Ad");
     reclamations.reclamationEvery = 1;

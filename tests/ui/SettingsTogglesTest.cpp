@@ -7,6 +7,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Toggle.h"
 #include "tests/support/DataTest.h"
+#include "ui/ToggleMusicEnabled.h"
 #include "ui/ToggleSoundEnabled.h"
 #include "ui/ToggleVibrationEnabled.h"
 
@@ -20,6 +21,14 @@ struct SoundSetting {
     static constexpr const char* kOtherKey = "vibrationEnabled";
     static bool Get() { return PlayerPreferences::GetSoundEnabled(); }
     static void Set(bool on) { PlayerPreferences::SetSoundEnabled(on); }
+};
+
+struct MusicSetting {
+    using Component = UI::ToggleMusicEnabled;
+    static constexpr const char* kKey = "musicEnabled";
+    static constexpr const char* kOtherKey = "soundEnabled";
+    static bool Get() { return PlayerPreferences::GetMusicEnabled(); }
+    static void Set(bool on) { PlayerPreferences::SetMusicEnabled(on); }
 };
 
 struct VibrationSetting {
@@ -50,7 +59,7 @@ protected:
     std::vector<bool> changes;
 };
 
-using Settings = ::testing::Types<SoundSetting, VibrationSetting>;
+using Settings = ::testing::Types<SoundSetting, MusicSetting, VibrationSetting>;
 TYPED_TEST_SUITE(SettingsToggleTest, Settings);
 
 TYPED_TEST(SettingsToggleTest, FirstEnableShowsTheStoredSettingWithoutWritingIt) {

@@ -42,6 +42,29 @@ TEST_F(PlayerPreferencesTest, FlagsAreTrueOnlyForExactlyOne) {
     EXPECT_EQ(prefs.GetInt("soundEnabled"), 0);
 }
 
+TEST_F(PlayerPreferencesTest, MusicFollowsTheOldSoundKeyUntilItsOwnIsStored) {
+    struct Case {
+        int sound;  ///< Stored under "soundEnabled"; -1 for nothing.
+        int music;  ///< Stored under "musicEnabled"; -1 for nothing.
+        bool expected;
+    };
+    for (const Case c : {Case{1, -1, true}, Case{0, -1, false}, Case{-1, -1, false}, Case{0, 1, true},
+                         Case{1, 0, false}, Case{1, 2, false}}) {
+        prefs.DeleteKey("soundEnabled");
+        prefs.DeleteKey("musicEnabled");
+        if (c.sound >= 0) {
+            prefs.SetInt("soundEnabled", c.sound);
+        }
+        if (c.music >= 0) {
+            prefs.SetInt("musicEnabled", c.music);
+        }
+        EXPECT_EQ(PlayerPreferences::GetMusicEnabled(), c.expected) << c.sound << " " << c.music;
+    }
+    PlayerPreferences::SetMusicEnabled(false);
+    EXPECT_EQ(prefs.GetInt("musicEnabled", -1), 0);
+    EXPECT_EQ(prefs.GetInt("soundEnabled", -1), 1) << "the sounds' switch is left alone";
+}
+
 TEST_F(PlayerPreferencesTest, FirstLaunchIsStoredInverted) {
     PlayerPreferences::SetFirstLaunch(false);
     EXPECT_EQ(prefs.GetInt("firstLaunch", -1), 1);

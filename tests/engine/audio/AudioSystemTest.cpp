@@ -142,6 +142,58 @@ TEST_F(AudioSystemTest, ADestroyedSourceLetsItsOneShotFinishAndStopsItsLoop) {
     EXPECT_EQ(null->VoiceCount(), 0u) << "freed once it ended";
 }
 
+TEST_F(AudioSystemTest, AOneShotPlayedAgainWhileItSoundsLetsTheFirstPlayWhole) {
+    AudioSource& coin = Source("hum");
+    coin.Play();
+    Step(9);  // 0.15 s into the first
+    const AudioBackend::Voice first = audio.VoiceOf(coin);
+    coin.Play();
+    Step();
+    const AudioBackend::Voice second = audio.VoiceOf(coin);
+    ASSERT_NE(second, first);
+    ASSERT_NE(null->Find(first), nullptr);
+    EXPECT_TRUE(null->Find(first)->playing);
+    EXPECT_EQ(null->Find(first)->plays, 1) << "not started over";
+    EXPECT_NEAR(null->Find(first)->position, 0.167f, 0.02f);
+    EXPECT_LT(null->Find(second)->position, 0.02f);
+    Step(21);  // past the first one's end
+    EXPECT_EQ(null->Find(first), nullptr) << "freed once it ended";
+    EXPECT_TRUE(coin.isPlaying());
+    Step(10);
+    EXPECT_FALSE(coin.isPlaying());
+
+    // Beyond the pool a replay starts over on the source's voice.
+    for (std::size_t i = 0; i <= AudioSystem::kMostFinishing + 2; ++i) {
+        coin.Play();
+        Step();
+    }
+    EXPECT_EQ(null->VoiceCount(), AudioSystem::kMostFinishing + 1);
+}
+
+TEST_F(AudioSystemTest, AChimeDucksTheMusicSmoothlyWhileItPlays) {
+    AudioSource& music = Source("hum", true);
+    music.loop = true;
+    music.ducks = true;
+    music.SetVolume(0.8f);
+    AudioSource& click = Source("blip", true);
+    AudioSource& chime = Source("hum");
+    chime.duckOthersTo = 0.5f;
+    Step(2);
+    EXPECT_FLOAT_EQ(Voice(music)->volume, 0.8f);
+    chime.Play();
+    Step();
+    const float first = Voice(music)->volume;
+    EXPECT_LT(first, 0.8f);
+    EXPECT_GT(first, 0.6f) << "no step down";
+    Step(12);  // 0.2 s: down
+    EXPECT_FLOAT_EQ(Voice(music)->volume, 0.4f);
+    EXPECT_FLOAT_EQ(Voice(click)->volume, 1.0f) << "only sources that duck";
+    EXPECT_FLOAT_EQ(Voice(chime)->volume, 1.0f);
+    Step(30);  // the chime has ended
+    EXPECT_FALSE(chime.isPlaying());
+    EXPECT_FLOAT_EQ(Voice(music)->volume, 0.8f) << "back up";
+}
+
 TEST_F(AudioSystemTest, AnUnknownClipPlaysSilentlyAndIsReportedOnce) {
     AudioSource& first = Source("theme", true);
     AudioSource& second = Source("theme", true);
