@@ -66,8 +66,6 @@ constexpr float kSwipeStep = 30;  ///< Pixels per frame of a swipe on the wheel.
 constexpr int kSwipeFrames = 5;
 constexpr int kJewelryWaitFrames = 45;
 constexpr int kCompletionWaitFrames = 30;
-// A minute of game time in one state of a stroke: the level makes no progress, and the run stops.
-constexpr int kStalledStrokeFrames = 3600;
 
 // What `order` won, as its catalogues hold it now.
 Game::ActionChain::Prize WonPrize(const Models::Items::Order& order) {
@@ -431,7 +429,7 @@ void Autoplay::OnLevel() {
     const Stroke before = _stroke;
     PlayKnife();
     _strokeStateFrames = _stroke == before ? _strokeStateFrames + 1 : 0;
-    if (_strokeStateFrames > kStalledStrokeFrames) {
+    if (_strokeStateFrames > stalledStrokeFrames) {
         throw std::runtime_error(StalledLevelMessage());
     }
 }
@@ -448,7 +446,7 @@ std::string Autoplay::StalledLevelMessage() const {
                  " in " + (last.gemMaterial ? last.gemMaterial->name : "?") + " from " +
                  (last.rawStoneShape ? last.rawStoneShape->name : "?") + ")";
     }
-    return order + " makes no progress: " + std::to_string(kStalledStrokeFrames) + " frames " +
+    return order + " makes no progress: " + std::to_string(stalledStrokeFrames) + " frames " +
            kStates[static_cast<int>(_stroke)];
 }
 

@@ -31,7 +31,11 @@ public:
     Autoplay(Engine::Application& app, std::int64_t orders, std::ostream& out,
              Finger finger = Finger::Careful);
 
-    // Call before every frame.
+    // Frames (a minute of game time) a level may stay in one state of a stroke before the run stops as
+    // making no progress.
+    int stalledStrokeFrames = 3600;
+
+    // Call before every frame. Throws std::runtime_error naming the order when the level makes no progress.
     void BeforeFrame();
     bool Done() const { return _done; }
 

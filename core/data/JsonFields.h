@@ -93,6 +93,18 @@ public:
         return SameTextFields(a ? *a : defaults, b ? *b : defaults, R::FileFields());
     }
 
+    // Whether `a` and `b` hold the same values, nested records and assets being the same objects.
+    template <class R, class... F>
+    static bool SameObjectsFields(const R& a, const R& b, const std::tuple<F...>& fields) {
+        return std::apply([&](const auto&... f) { return (SameObjects(a.*f.member, b.*f.member) && ...); },
+                          fields);
+    }
+    template <class T>
+    static bool SameObjects(const T& a, const T& b) {
+        return a == b;
+    }
+    static bool SameObjects(float a, float b) { return SameText(a, b); }
+
     // No two fields share a key: an object written member by member must not repeat one.
     template <class... F>
     static constexpr bool UniqueKeys(const std::tuple<F...>& fields) {

@@ -37,7 +37,8 @@ template <class T>
 void ShareRecords(std::vector<std::shared_ptr<T>>&) {}
 
 // An ordered catalogue of records, authored with the game and saved as "<asset name>.json" in the data
-// directory. Load replaces the list from the file (every record a new object) or, with no file, from
+// directory. Load replaces the list from the file (every record a new object, but for those still as the file
+// holds them when the file is unchanged since the last load or save: these are kept) or, with no file, from
 // the authored catalogue of the same name; Save writes the whole list. A caller that changes a
 // catalogue loads it, changes it and saves it in one call.
 //
@@ -169,9 +170,7 @@ public:
         }
         const std::optional<Engine::FileStamp> stamp = files.Stamp(FileName());
         if (stamp && _read && _read->stamp == *stamp) {
-            // The old list goes first, so that the copy reuses its memory (whoever else holds it keeps it).
-            _list = std::make_shared<List>();
-            _list = Copy(_read->records);
+            Refresh(_read->records);
             return;
         }
         const std::optional<std::string> text = stamp ? files.Read(FileName()) : std::nullopt;
@@ -186,9 +185,10 @@ public:
         }
         ReadFile(Parse(*text));
         // The stamp from before the read: if the file changed in between, the next Load reads it again.
-        _read = ReadFileState{*stamp, *Copy(*_list), false};
+        _read = ReadFileState{*stamp, *Copy(*_list), {}, false, *_list};
         try {
             _read->sameText = Text() == *text;
+            _read->texts = TakeFormattedTexts();
         } catch (const std::exception&) {
             // Only a shortcut: the next save writes the file.
         }
@@ -268,38 +268,81 @@ public:
     }
 
 private:
+    using TextPtr = std::shared_ptr<const std::string>;
+
     // The file as this catalogue last read or wrote it: its stamp, its records as read from it (held by
-    // no list) and whether they are written as the file's very text.
+    // no list), each record's text where known (empty when none is) and whether they are written as the
+    // file's very text.
     struct ReadFileState {
         Engine::FileStamp stamp;
         List records;
+        std::vector<TextPtr> texts;
         bool sameText = false;
+        // The entries this catalogue made from `records`, by index: the only ones a load may keep.
+        List served;
     };
 
-    // WriteJson's object as `dump()` writes it, written straight from the records.
+    // One record's text from the last Text(), and the record of the file it was taken from (null when it
+    // was formatted anew).
+    struct Formatted {
+        TextPtr text;
+        Entry from;
+    };
+
+    // WriteJson's object as `dump()` writes it, written straight from the records. A record written
+    // as the file's record at its index is not formatted again: its text is the file's.
     std::string Text() const {
         std::string out;
         out.reserve(_textCapacity);
         out += useForSaveResourcesOnly ? R"({"useForSaveResourcesOnly":true,"list":[)"
                                        : R"({"useForSaveResourcesOnly":false,"list":[)";
+        std::vector<Formatted> formatted(_list->size());
         for (std::size_t i = 0; i < _list->size(); ++i) {
             if (i > 0) {
                 out += ',';
             }
-            (*_list)[i]->WriteText(out);
+            const T& record = *(*_list)[i];
+            if (_read && i < _read->texts.size() && _read->texts[i] && _read->records[i] &&
+                JsonFields::SameTextFields(record, *_read->records[i], T::FileFields())) {
+                formatted[i] = {_read->texts[i], _read->records[i]};
+            } else {
+                std::string text;
+                record.WriteText(text);
+                formatted[i].text = std::make_shared<const std::string>(std::move(text));
+            }
+            out += *formatted[i].text;
         }
         out += "]}";
+        _formatted = std::move(formatted);
         // Room for the next save of a catalogue that grows by an entry or so.
         _textCapacity = out.size() + out.size() / 16 + 1024;
         return out;
     }
 
-    // The records reading Text() back gives, each a new object: nullopt when the text would not read
-    // back (a value a field's rule refuses).
+    std::vector<TextPtr> TakeFormattedTexts() const {
+        std::vector<TextPtr> texts;
+        texts.reserve(_formatted.size());
+        for (Formatted& f : _formatted) {
+            texts.push_back(std::move(f.text));
+        }
+        _formatted.clear();
+        return texts;
+    }
+
+    // The records reading the last Text() back gives, each a new object but for those taken from the
+    // file's: nullopt when the text would not read back (a value a field's rule refuses).
     std::optional<List> ReadBack() const {
+        if (_formatted.size() != _list->size()) {
+            return std::nullopt;
+        }
         List records;
         records.reserve(_list->size());
-        for (const Entry& entry : *_list) {
+        for (std::size_t i = 0; i < _list->size(); ++i) {
+            if (_formatted[i].from) {
+                records.push_back(_formatted[i].from);
+                continue;
+            }
+            const Entry& entry = (*_list)[i];
             auto record = std::make_shared<T>();
             if (!JsonFields::ReadBackFields(*entry, *record, T::FileFields())) {
                 return std::nullopt;
@@ -307,6 +350,34 @@ private:
             records.push_back(std::move(record));
         }
         return records;
+    }
+
+    // Brings the list back to `records` (the file's), keeping each entry that still holds what its
+    // record there holds (the same nested records) and copying the others; the list object itself
+    // stays when every entry does.
+    void Refresh(const List& records) {
+        const List& list = *_list;
+        const List& served = _read->served;
+        const auto keep = [&](std::size_t i) {
+            return i < list.size() && i < served.size() && list[i] && list[i] == served[i] && records[i] &&
+                   JsonFields::SameObjectsFields(*list[i], *records[i], T::FileFields());
+        };
+        std::size_t same = 0;
+        const std::size_t common = std::min(list.size(), records.size());
+        while (same < common && keep(same)) {
+            ++same;
+        }
+        if (same == records.size() && list.size() == records.size()) {
+            return;
+        }
+        auto fresh = std::make_shared<List>();
+        fresh->reserve(records.size());
+        fresh->assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(same));
+        for (std::size_t i = same; i < records.size(); ++i) {
+            fresh->push_back(keep(i) ? list[i] : records[i] ? CopyOf(*records[i]) : nullptr);
+        }
+        _list = std::move(fresh);
+        _read->served = *_list;
     }
 
     static std::shared_ptr<List> Copy(const List& records) {
@@ -348,20 +419,34 @@ private:
 
     // After a save: the file now holds the list's text, when `written`.
     void Remember(bool written) const {
+        List served = _read ? std::move(_read->served) : List{};
         Forget();
         if (!written) {
+            _formatted.clear();
             return;
         }
         try {
             // Not the list itself: what is written can read back otherwise (unset records). The records
             // as the text reads back; when it would not, or be written otherwise, the next Load reads it.
             std::optional<List> records = ReadBack();
+            List from;
+            for (const Formatted& f : _formatted) {
+                from.push_back(f.from);
+            }
+            std::vector<TextPtr> texts = TakeFormattedTexts();
             if (!records) {
                 return;
             }
             ShareRecords(*records);
+            // Entries made from a record the new state keeps stay its own.
+            served.resize(records->size());
+            for (std::size_t i = 0; i < served.size(); ++i) {
+                if ((*records)[i] != from[i]) {
+                    served[i] = nullptr;
+                }
+            }
             if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
-                _read = ReadFileState{*stamp, std::move(*records), true};
+                _read = ReadFileState{*stamp, std::move(*records), std::move(texts), true, std::move(served)};
             }
         } catch (const std::exception&) {
             // Only a shortcut: the next Load reads the file.
@@ -446,6 +531,7 @@ private:
     std::string _assetName;
     std::shared_ptr<List> _list;
     mutable std::optional<ReadFileState> _read;
+    mutable std::vector<Formatted> _formatted;
     mutable std::size_t _textCapacity = 1024;
 };
 

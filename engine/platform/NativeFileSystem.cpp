@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -107,17 +108,18 @@ private:
 };
 
 // fsync and rename, retried when a signal interrupts them.
-int SyncFile(int fd) {
+int SyncFile(const NativeFileSystem::InterruptibleCalls& calls, int fd) {
     int result;
     do {
-        result = ::fsync(fd);
+        result = calls.fsync ? calls.fsync(fd) : ::fsync(fd);
     } while (result != 0 && errno == EINTR);
     return result;
 }
-int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+int RenameFile(const NativeFileSystem::InterruptibleCalls& calls, const std::filesystem::path& from,
+               const std::filesystem::path& to) {
     int result;
     do {
-        result = ::rename(from.c_str(), to.c_str());
+        result = calls.rename ? calls.rename(from.c_str(), to.c_str()) : ::rename(from.c_str(), to.c_str());
     } while (result != 0 && errno == EINTR);
     return result;
 }
@@ -164,9 +166,10 @@ private:
 };
 
 // Writes all of data, carrying on after partial writes and interruptions. Returns 0 or an errno value.
-int WriteAll(int fd, std::string_view data) {
+int WriteAll(const NativeFileSystem::InterruptibleCalls& calls, int fd, std::string_view data) {
     while (!data.empty()) {
-        ssize_t written = ::write(fd, data.data(), data.size());
+        ssize_t written =
+            calls.write ? calls.write(fd, data.data(), data.size()) : ::write(fd, data.data(), data.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -274,18 +277,18 @@ void NativeFileSystem::Replace(std::string_view name, std::string_view contents,
     std::filesystem::path tempPath;
     FileHandle file(CreateTemporary(path, tempPath));
     RemoveUnlessKept removeTemp(tempPath);
-    if (int error = WriteAll(file.Get(), contents)) {
+    if (int error = WriteAll(_calls, file.Get(), contents)) {
         throw WriteFailure("write", path, "", error);
     }
     // EINVAL: the file system has nothing to sync to.
-    if (sync && SyncFile(file.Get()) != 0 && errno != EINVAL) {
+    if (sync && SyncFile(_calls, file.Get()) != 0 && errno != EINVAL) {
         throw WriteFailure("write", path, "sync failed", errno);
     }
     // After a successful fsync close has nothing left to lose, EINTR included.
     if (file.Close() != 0 && errno != EINTR) {
         throw WriteFailure("write", path, "close failed", errno);
     }
-    if (RenameFile(tempPath, path) != 0) {
+    if (RenameFile(_calls, tempPath, path) != 0) {
         throw WriteFailure("write", path, "cannot replace the file", errno);
     }
     removeTemp.Keep();
@@ -328,12 +331,12 @@ void NativeFileSystem::Append(std::string_view name, std::string_view contents) 
             contents = fresh;
         }
     }
-    if (int error = WriteAll(file.Get(), contents)) {
+    if (int error = WriteAll(_calls, file.Get(), contents)) {
         CutBack(file.Get(), info.st_size);
         throw WriteFailure("append to", path, "", error);
     }
     // EINVAL: the file system has nothing to sync to.
-    if (SyncFile(file.Get()) != 0 && errno != EINVAL) {
+    if (SyncFile(_calls, file.Get()) != 0 && errno != EINVAL) {
         int error = errno;
         CutBack(file.Get(), info.st_size);
         throw WriteFailure("append to", path, "sync failed", error);

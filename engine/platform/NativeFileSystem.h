@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include "engine/platform/FileSystem.h"
 
 namespace Engine {
@@ -30,11 +32,21 @@ public:
     // safe while no other process writes to the directory (see DataDirectoryLock).
     int RemoveStaleTemporaries();
 
+    // The calls of Write and Append that a signal can interrupt (EINTR), each the system's own when
+    // null: a test replaces them to interrupt them.
+    struct InterruptibleCalls {
+        ssize_t (*write)(int fd, const void* data, size_t size) = nullptr;
+        int (*fsync)(int fd) = nullptr;
+        int (*rename)(const char* from, const char* to) = nullptr;
+    };
+    void SetInterruptibleCalls(const InterruptibleCalls& calls) { _calls = calls; }
+
 private:
     void Replace(std::string_view name, std::string_view contents, bool sync);
     std::filesystem::path PathOf(std::string_view name) const;
 
     std::filesystem::path _root;
+    InterruptibleCalls _calls;
 };
 
 }  // namespace Engine

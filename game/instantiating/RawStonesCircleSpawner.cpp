@@ -5,6 +5,7 @@
 #include "core/movement/RotateByTime.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
@@ -43,6 +44,10 @@ void RawStonesCircleSpawner::OnStart() {
             centre + radius * (Engine::Quaternion::AngleAxis(theta, Vector3(-1, 0, 0)) * Vector3::Forward);
         Engine::GameObject& piece = world().Instantiate(*rawStoneShapes->Get(i)->shapeModel, &transform());
         piece.transform().SetPosition(position);
+        // Nothing on the wheel touches a stone: no physics body for any of them.
+        for (Engine::Collider* collider : piece.GetComponents<Engine::Collider>()) {
+            collider->enabled = false;
+        }
         piece.AddComponent<Core::Movement::RotateByTime>();
         auto* renderer = piece.GetComponent<Engine::MeshRenderer>();
         if (renderer == nullptr) {

@@ -13,7 +13,8 @@ namespace Game::Instantiating {
 // 360 / count * i + startRotationOffset, measured from the forward direction turning up about -x (the
 // offset is radius * (0, sin, cos)); with the default offset piece 0 is nearest to a viewer looking along
 // +z and the next ones follow downwards. Every piece spins by itself (RotateByTime) and is drawn with the
-// raw material of the last accepted order's gem material.
+// raw material of the last accepted order's gem material. The pieces' colliders are disabled: the wheel
+// needs no physics body, and a catalogue at its size limit keeps the wheel's frames cheap.
 //
 // An empty catalogue builds no piece (the spacing is then infinite). A missing order, gem material or
 // template throws before any piece is built, leaving the wheel empty; a template without a mesh renderer

@@ -58,20 +58,36 @@ protected:
     Core::Data::Model<Note> notes{"Notes"};
 };
 
-TEST_F(ModelTest, UnchangedFileIsNotReadAgainButEveryLoadGivesNewRecords) {
+TEST_F(ModelTest, UnchangedFileIsNotReadAgainAndLoadsReplaceOnlyChangedRecords) {
     auto counting = std::make_unique<CountingFiles>();
     CountingFiles& files = *counting;
     Engine::Platform::SetFiles(std::move(counting));
     notes.Add(Named("a"));
+    notes.Add(Named("b"));
     notes.Save();
     notes.Load();
     const auto first = notes.Get(0);
+    const auto list = notes.SharedList();
     notes.Load();
     EXPECT_EQ(files.reads, 0) << "the file is as this catalogue wrote it";
-    EXPECT_NE(notes.Get(0), first);
+    EXPECT_EQ(notes.SharedList(), list) << "nothing changed: the list is kept";
+    EXPECT_EQ(notes.Get(0), first);
     first->name = "changed in memory";
+    const auto second = notes.Get(1);
     notes.Load();
-    EXPECT_EQ(Names(), std::vector<std::string>{"a"});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_NE(notes.Get(0), first) << "a changed record is replaced by the file's";
+    EXPECT_EQ(first->name, "changed in memory") << "and left to whoever holds it";
+    EXPECT_EQ(notes.Get(1), second);
+    notes.Add(Named("not saved"));
+    notes.Load();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+    notes.All().pop_back();
+    notes.Load();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+    notes.All().erase(notes.All().begin());
+    notes.Load();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"})) << "an entry removed in memory comes back";
 
     // Written by someone else: read again, once.
     files.files.Write("Notes.json", R"({"useForSaveResourcesOnly":false,"list":[{"name":"b"}]})");

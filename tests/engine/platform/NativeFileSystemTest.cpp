@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -121,6 +123,58 @@ TEST_F(NativeFileSystemTest, WriteIntoMissingRootThrowsNamingTheFile) {
 }
 
 // A partial piece would run into whatever a retry appends next.
+// Each replaced call fails with EINTR twice before it goes through; a write then writes a few bytes
+// at a time.
+int interruptionsLeft = 0;
+int interrupted = 0;
+bool Interrupt() {
+    if (interruptionsLeft == 0) {
+        return false;
+    }
+    --interruptionsLeft;
+    ++interrupted;
+    errno = EINTR;
+    return true;
+}
+ssize_t InterruptedWrite(int fd, const void* data, size_t size) {
+    return Interrupt() ? -1 : ::write(fd, data, std::min<size_t>(size, 3));
+}
+int InterruptedSync(int fd) {
+    return Interrupt() ? -1 : ::fsync(fd);
+}
+int InterruptedRename(const char* from, const char* to) {
+    return Interrupt() ? -1 : std::rename(from, to);
+}
+
+TEST_F(NativeFileSystemTest, InterruptedCallsAreRetried) {
+    struct Case {
+        const char* call;
+        NativeFileSystem::InterruptibleCalls calls;
+        bool appendMakesIt;
+    };
+    const Case cases[] = {
+        {"write", {.write = InterruptedWrite}, true},
+        {"fsync", {.fsync = InterruptedSync}, true},
+        {"rename", {.rename = InterruptedRename}, false},
+    };
+    for (const Case& c : cases) {
+        files.SetInterruptibleCalls(c.calls);
+        interruptionsLeft = 2;
+        interrupted = 0;
+        EXPECT_NO_THROW(files.Write("prefs.json", "{\"cash\":12}")) << c.call;
+        EXPECT_EQ(interrupted, 2) << c.call;
+        EXPECT_EQ(ReadDirectly(dir.Path() / "prefs.json"), "{\"cash\":12}") << c.call;
+
+        interruptionsLeft = 2;
+        interrupted = 0;
+        files.Remove("events.jsonl");
+        EXPECT_NO_THROW(files.Append("events.jsonl", "{\"event\":\"start\"}\n")) << c.call;
+        EXPECT_EQ(interrupted, c.appendMakesIt ? 2 : 0) << c.call;
+        EXPECT_EQ(files.Read("events.jsonl"), "{\"event\":\"start\"}\n") << c.call;
+        EXPECT_THAT(Entries(dir.Path()), ElementsAre("events.jsonl", "prefs.json")) << c.call;
+    }
+}
+
 TEST_F(NativeFileSystemTest, AppendFailingPartWayLeavesTheFileAsItWas) {
     files.Append("events.jsonl", "{\"event\":\"start\"}\n");
     {

@@ -1,5 +1,6 @@
 #include "tests/game/instantiating/RawStoneWheelTest.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/World.h"
@@ -21,6 +22,7 @@ std::shared_ptr<const Engine::Prefab> RawStoneWheelTest::StoneTemplate(const std
                            if (renderer) {
                                root.AddComponent<Engine::MeshRenderer>().materials = {nullptr};
                            }
+                           root.AddComponent<Engine::BoxCollider>();
                            root.world().CreateObject("Facet", &root.transform());
                        }});
     Engine::Assets::Register<Engine::Prefab>(name, prefab);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/movement/RotateByTime.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/game/instantiating/RawStoneWheelTest.h"
 
@@ -93,6 +94,9 @@ TEST_F(RawStonesCircleSpawnerTest, EveryPieceIsItsTemplateInTheRawMaterialOfTheL
         ASSERT_NE(spin, nullptr);
         EXPECT_EQ(spin->rotateX, 13);
         EXPECT_FALSE(spin->localSpace);
+        const auto* collider = piece.GetComponent<Engine::BoxCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_FALSE(collider->enabled) << "no physics body on the wheel";
     }
     // The offsets are along the world axes, whatever the wheel's own rotation.
     EXPECT_EQ(Piece(0).transform().position() - centre, Vector3(0, 0, -2));
