@@ -183,8 +183,10 @@ Engine::Mesh JewelryMeshes::Build(std::string_view shapeName) {
         AppendTorusTurned(mesh, {0, 0, kBack + 0.07f}, 0.9f, 0.08f, facing, 64, 16);
         AppendTorusTurned(mesh, {0, 0, kBack + 0.06f}, 0.66f, 0.035f, facing, 64, 12);
     } else if (shapeName == "Earrings") {
+        // A small drop under a loop that takes the wire.
         AppendSeat(mesh, kHalf + 0.02f, kBack + 0.07f);
-        AppendTorusTurned(mesh, {0, kHalf + 0.3f, kBack + 0.28f}, 0.28f, 0.025f, sideways, 48, 10);
+        AppendTorusTurned(mesh, {0, kHalf + 0.2f, kBack + 0.035f}, 0.2f, 0.03f, facing, 40, 10);
+        AppendTorusTurned(mesh, {0, kHalf + 0.43f, kBack + 0.09f}, 0.07f, 0.02f, sideways, 24, 8);
     } else {
         throw std::invalid_argument("unknown jewelry shape \"" + std::string(shapeName) + "\"");
     }
