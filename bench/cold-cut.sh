@@ -15,19 +15,27 @@ cold() {
     filter=$2
     i=0
     times=""
+    cpus=""
     while [ "$i" -lt "$runs" ]; do
-        t=$("$binary" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null |
-            sed -n 's/^ *"real_time": \([0-9.e+-]*\),*$/\1/p' | head -n 1)
+        json=$("$binary" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null)
+        t=$(echo "$json" | sed -n 's/^ *"real_time": \([0-9.e+-]*\),*$/\1/p' | head -n 1)
+        c=$(echo "$json" | sed -n 's/^ *"cpu_time": \([0-9.e+-]*\),*$/\1/p' | head -n 1)
         times="$times $t"
+        cpus="$cpus $c"
         i=$((i + 1))
     done
+    # On a loaded machine the wall time waits for the processor too: the CPU time is printed beside it.
+    cpu=$(echo "$cpus" | tr ' ' '\n' | sed '/^$/d' | sort -g |
+        awk '{ t[NR] = $1 } END { printf "cpu fastest %8.3f ms  median %8.3f ms", t[1], t[int((NR + 1) / 2)] }')
     echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -g |
-        awk -v name="$filter" '{ t[NR] = $1 } END { printf "%-48s fastest %8.2f ms  median %8.2f ms  (%d runs)\n", name, t[1], t[int((NR + 1) / 2)], NR }'
+        awk -v name="$filter" -v cpu="$cpu" '{ t[NR] = $1 } END { printf "%-48s fastest %8.3f ms  median %8.3f ms  %s  (%d runs)\n", name, t[1], t[int((NR + 1) / 2)], cpu, NR }'
 }
 
 mesh="$build/bench/lapidary_bench_mesh"
 cold "$mesh" '^CapCutTorusRingCold/iterations:1$'
 cold "$mesh" '^CapCutSphereCold/100000/iterations:1$'
+cold "$mesh" '^CapCutSphereCold/1000000/iterations:1$'
+cold "$build/bench/lapidary_bench" '^BM_StoneFirstCutCold/iterations:1$'
 if [ -x "$cgal/bench/lapidary_bench_cgal" ]; then
     cold "$cgal/bench/lapidary_bench_cgal" '^CgalClipTorusRing/iterations:1$'
     cold "$cgal/bench/lapidary_bench_cgal" '^CapCutTorusRingAndVolume/iterations:1$'

@@ -62,4 +62,55 @@ void BM_StoneStepAndCutAfter40Cuts(benchmark::State& state) {
 }
 BENCHMARK(BM_StoneStepAndCutAfter40Cuts)->Unit(benchmark::kMillisecond);
 
+// A level's raw stone set up as the game does it, outside the timing.
+struct Bench {
+    Engine::World world;
+    Engine::GameObject* stone = nullptr;
+    std::shared_ptr<const Engine::Material> front, back;
+    Bench() {
+        Content::Catalogues::Register();
+        world.SetPhysics(std::make_unique<Engine::PhysicsWorld>());
+        const auto rawStone = Content::Catalogues::RawStoneShapes()->Get("Nugget");
+        const auto material = Content::Catalogues::GemMaterials()->Get("Ruby");
+        stone = &world.Instantiate(*rawStone->shapeModel);
+        stone->GetComponent<Engine::MeshRenderer>()->materials = {material->rawMaterial};
+        front = material->cutFrontMaterial;
+        back = material->cutBackMaterial;
+        world.Frame(0.02);
+    }
+};
+
+// Cold: the level's first knife cut in a fresh process (the cutter's working storage and the pieces'
+// all new). Meaningful only run alone, in a process of its own: bench/cold-cut.sh runs it so.
+void BM_StoneFirstCutCold(benchmark::State& state) {
+    Bench bench;
+    const int triangles = bench.stone->GetComponent<Engine::MeshFilter>()->sharedMesh->triangleCount();
+    for (auto _ : state) {
+        CutOnce(bench.world, *bench.stone, Engine::Vector3(0, -0.5f, 0), bench.front, bench.back);
+    }
+    state.counters["stoneTriangles"] = triangles;
+}
+BENCHMARK(BM_StoneFirstCutCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Warm: a later cut of the same stone, by the same plane as the cold first cut, after two cuts elsewhere
+// (the cutter's storage grown); the raw mesh is put back outside the timing.
+void BM_StoneLaterCut(benchmark::State& state) {
+    Bench bench;
+    const auto raw = bench.stone->GetComponent<Engine::MeshFilter>()->sharedMesh;
+    const Engine::Mesh rawMesh = *raw;
+    for (const float y : {-0.6f, -0.55f}) {
+        CutOnce(bench.world, *bench.stone, Engine::Vector3(0, y, 0), bench.front, bench.back);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_shared<Engine::Mesh>(rawMesh);
+        bench.stone->GetComponent<Engine::MeshFilter>()->SetMesh(fresh);
+        bench.stone->GetComponent<Engine::MeshCollider>()->SetSharedMesh(fresh);
+        state.ResumeTiming();
+        CutOnce(bench.world, *bench.stone, Engine::Vector3(0, -0.5f, 0), bench.front, bench.back);
+    }
+    state.counters["stoneTriangles"] = rawMesh.triangleCount();
+}
+BENCHMARK(BM_StoneLaterCut)->Unit(benchmark::kMillisecond);
+
 }  // namespace

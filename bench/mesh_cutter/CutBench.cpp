@@ -15,7 +15,8 @@
 
 // The capped cutter on unwelded spheres (what the knife cuts: every cut leaves the stone unwelded), next
 // to a plain copy of the same vertex data, the floor any cut has to pay for reading its input and writing
-// its output. Single thread.
+// its output. Single thread. Warm unless named Cold: each iteration reuses the pieces and the cutter's
+// working storage of the one before, already faulted in and sized.
 
 namespace {
 
@@ -102,7 +103,7 @@ BENCHMARK(CapCutTorusRingCold)->Iterations(1)->Unit(benchmark::kMillisecond);
 void CapCutSphereCold(benchmark::State& state) {
     ColdCut(state, UnweldedSphere(static_cast<int>(state.range(0))), kMiddle);
 }
-BENCHMARK(CapCutSphereCold)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CapCutSphereCold)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutSphere(benchmark::State& state) {
     const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));

@@ -471,6 +471,14 @@ bool RegionTriangulator::IsEar(int ear) const {
     };
     const int x0 = column(minX), x1 = column(maxX), y0 = row(minY), y1 = row(maxY);
     const auto same = [](const Node& p, const Node& q) { return p.x == q.x && p.y == q.y; };
+    // A corner on the diagonal c-a, to rounding, counts as inside: clipping past it would pinch the ring
+    // there (corners in line along grid faces), and the clipping goes wrong further on.
+    const double diagonal = Length2d(a.x - c.x, a.y - c.y);
+    const double reach = std::max({std::abs(a.x), std::abs(a.y), std::abs(c.x), std::abs(c.y), diagonal});
+    const double onDiagonal = 1e-12 * reach * diagonal;
+    const auto inEar = [&](const Node& p) {
+        return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= -onDiagonal;
+    };
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const auto cell = static_cast<std::size_t>(y * _gridColumns + x);
@@ -481,8 +489,8 @@ bool RegionTriangulator::IsEar(int ear) const {
                     continue;
                 }
                 // Only a corner that is not convex can lie inside an ear of a simple ring.
-                if (InTriangle(a, b, c, p.x, p.y) && Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
-                                                           _nodes[static_cast<std::size_t>(p.next)]) <= 0.0) {
+                if (inEar(p) && Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
+                                      _nodes[static_cast<std::size_t>(p.next)]) <= 0.0) {
                     return false;
                 }
             }
@@ -791,14 +799,45 @@ void RegionTriangulator::TraceOutlines(std::span<const Vector3> segments, const 
                               static_cast<double>(std::abs(p.y)), static_cast<double>(std::abs(p.z))});
     }
 
-    // Half-edges: 2e runs from the first end of edge e to its second, 2e + 1 back.
+    // A segment met twice between the same two points bounds the section on neither side: two faces
+    // lying in the plane touching along it (their union is the face), or faces on one side meeting in
+    // it (no area). Copies cancel in pairs; an odd one left over is a boundary.
     std::vector<std::array<int, 2>> edges;
-    for (std::size_t q = 0; q < count; q += 2) {
-        const int a = pointOf[q], b = pointOf[q + 1];
-        if (a >= 0 && b >= 0 && a != b) {
-            edges.push_back({a, b});
+    {
+        std::vector<std::array<int, 2>> keys;
+        keys.reserve(count / 2);
+        for (std::size_t q = 0; q < count; q += 2) {
+            const int a = pointOf[q], b = pointOf[q + 1];
+            if (a >= 0 && b >= 0 && a != b) {
+                keys.push_back({std::min(a, b), std::max(a, b)});
+            }
+        }
+        std::vector<std::array<int, 2>> odd = keys;
+        std::sort(odd.begin(), odd.end());
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < odd.size();) {
+            std::size_t end = k;
+            while (end < odd.size() && odd[end] == odd[k]) {
+                ++end;
+            }
+            if ((end - k) % 2 == 1) {
+                odd[kept++] = odd[k];
+            }
+            k = end;
+        }
+        odd.resize(kept);
+        // In the segments' order (the first copy of each), so that traces come out as before.
+        std::vector<unsigned char> taken(odd.size(), 0);
+        for (const std::array<int, 2>& key : keys) {
+            const auto at = std::lower_bound(odd.begin(), odd.end(), key);
+            const auto slot = static_cast<std::size_t>(at - odd.begin());
+            if (at != odd.end() && *at == key && taken[slot] == 0) {
+                taken[slot] = 1;
+                edges.push_back(key);
+            }
         }
     }
+    // Half-edges: 2e runs from the first end of edge e to its second, 2e + 1 back.
     const auto from = [&](int h) {
         return edges[static_cast<std::size_t>(h >> 1)][static_cast<std::size_t>(h & 1)];
     };

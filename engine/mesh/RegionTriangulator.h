@@ -56,9 +56,10 @@ public:
                            std::vector<std::vector<int>>& closed);
     // Outlines traced through loose segments (entries 2m and 2m + 1 of `segments` end segment m) where
     // joining end to end is ambiguous: more than two segments meet at a point (a corner on the plane,
-    // faces lying on each other). End points within ChainTolerance of each other are one point; at each
-    // point the trace turns as far left as it can, seen from where `normal` points, so it goes round
-    // the faces of the plane the segments divide; every face it goes round counter-clockwise, with area,
+    // faces lying on each other). End points within ChainTolerance of each other are one point, and
+    // copies of a segment between the same two points cancel in pairs; at each point the trace turns as
+    // far left as it can, seen from where `normal` points, so it goes round the faces of the plane the
+    // segments divide; every face it goes round counter-clockwise, with area,
     // that lies inside (across an odd number of segments from the outside of its connected part: faces
     // enclosed by the section's faces, where cells touch along an edge, are outside) becomes an outline
     // (indices into `segments`, no closing repeat), appended to `outlines`.

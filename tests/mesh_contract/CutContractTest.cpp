@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Plane.h"
@@ -106,6 +108,26 @@ TEST_P(CutContractTest, CellShapesCutByRandomAndVertexPlanes) {
         const ClosedShapes::Grid grid = ClosedShapes::RandomBoxes(random, 3 + shape % 4);
         const Mesh mesh = ClosedShapes::CellMesh(grid, 0.25f, Vector3(-0.5f, -0.375f, -0.625f));
         ExpectCutsAddUp(mesh, ClosedShapes::Planes(random, mesh, 9), "cell shape " + std::to_string(shape));
+    }
+}
+
+// Cell shapes and planes the closed-cut fuzz target found (its input format): planes containing grid
+// edges, some shared by four faces, with faces lying in the plane beside them.
+TEST_P(CutContractTest, CellShapesFoundByFuzzing) {
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases = {
+        {"diagonal plane along an edge of four faces",
+         {0xf6, 0x28, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0xff, 0xd9, 0x01}},
+        {"faces on both sides touching along an edge in the plane",
+         {0xf6, 0x06, 0xcf, 0xff, 0x00, 0xfe, 0x2d, 0xff, 0x08, 0xce, 0x01, 0xf7, 0xf6}},
+        {"hole touching the section's outline at a point", {0x81, 0x08, 0x03, 0x00, 0x0b, 0x01, 0xdb, 0xdf}},
+        {"a corner of the section on an ear's diagonal",
+         {0x02, 0x33, 0x15, 0x6d, 0x28, 0x88, 0x88, 0xf6, 0x28, 0x88,
+          0x88, 0x88, 0x88, 0x7e, 0x77, 0x77, 0x77, 0xff, 0xd9, 0x01}},
+    };
+    for (const auto& [what, bytes] : cases) {
+        ClosedShapes::BytesCase shape;
+        ASSERT_TRUE(ClosedShapes::FromBytes(bytes.data(), bytes.size(), shape)) << what;
+        ExpectCutsAddUp(shape.mesh, {shape.plane}, what);
     }
 }
 

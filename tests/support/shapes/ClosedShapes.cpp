@@ -265,6 +265,34 @@ std::vector<Plane> Planes(std::mt19937& random, const Mesh& mesh, int count) {
     return planes;
 }
 
+bool FromBytes(const std::uint8_t* data, std::size_t size, BytesCase& out) {
+    if (size < 5) {
+        return false;
+    }
+    Grid grid;
+    grid.size = 2 + data[0] % 4;
+    const std::size_t cells = static_cast<std::size_t>(grid.size * grid.size * grid.size);
+    grid.filled.assign(cells, 0);
+    for (std::size_t c = 0; c < cells && 5 + c / 8 < size; ++c) {
+        grid.filled[c] = (data[5 + c / 8] >> (c % 8)) & 1;
+    }
+    const float step = 0.25f;
+    out.mesh = CellMesh(grid, step, Vector3(-0.5f, -0.5f, -0.5f));
+    if (out.mesh.triangleCount() == 0) {
+        return false;
+    }
+    const auto coordinate = [&](std::uint8_t b) { return -0.5f + step * 0.5f * static_cast<float>(b % 13); };
+    const auto component = [](std::uint8_t b) {
+        return static_cast<float>(static_cast<int>(b >> 4) % 5 - 2);
+    };
+    Vector3 normal(component(data[1]), component(data[2]), component(data[3]));
+    if (normal.SqrMagnitude() == 0.0f) {
+        normal.y = 1.0f;
+    }
+    out.plane = Plane(normal, Vector3(coordinate(data[1]), coordinate(data[2]), coordinate(data[3])));
+    return true;
+}
+
 std::string OpenEdge(const Mesh& mesh, float tolerance) {
     // Weld: cells twice the tolerance, the first corner met in reach stands for the others.
     const double cell = 2.0 * static_cast<double>(tolerance);

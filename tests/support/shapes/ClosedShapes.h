@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -34,6 +35,16 @@ Engine::Mesh Blob(std::mt19937& random, int cells);
 // Cutting planes for `mesh`: random ones through its box, ones through random vertices, and ones at right
 // angles to an axis through vertices (faces and edges lying in them); `count` of them.
 std::vector<Engine::Plane> Planes(std::mt19937& random, const Engine::Mesh& mesh, int count);
+
+// A cell shape and a cutting plane decoded from bytes (the closed-cut fuzz target's input): byte 0 the
+// grid's size (2 to 5 cells of 0.25 from -0.5), bytes 1-3 a point on the half-cell grid and a normal of
+// whole numbers -2 to 2 (axes and diagonals: faces and edges lying in the plane), bytes 5 on the cells,
+// one bit each. False when the bytes are too few or fill no cell.
+struct BytesCase {
+    Engine::Mesh mesh;
+    Engine::Plane plane;
+};
+bool FromBytes(const std::uint8_t* data, std::size_t size, BytesCase& out);
 
 // Empty when `mesh` is closed and consistently wound: after welding corners within `tolerance`, every
 // directed edge is matched by as many going the other way. Otherwise where it is not.
