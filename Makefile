@@ -2,7 +2,7 @@
 # make test - install dependencies, build with GCC (Release) and run every test, then again built with clang
 #             under ASan + UBSan
 # make update-expected-play - rewrite the committed lines of the seeded self-play (and the README example) after a change that
-#             shifts the game on purpose
+#             shifts the game on purpose, and record the touch-played orders replayed as tests again
 # make stress - the game killed 1,000 times at random moments while playing; its books must balance
 # make soak   - 5,000 orders in one run: memory and CPU time per order of the first and last 100
 # make screenshots - regenerate the README's screenshots (docs/) from a seeded self-play drawn offscreen
@@ -138,10 +138,11 @@ test-web: web
 	node tests/web/autoplay-lines.test.mjs $(WEB_DIR)/app/web/lapidary_node.js $(BUILD_DIR)/app/lapidary
 	NODE_PATH=/usr/share/nodejs ./scripts/test-web-platform.sh $(abspath $(WEB_DIR))/platform-test
 
-update-expected-play: build-run
+update-expected-play: build-run web
 	cmake -DLAPIDARY=$(BUILD_DIR)/app/lapidary -DDATA_DIR=$(BUILD_DIR)/expected-play-data \
 		-DEXPECTED=$(EXPECTED_PLAY) -DUPDATE=ON -P tests/app/ExpectedPlay.cmake
 	python3 tests/app/readme_example.py README.md $(BUILD_DIR)/app/lapidary $(BUILD_DIR)/readme-example-data --update
+	$(WEB_ENV) node tests/web/record-touch-orders.js $(WEB_DIR)/site tests/app/data/replays
 
 stress: build-run
 	cmake --build $(BUILD_DIR) --target progress_check -j $(JOBS)

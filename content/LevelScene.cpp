@@ -74,12 +74,14 @@ constexpr float kGreenZoneDepth = 0.36f;
 // The camera looks down a little on the stone, so that the bench fills the lower third of the screen.
 constexpr Engine::Vector3 kCameraPosition{0, 0.6f, -6.2f};
 constexpr Engine::Vector3 kCameraTarget{0, -0.3f, 0};
-constexpr float kCameraFieldOfView = 58;  ///< Vertical, degrees.
+constexpr float kCameraFieldOfView = 37;  ///< Vertical, degrees: the stone about half the width at 9:16.
 // The ordered gem on the completion screen: small, turning in its card beside the cut stone.
 constexpr float kResultGemTurnRate = 45;  ///< Degrees per second.
-constexpr float kResultGemScale = 0.4f;
+constexpr float kResultGemScale = 0.24f;
 constexpr float kHeroTurnRate = 30;  ///< Degrees per second: the finished stone on the completion screen.
-constexpr float kHeroScale = 1.7f;
+constexpr float kHeroScale = 1.02f;
+// Where the finished stone turns: lower than while cutting, between the title and the accuracy card.
+constexpr Engine::Vector3 kHeroPosition{0, 0.25f, -0.05f};
 // The finger's movement per physics step taken at face value, in layout units: 4 screen heights per
 // second, above any stroke a finger makes (a step may carry two frames' movement).
 constexpr float kLayoutHeight = 1920;
@@ -365,6 +367,8 @@ void BuildLevelScene(Engine::World& world) {
     knife.transform().SetPosition({0, kStoneHeight - 1.4f, 0});
     auto& body = knife.AddComponent<Engine::Rigidbody>();
     body.useGravity = false;
+    // The blade goes through the stone while the cuts follow it; the stone never holds it back.
+    body.passThroughTag = "Gem";
     body.constraints = Engine::RigidbodyConstraints::FreezeRotation |
                        Engine::RigidbodyConstraints::FreezePositionX |
                        Engine::RigidbodyConstraints::FreezePositionZ;
@@ -753,6 +757,7 @@ void BuildLevelScene(Engine::World& world) {
         heroTurn.enabled = true;
         // The finished stone is gem-sized: shown larger, as the hero of the screen.
         inspector.transform().SetLocalScale(Engine::Vector3(kHeroScale, kHeroScale, kHeroScale));
+        inspector.transform().SetPosition(kHeroPosition);
     });
     // The cash pill counts up from the balance before this order as the coins land.
     coins.onFirstLanding.AddListener(coinsLayer.gameObject(), [&cash, &coins, &coinSound] {

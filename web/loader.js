@@ -9,6 +9,8 @@
   const overlay = document.getElementById('overlay');
   const fill = document.getElementById('fill');
   const message = document.getElementById('message');
+  // Characters: longer links are cut or refused by some address bars and messengers.
+  const kMaxLinkLength = 32768;
   const kMaxPixelRatio = 2;  // sharper than this costs more than it shows on a phone
 
   const actions = document.getElementById('actions');
@@ -76,6 +78,24 @@
   if (params.has('seed')) {
     args.push('--seed', params.get('seed'));
   }
+  // ?record: the run's input is recorded (window.lapidaryRecord() gives it, lapidaryShareLink() a link).
+  if (params.has('record')) {
+    args.push('--record', 'page');
+  }
+  // #replay=HEADER.BODY: a shared record, watched in a viewer that never reads or writes the saved game.
+  let replayText = null;
+  const shared = /^#replay=([A-Za-z0-9_-]+)\.([A-Za-z0-9_-]*)$/.exec(window.location.hash);
+  if (window.location.hash.startsWith('#replay=')) {
+    try {
+      const header = new TextDecoder('utf-8', { fatal: true }).decode(
+        Uint8Array.from(atob(shared[1].replace(/-/g, '+').replace(/_/g, '/')), (c) => c.charCodeAt(0)));
+      replayText = header + '\n' + shared[2] + '\n';
+      args.push('--replay', 'link');
+    } catch (error) {
+      replayText = '';
+      args.push('--replay', 'link');  // the game refuses it with its message
+    }
+  }
 
   // Download progress: the wasm (fetched here, counted as it arrives, against its size given by the
   // build) and the preloaded data (reported by emscripten); then the compile, which the bar cannot
@@ -120,6 +140,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
+    replayText: replayText,
     // A bot's frames per animation frame: as many as fit in this many ms; 0 plays in real time.
     botFrameBudgetMs: params.get('pace') === 'real' ? 0 : 12,
     print: (text) => console.log(text),
@@ -178,6 +199,32 @@
     return JSON.parse(window.Module.ccall('lapidary_query', 'string',
                                           ['string', 'number', 'number', 'number', 'number'],
                                           [JSON.stringify(request), r.left, r.top, r.width, r.height]));
+  };
+
+  // The recorded run so far (?record), as a record's text.
+  window.lapidaryRecord = () => window.Module.ccall('lapidary_record_text', 'string', [], []);
+  // A link that plays the recorded run (#replay=), or null with window.lapidaryShareRefused set when it
+  // would be too long for an address bar; copied to the clipboard and offered to the share sheet.
+  window.lapidaryShareLink = async () => {
+    const text = window.lapidaryRecord();
+    const newline = text.indexOf('\n');
+    const bytes = new TextEncoder().encode(text.slice(0, newline));
+    const header = btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    const link = window.location.origin + window.location.pathname + '#replay=' + header + '.' +
+                 text.slice(newline + 1).trim();
+    if (link.length > kMaxLinkLength) {
+      window.lapidaryShareRefused = 'This replay is too long to share as a link (' + link.length + ' characters).';
+      return null;
+    }
+    try {
+      await navigator.clipboard.writeText(link);
+    } catch (error) {
+      console.warn('The link could not be copied: ' + error);
+    }
+    if (navigator.share) {
+      navigator.share({ title: 'Lapidary', url: link }).catch(() => {});
+    }
+    return link;
   };
 
   // The game lays itself out again at the next frame whenever the canvas or the safe area changes:
@@ -269,7 +316,8 @@
   // One tab of the game at a time writes the saved data: the game starts once this tab holds the lock.
   const playHere = sessionStorage.getItem('lapidary/play-here') === '1';
   sessionStorage.removeItem('lapidary/play-here');
-  lapidaryTakeTabLock({
+  // A replay viewer writes nothing, so it needs no lock.
+  (replayText !== null ? Promise.resolve() : lapidaryTakeTabLock({
     steal: playHere,
     onWaiting: () => {
       message.textContent = 'Lapidary is open in another tab.';
@@ -278,7 +326,7 @@
     },
     onLost: playElsewhere,
     onRegained: pauseOrGo,
-  }).then(() => {
+  })).then(() => {
     actions.replaceChildren();
     message.textContent = 'Loading…';
     document.body.appendChild(script);

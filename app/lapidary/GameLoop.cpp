@@ -8,6 +8,8 @@
 
 #include "app/lapidary/Autoplay.h"
 #include "app/lapidary/Presenter.h"
+#include "app/lapidary/Recorder.h"
+#include "app/lapidary/Replay.h"
 #include "app/lapidary/SlicerLabAutoplay.h"
 #include "content/Scenes.h"
 #include "engine/platform/Platform.h"
@@ -35,16 +37,51 @@ GameLoop::GameLoop(Engine::Application& app, Presenter& presenter, const Engine:
 
 GameLoop::~GameLoop() = default;
 
+void GameLoop::SetReplay(std::unique_ptr<Replay> replay) {
+    _autoplay.reset();
+    _slicerLab.reset();
+    _replay = std::move(replay);
+    _limit = std::numeric_limits<std::int64_t>::max();
+}
+
+void GameLoop::SetRecorder(std::unique_ptr<Recorder> recorder) {
+    _recorder = std::move(recorder);
+}
+
 bool GameLoop::BotDone() const {
+    if (_replay) {
+        return _replay->Done();
+    }
     return _autoplay ? _autoplay->Done() : _slicerLab->Done();
 }
 
 void GameLoop::BotBeforeFrame() {
-    if (_autoplay) {
+    if (_replay) {
+        _replay->BeforeFrame();
+    } else if (_autoplay) {
         _autoplay->BeforeFrame();
     } else {
         _slicerLab->BeforeFrame();
     }
+}
+
+bool GameLoop::Frame(bool draw) {
+    const bool ran =
+        _presenter.Frame(draw, _replay ? std::optional<double>(_replay->FrameSeconds()) : std::nullopt);
+    if (!ran) {
+        return false;
+    }
+    if (_replay) {
+        _replay->AfterFrame();
+    }
+    if (_recorder) {
+        for (const PlayReport::Line& line : _recorder->AfterFrame(_presenter.LastFrameSeconds())) {
+            if (!BotPlays()) {
+                _out << line.text << std::endl;
+            }
+        }
+    }
+    return true;
 }
 
 bool GameLoop::OutputsWritten() {
@@ -79,8 +116,18 @@ bool GameLoop::Step(bool draw) {
     if (_status) {
         return false;
     }
+    try {
+        return Run(draw);
+    } catch (const Replay::Diverged& e) {
+        _err << "lapidary: " << e.what() << "\n";
+        _status = kExitReplayRefused;
+        return false;
+    }
+}
+
+bool GameLoop::Run(bool draw) {
     if (!BotPlays()) {
-        if (_frame >= _limit || _app.QuitRequested() || !_presenter.Frame(draw)) {
+        if (_frame >= _limit || _app.QuitRequested() || !Frame(draw)) {
             _status = 0;
             return false;
         }
@@ -90,13 +137,15 @@ bool GameLoop::Step(bool draw) {
     try {
         if (_frame < _limit && !BotDone()) {
             BotBeforeFrame();
-            if (!_presenter.Frame(draw)) {
+            if (!Frame(draw)) {
                 _status = 0;  // the window was closed
                 return false;
             }
             ++_frame;
             return OutputsWritten();
         }
+    } catch (const Replay::Diverged&) {
+        throw;
     } catch (const std::exception& e) {
         _err << "lapidary: " << e.what() << "\n";
         _status = 1;

@@ -10,6 +10,8 @@
 
 class Autoplay;
 class Presenter;
+class Recorder;
+class Replay;
 class SlicerLabAutoplay;
 
 // The run's frames from the first to the last, one per call of Step: the bot acts before each frame
@@ -18,14 +20,17 @@ class SlicerLabAutoplay;
 //
 // A bot's run ends when it is done, after the frame limit (a failure) or when it throws (the message on
 // the error stream, a failure); a run without one after the frame limit, a quit request or the window's
-// close. The status is the process's exit status, 1 when a save of the run failed or an output (the bot's
-// lines, a screenshot) could not be written.
+// close. A replay's run ends after its last recorded frame, or with status 2 when it goes elsewhere.
+// With a recorder the run's input is recorded, and its lines printed when no bot prints its own. The
+// status is the process's exit status, 1 when a save of the run failed or an output (the bot's lines, a
+// screenshot) could not be written.
 class GameLoop {
 public:
     static constexpr std::int64_t kDefaultHeadlessFrames = 600;
     static constexpr std::int64_t kAutoplayFrameLimit = 2'000'000;
     static constexpr int kExitSaveFailed = 1;
     static constexpr int kExitOutputFailed = 1;
+    static constexpr int kExitReplayRefused = 2;
 
     // The scene must be loaded already; bot lines go to `out`, failures to `err`.
     GameLoop(Engine::Application& app, Presenter& presenter, const Engine::LaunchOptions& options,
@@ -39,12 +44,20 @@ public:
     bool Over() const { return _status.has_value(); }
     // The exit status, once over.
     int ExitStatus() const;
-    // A bot plays this run.
-    bool BotPlays() const { return _autoplay != nullptr || _slicerLab != nullptr; }
+    // A bot (or a replay) plays this run.
+    bool BotPlays() const { return _autoplay != nullptr || _slicerLab != nullptr || _replay != nullptr; }
+
+    // Plays `replay` in this run (instead of the options' bot and frame limit).
+    void SetReplay(std::unique_ptr<Replay> replay);
+    void SetRecorder(std::unique_ptr<Recorder> recorder);
+    Recorder* recorder() const { return _recorder.get(); }
+    Replay* replay() const { return _replay.get(); }
 
 private:
     bool BotDone() const;
     void BotBeforeFrame();
+    bool Run(bool draw);
+    bool Frame(bool draw);
     // False (the run over, the reason on the error stream) when the bot's lines or a screenshot could
     // not be written.
     bool OutputsWritten();
@@ -55,6 +68,8 @@ private:
     std::ostream& _err;
     std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<SlicerLabAutoplay> _slicerLab;
+    std::unique_ptr<Replay> _replay;
+    std::unique_ptr<Recorder> _recorder;
     std::int64_t _limit = 0;
     std::int64_t _frame = 0;
     std::optional<int> _status;

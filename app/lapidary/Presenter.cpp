@@ -9,6 +9,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/lapidary/Recorder.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlfwWindow.h"
 #include "engine/gl/PngWriter.h"
@@ -48,9 +49,11 @@ std::optional<Engine::Rect> Presenter::PreviewRect(const Engine::GameObject& obj
 Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& options,
                      const OffscreenFactory& offscreen)
     : _app(app),
-      _fixedScreen(options.headless || options.autoplay),
+      _fixedScreen(options.headless || options.autoplay || options.replay),
       _fixedTime(true),
-      _botPlays(options.autoplay) {
+      _botPlays(options.autoplay || options.replay),
+      _recordedTime(options.record.has_value()) {
+    _fitCameras = !_fixedScreen;
     Engine::RenderSystem& render = Engine::RenderSystem::Current();
     render.previewRect = PreviewRect;
     if (options.headless) {
@@ -63,8 +66,9 @@ Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& opti
         if (window) {
             _window = window.get();
             surface = std::move(window);
-            // A bot plays at the fixed frame time, so that a window does not change its game.
-            _fixedTime = options.autoplay;
+            // A bot plays at the fixed frame time, so that a window does not change its game; a replay
+            // at the recorded one.
+            _fixedTime = options.autoplay || options.replay;
         } else {
             std::cerr << "lapidary: " << error << ": drawing offscreen instead\n";
         }
@@ -87,6 +91,14 @@ Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& opti
     if (_window != nullptr) {
         _lastTime = _window->Time();
     }
+    if (!_fixedScreen) {
+        // The screen is the framebuffer's from the first frame on (a recorder notes it at the start).
+        const int w = _renderer->surface().FramebufferWidth();
+        const int h = _renderer->surface().FramebufferHeight();
+        if (w > 0 && h > 0) {
+            Engine::Screen::SetResolution(w, h);
+        }
+    }
 }
 
 Presenter::~Presenter() {
@@ -100,7 +112,7 @@ void Presenter::RestartClock() {
     }
 }
 
-bool Presenter::Frame(bool draw) {
+bool Presenter::Frame(bool draw, std::optional<double> seconds) {
     double delta = Engine::Application::kHeadlessFrameTime;
     if (_window != nullptr) {
         if (_window->ShouldClose()) {
@@ -109,9 +121,16 @@ bool Presenter::Frame(bool draw) {
         const double now = _window->Time();
         if (!_fixedTime) {
             delta = std::clamp(now - _lastTime, 0.0, kLongestFrame);
+            if (_recordedTime) {
+                delta = Recorder::RecordedSeconds(delta);
+            }
         }
         _lastTime = now;
     }
+    if (seconds) {
+        delta = *seconds;
+    }
+    _lastDelta = delta;
     if (!_fixedScreen && _renderer != nullptr) {
         const int w = _renderer->surface().FramebufferWidth();
         const int h = _renderer->surface().FramebufferHeight();
@@ -124,7 +143,7 @@ bool Presenter::Frame(bool draw) {
         _window->PollEvents(_botPlays || !_windowPointer ? nullptr : &Engine::Input::State(),
                             Engine::Screen::width(), Engine::Screen::height());
     }
-    if (!_fixedScreen) {
+    if (_fitCameras) {
         Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height(),
                                          Engine::Screen::ReferenceFrame());
     }

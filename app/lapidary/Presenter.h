@@ -38,8 +38,11 @@ public:
     Presenter& operator=(const Presenter&) = delete;
 
     // One frame: window events, the application's frame, drawing (in a window unless `draw` is false),
-    // screenshots. False once the window was closed (nothing of the frame ran then).
-    bool Frame(bool draw = true);
+    // screenshots. False once the window was closed (nothing of the frame ran then). `seconds`, when
+    // given, is the frame's time (a replay's recorded one) in place of the presenter's own.
+    bool Frame(bool draw = true, std::optional<double> seconds = std::nullopt);
+    // The time the last frame lasted, seconds.
+    double LastFrameSeconds() const { return _lastDelta; }
     // The next frame of real time starts now: after a pause (a hidden browser tab) the game goes on
     // where it stopped instead of catching up.
     void RestartClock();
@@ -48,6 +51,12 @@ public:
     void SetWindowPointer(bool enabled) { _windowPointer = enabled; }
     std::int64_t FramesRun() const { return _frames; }
     bool HasWindow() const { return _window != nullptr; }
+    // Whether the cameras are fitted to the screen before every frame (they are when the screen follows
+    // the window; a replay does as its recorded run did).
+    bool FitsCameras() const { return _fitCameras; }
+    void SetFitCameras(bool fit) { _fitCameras = fit; }
+    // Every frame lasts 1/60 s (else the window's real time).
+    bool FixedTime() const { return _fixedTime; }
     // Where screenshots go, when asked for.
     const std::optional<std::filesystem::path>& ScreenshotDir() const { return _screenshotDir; }
     // Why the last screenshot could not be written; empty while every one was.
@@ -68,6 +77,7 @@ private:
     Engine::Application& _app;
     bool _fixedScreen = true;
     bool _fixedTime = true;
+    bool _fitCameras = false;
     bool _botPlays = false;
     bool _windowPointer = true;
     Engine::GlRenderer* _renderer = nullptr;  ///< seen: owned by the render system
@@ -79,4 +89,6 @@ private:
     bool _sceneShot = false;
     std::int64_t _frames = 0;
     double _lastTime = 0;
+    double _lastDelta = 0;
+    bool _recordedTime = false;  ///< Real frame times are rounded to whole microseconds, as recorded.
 };

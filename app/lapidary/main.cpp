@@ -10,6 +10,10 @@
 
 #include "app/lapidary/GameLoop.h"
 #include "app/lapidary/Presenter.h"
+#include "app/lapidary/Recorder.h"
+#include "app/lapidary/Replay.h"
+#include "app/lapidary/ReplayFiles.h"
+#include "app/lapidary/SavedState.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
@@ -28,29 +32,42 @@
 #include "engine/platform/ProcessSetup.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/ui/Screen.h"
 
 namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitInUse = 2;
 
-// Holds the fixed-step frames to real time when sound plays: the clips sound as the game plays them.
+// Holds the frames to real time when sound plays (the clips sound as the game plays them) or a replay is
+// drawn (at its recorded frame times, times the speed asked for).
 class FramePacer {
 public:
-    explicit FramePacer(bool realTime) : _realTime(realTime), _start(std::chrono::steady_clock::now()) {}
-    void AfterFrame() {
-        ++_frames;
+    // `speed`: game seconds per real second.
+    explicit FramePacer(bool realTime, double speed = 1.0)
+        : _realTime(realTime), _speed(speed), _start(std::chrono::steady_clock::now()) {}
+    // After each frame, with the game time it lasted.
+    void AfterFrame(double seconds) {
+        _played += seconds;
         if (_realTime) {
-            std::this_thread::sleep_until(
-                _start +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(_frames * Engine::Application::kHeadlessFrameTime)));
+            std::this_thread::sleep_until(Due(_played));
         }
+    }
+    // Whether the next frame is worth drawing: not when the frames run behind real time (a fast replay).
+    bool DrawDue() const {
+        return !_realTime ||
+               std::chrono::steady_clock::now() <= Due(_played + Engine::Application::kHeadlessFrameTime);
     }
 
 private:
+    std::chrono::steady_clock::time_point Due(double played) const {
+        return _start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(played / _speed));
+    }
+
     bool _realTime;
+    double _speed;
     std::chrono::steady_clock::time_point _start;
-    std::int64_t _frames = 0;
+    double _played = 0;  ///< Game seconds.
 };
 
 bool preferencesSetAside = false;
@@ -133,7 +150,16 @@ int main(int argc, char** argv) {
     Engine::EngineContext engine;
     Engine::Application app;
     Content::RegisterScenes(app.world().Scenes());
-    const std::string scene = options->scene.value_or(Content::kStartScene);
+    std::optional<InputRecord> record;
+    if (options->replay) {
+        std::string refused;
+        record = ReplayFiles::Load(*options->replay, app.world().Scenes(), refused);
+        if (!record) {
+            std::cerr << "lapidary: cannot replay " << *options->replay << ": " << refused << "\n";
+            return kExitUsage;
+        }
+    }
+    const std::string scene = record ? record->scene : options->scene.value_or(Content::kStartScene);
     if (!app.world().Scenes().Contains(scene)) {
         std::cerr << "lapidary: unknown scene \"" << scene << "\"; scenes are:";
         for (const std::string& name : app.world().Scenes().Names()) {
@@ -150,12 +176,16 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
-    if (const std::optional<int> status = OpenDataDirectory(options->dataDir)) {
+    if (record) {
+        // A replay plays on the record's saved state, in memory: the player's own is not touched.
+        SavedState::InstallInMemory(record->start);
+    } else if (const std::optional<int> status = OpenDataDirectory(options->dataDir)) {
         return *status;
     }
 
-    const std::uint64_t seed = options->seed.value_or(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed = record ? record->seed
+                                      : options->seed.value_or(static_cast<std::uint64_t>(
+                                            std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::Shared().Seed(seed);
 
     Content::Catalogues::Register();
@@ -191,11 +221,42 @@ int main(int argc, char** argv) {
             Engine::Log::Info("no audio device could be opened: playing on without sound");
         }
     }
-    FramePacer pacer(realTime);
+    if (record) {
+        Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
+        presenter.SetFitCameras(record->fitCameras);
+        // Drawn replays keep to real time (times the speed asked for); headless ones run as fast as they can.
+        realTime = !options->headless;
+    }
+    InputRecord start;
+    start.contentVersion = Content::kContentVersion;
+    start.seed = seed;
+    start.scene = scene;
+    start.screenWidth = Engine::Screen::width();
+    start.screenHeight = Engine::Screen::height();
+    start.fitCameras = presenter.FitsCameras();
+    if (!record) {
+        start.start = SavedState::Capture();
+    }
+    FramePacer pacer(realTime, record ? options->replaySpeed : 1.0);
     app.world().LoadSceneNow(scene);
     GameLoop loop(app, presenter, *options, std::cout, std::cerr);
-    while (loop.Step()) {
-        pacer.AfterFrame();
+    if (record) {
+        loop.SetReplay(std::make_unique<Replay>(app, std::move(*record), std::cout));
+    } else {
+        // Every run keeps its levels' records; --record keeps the whole run's too.
+        loop.SetRecorder(std::make_unique<Recorder>(app, std::move(start), !presenter.FixedTime(), true,
+                                                    options->record.has_value()));
     }
-    return loop.ExitStatus();
+    while (loop.Step(pacer.DrawDue())) {
+        pacer.AfterFrame(presenter.LastFrameSeconds());
+    }
+    int status = loop.ExitStatus();
+    if (options->record) {
+        std::string failed;
+        if (!ReplayFiles::Save(*options->record, loop.recorder()->Record(), failed)) {
+            std::cerr << "lapidary: cannot write the record " << *options->record << ": " << failed << "\n";
+            status = status != 0 ? status : 1;
+        }
+    }
+    return status;
 }

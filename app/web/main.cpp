@@ -16,6 +16,10 @@
 
 #include "app/lapidary/GameLoop.h"
 #include "app/lapidary/Presenter.h"
+#include "app/lapidary/Recorder.h"
+#include "app/lapidary/Replay.h"
+#include "app/lapidary/ReplayFiles.h"
+#include "app/lapidary/SavedState.h"
 #include "app/web/WebQuery.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -81,7 +85,26 @@ EM_JS(void, lapidary_frame_ran, (double ms, const char* scene), {
     }
 });
 
+// The record text of a #replay= link (length 0: none); copied into `out` of `size` bytes.
+EM_JS(int, lapidary_shared_record_length, (), {
+    const text = Module['replayText'];
+    return typeof text == 'string' ? lengthBytesUTF8(text) : 0;
+});
+EM_JS(void, lapidary_shared_record_copy, (char* out, int size), {
+    stringToUTF8(Module['replayText'], out, size);
+});
+
 // clang-format on
+
+std::string SharedRecord() {
+    const int length = lapidary_shared_record_length();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    if (length > 0) {
+        lapidary_shared_record_copy(text.data(), length + 1);
+    }
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
 
 bool RunsInBrowser() {
     return lapidary_runs_in_browser() != 0;
@@ -193,6 +216,13 @@ EMSCRIPTEN_KEEPALIVE void lapidary_set_hidden(int hidden) {
     }
 }
 
+// The run's record so far (the page's ?record), or "" without one; the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* lapidary_record_text() {
+    static std::string text;
+    text = game && game->loop && game->loop->recorder() ? game->loop->recorder()->Record().Encode() : "";
+    return text.c_str();
+}
+
 // The page's safe-area insets in canvas pixels (left, top, right, bottom). A bot plays the reference
 // screen, without insets.
 EMSCRIPTEN_KEEPALIVE void lapidary_set_safe_area(double left, double top, double right, double bottom) {
@@ -249,7 +279,20 @@ int main(int argc, char** argv) {
     game->options = *options;
     Engine::Application& app = game->app;
     Content::RegisterScenes(app.world().Scenes());
-    const std::string scene = options->scene.value_or(Content::kStartScene);
+    std::optional<InputRecord> record;
+    if (options->replay) {
+        // In the browser the record comes from the page's link, under Node.js from a file.
+        std::string refused;
+        record = browser ? ReplayFiles::Parse(SharedRecord(), app.world().Scenes(), refused)
+                         : ReplayFiles::Load(*options->replay, app.world().Scenes(), refused);
+        if (!record) {
+            std::cerr << "lapidary: cannot replay " << *options->replay << ": " << refused << "\n";
+            game.reset();
+            lapidary_game_over(kExitUsage);
+            return kExitUsage;
+        }
+    }
+    const std::string scene = record ? record->scene : options->scene.value_or(Content::kStartScene);
     if (!app.world().Scenes().Contains(scene)) {
         std::cerr << "lapidary: unknown scene \"" << scene << "\"\n";
         game.reset();
@@ -258,22 +301,27 @@ int main(int argc, char** argv) {
     }
     // The page starts the game once it holds the tab lock; without it another tab of the game owns the
     // saved data, and this one must not write.
-    if (browser && !Engine::WebTabLock::MayWrite()) {
+    if (browser && !record && !Engine::WebTabLock::MayWrite()) {
         std::cerr << "lapidary: Lapidary is open in another tab.\n";
         game.reset();
         lapidary_game_over(1);
         return 1;
     }
     try {
-        InstallStores(browser);
+        if (record) {
+            SavedState::InstallInMemory(record->start);
+        } else {
+            InstallStores(browser);
+        }
     } catch (const std::exception& e) {
         std::cerr << "lapidary: " << e.what() << "\n";
         game.reset();
         lapidary_game_over(1);
         return 1;
     }
-    const std::uint64_t seed = options->seed.value_or(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed = record ? record->seed
+                                      : options->seed.value_or(static_cast<std::uint64_t>(
+                                            std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::Shared().Seed(seed);
     Content::Catalogues::Register();
     Content::Sounds::Register();
@@ -300,8 +348,29 @@ int main(int argc, char** argv) {
             Engine::Log::Info("no audio device could be opened: playing on without sound");
         }
     }
+    if (record) {
+        Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
+        game->presenter->SetFitCameras(record->fitCameras);
+    }
+    InputRecord start;
+    start.contentVersion = Content::kContentVersion;
+    start.seed = seed;
+    start.scene = scene;
+    start.screenWidth = Engine::Screen::width();
+    start.screenHeight = Engine::Screen::height();
+    start.fitCameras = game->presenter->FitsCameras();
+    if (!record) {
+        start.start = SavedState::Capture();
+    }
     app.world().LoadSceneNow(scene);
     game->loop = std::make_unique<GameLoop>(app, *game->presenter, game->options, std::cout, std::cerr);
+    if (record) {
+        game->loop->SetReplay(std::make_unique<Replay>(app, std::move(*record), std::cout));
+    } else if (options->record) {
+        // Level records are kept natively only: the browser's storage is too small for twenty.
+        game->loop->SetRecorder(
+            std::make_unique<Recorder>(app, std::move(start), !game->presenter->FixedTime(), false, true));
+    }
     game->presenter->SetWindowPointer(false);
     if (browser && !game->loop->BotPlays()) {
         // Touches (and the mouse where there is no touch) come from the page, not from GLFW, which
@@ -313,7 +382,15 @@ int main(int argc, char** argv) {
     if (!browser) {
         while (game->loop->Step()) {
         }
-        const int status = game->loop->ExitStatus();
+        int status = game->loop->ExitStatus();
+        if (options->record) {
+            std::string failed;
+            if (!ReplayFiles::Save(*options->record, game->loop->recorder()->Record(), failed)) {
+                std::cerr << "lapidary: cannot write the record " << *options->record << ": " << failed
+                          << "\n";
+                status = status != 0 ? status : 1;
+            }
+        }
         game.reset();
         return status;
     }

@@ -1,6 +1,7 @@
 #include "engine/app/LaunchOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 
 namespace Engine {
@@ -129,6 +130,26 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.scene = text;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (text.empty()) {
+                error = arg + " needs a file";
+                return std::nullopt;
+            }
+            (arg == "--record" ? options.record : options.replay) = text;
+        } else if (arg == "--replay-speed") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            char* end = nullptr;
+            const double speed = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(speed >= 0.1 && speed <= 100)) {
+                error = "--replay-speed needs a number from 0.1 to 100, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.replaySpeed = speed;
         } else if (arg == "--audio") {
             if (!value(text)) {
                 return std::nullopt;
@@ -142,6 +163,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (options.replay && (options.record || options.autoplay || options.seed || options.scene)) {
+        error = "--replay plays the record's own run: no --record, --autoplay, --seed or --scene with it";
+        return std::nullopt;
     }
     return options;
 }
@@ -166,6 +191,10 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --orders N        with --autoplay: stop after N scored orders (default 1)\n"
            "  --autoplay-finger careful|human  with --autoplay: strokes slow and exact (default), or\n"
            "                    quick ones at about a screen height per second with short pauses\n"
+           "  --record FILE     write the run's input to FILE when it ends\n"
+           "  --replay FILE     play the input recorded in FILE and print the run's lines (exit 2 when\n"
+           "                    the record is refused or the replay goes elsewhere)\n"
+           "  --replay-speed N  with --replay, drawn: N times real time (default 1)\n"
            "  --audio openal|null  sound through OpenAL's default device, or none (default: none when\n"
            "                    headless or offscreen); a run without a window keeps to real time with "
            "sound\n"

@@ -27,6 +27,9 @@ struct LaunchOptions {
     int windowHeight = 960;
     std::optional<std::string> screenshotDir;     ///< --screenshot-dir DIR
     std::optional<std::int64_t> screenshotEvery;  ///< --screenshot-every N: also every N-th frame
+    std::optional<std::string> record;  ///< --record FILE: the run's input is written there at its end.
+    std::optional<std::string> replay;  ///< --replay FILE: the run plays a record's input.
+    double replaySpeed = 1;             ///< --replay-speed N: drawn replays at N times real time.
 
     // Parses argv[1..]; on failure returns nullopt and sets error to a one-line message.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -6,8 +6,18 @@
 namespace Engine {
 
 void InputState::Push(const Event& e) {
+    if (_observer) {
+        _observer(e);
+    }
     _frame.queue.push_back(e);
     _step.queue.push_back(e);
+}
+
+void InputState::SetTouchSupported(bool supported) {
+    if (_observer && supported != _touchSupported) {
+        _observer({Kind::TouchSupport, 0, {}, supported});
+    }
+    _touchSupported = supported;
 }
 
 void InputState::PushMousePosition(const Vector2& p) {
@@ -40,14 +50,45 @@ void InputState::PushKey(int key, bool down) {
     Push({Kind::Key, key, {}, down});
 }
 
+void InputState::PushEvent(const InputEvent& e) {
+    switch (e.kind) {
+        case Kind::MousePosition:
+            PushMousePosition(e.position);
+            break;
+        case Kind::MouseButton:
+            PushMouseButton(e.id, e.down);
+            break;
+        case Kind::TouchBegin:
+            PushTouchBegin(e.id, e.position);
+            break;
+        case Kind::TouchMove:
+            PushTouchMove(e.id, e.position);
+            break;
+        case Kind::TouchEnd:
+            PushTouchEnd(e.id, e.position);
+            break;
+        case Kind::TouchCancel:
+            PushTouchCancel(e.id);
+            break;
+        case Kind::Key:
+            PushKey(e.id, e.down);
+            break;
+        case Kind::TouchSupport:
+            SetTouchSupported(e.down);
+            break;
+    }
+}
+
 void InputState::BindButtonToMouse(std::string name, int mouseButton) {
     _buttonBindings[std::move(name)] = mouseButton;
 }
 
 void InputState::Reset() {
     const bool supported = _touchSupported;
+    auto observer = std::move(_observer);
     *this = InputState();
     _touchSupported = supported;
+    _observer = std::move(observer);
 }
 
 Touch* InputState::View::FindTouch(int fingerId) {
@@ -80,6 +121,8 @@ bool InputState::View::Apply(const Event& e, float seconds) {
             return ApplyButton(mouse[e.id], e.down);
         case Kind::Key:
             return ApplyButton(keys[e.id], e.down);
+        case Kind::TouchSupport:
+            return true;  // never queued
         case Kind::TouchBegin: {
             if (Touch* existing = FindTouch(e.id)) {
                 if (existing->phase == TouchPhase::Ended || existing->phase == TouchPhase::Canceled) {

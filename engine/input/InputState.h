@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -12,6 +13,25 @@
 #include "engine/math/Vector3.h"
 
 namespace Engine {
+
+// One event as a backend pushed it.
+struct InputEvent {
+    // TouchSupport is no queued event: the backend's SetTouchSupported(down), told to the observer.
+    enum class Kind {
+        MousePosition,
+        MouseButton,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        Key,
+        TouchSupport
+    };
+    Kind kind = Kind::MousePosition;
+    int id = 0;  ///< Button, finger or key.
+    Vector2 position;
+    bool down = false;
+};
 
 // Per-frame input state, fed by a platform backend (window, browser, script) through the Push calls
 // and advanced once per frame by NewFrame. Events queued between two frames are applied in order at
@@ -31,7 +51,7 @@ public:
     static constexpr int kMouseButtons = 3;
 
     // --- Backend side ---
-    void SetTouchSupported(bool supported) { _touchSupported = supported; }
+    void SetTouchSupported(bool supported);
     void PushMousePosition(const Vector2& screenPosition);
     void PushMouseButton(int button, bool down);
     void PushTouchBegin(int fingerId, const Vector2& position);
@@ -41,6 +61,10 @@ public:
     void PushKey(int key, bool down);
     // Names a button for GetButton ("Fire1" is mouse button 0 by default).
     void BindButtonToMouse(std::string name, int mouseButton);
+    // Pushes an event through the call of its kind (so a mouse button out of range is dropped).
+    void PushEvent(const InputEvent& e);
+    // Called with every event pushed from now on (a recorder); empty to stop. Reset keeps it.
+    void SetPushObserver(std::function<void(const InputEvent&)> observer) { _observer = std::move(observer); }
 
     // --- Loop side ---
     void NewFrame(float frameSeconds);
@@ -71,13 +95,8 @@ public:
     bool GetButtonUp(std::string_view name) const;
 
 private:
-    enum class Kind { MousePosition, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Key };
-    struct Event {
-        Kind kind;
-        int id;  ///< Button, finger or key.
-        Vector2 position;
-        bool down;
-    };
+    using Kind = InputEvent::Kind;
+    using Event = InputEvent;
     struct ButtonState {
         bool held = false;
         bool down = false;
@@ -109,6 +128,7 @@ private:
     float _stepPendingSeconds = 0;  ///< Frame time since the step view last advanced.
     bool _stepCurrent = true;       ///< The step view has advanced since the last NewFrame.
     bool _inPhysicsStep = false;
+    std::function<void(const InputEvent&)> _observer;
     std::map<std::string, int, std::less<>> _buttonBindings{{"Fire1", 0}, {"Fire2", 1}, {"Fire3", 2}};
 };
 

@@ -254,8 +254,29 @@ struct PhysicsWorld::Impl {
         Vector3 velocityB;
     };
 
+    // Leaves out of the solver the contacts of a body with a pass-through tag and a body tagged so.
+    class Dispatcher final : public btCollisionDispatcher {
+    public:
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsResponse(const btCollisionObject* body0, const btCollisionObject* body1) override {
+            const auto* a = static_cast<const Body*>(body0->getUserPointer());
+            const auto* b = static_cast<const Body*>(body1->getUserPointer());
+            if (a != nullptr && b != nullptr && (PassesThrough(*a, *b) || PassesThrough(*b, *a))) {
+                return false;
+            }
+            return btCollisionDispatcher::needsResponse(body0, body1);
+        }
+
+    private:
+        static bool PassesThrough(const Body& mover, const Body& other) {
+            return mover.rigidbody != nullptr && !mover.rigidbody->passThroughTag.empty() &&
+                   other.frame != nullptr &&
+                   other.frame->gameObject().CompareTag(mover.rigidbody->passThroughTag);
+        }
+    };
+
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -44,6 +45,9 @@ public:
     // Off: the body neither collides nor reports contacts or triggers, and raycasts miss it.
     bool detectCollisions = true;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    // Colliders on objects with this tag neither push this body nor are pushed by it: it passes through
+    // them, and their contacts are still reported. Empty: everything solid pushes.
+    std::string passThroughTag;
 
     // Kinematic bodies are moved only by their transform or MovePosition, push dynamic bodies and are
     // never pushed; gravity, forces and velocity do not apply.

@@ -30,6 +30,9 @@ public:
     // Works for the whole int range, e.g. Range(INT_MIN, INT_MAX).
     int Range(int min, int maxExclusive);
 
+    // The generator's whole state in one number: equal for two generators that will draw the same.
+    uint64_t Fingerprint() const { return _state ^ (_increment * 0x9E3779B97F4A7C15ull); }
+
     // The game's shared generator, held by the current EngineContext; the app seeds it at start-up.
     static Random& Shared();
 

@@ -1,13 +1,21 @@
 # The seeded self-play prints exactly the committed lines, under every compiler and build type: a change
 # that shifts the game shows here and is taken on purpose with `make update-expected-play`.
+# The run is recorded, and its record replayed must print the same lines.
 # -DLAPIDARY=<game> -DDATA_DIR=<scratch folder> -DEXPECTED=<lines file> [-DUPDATE=ON: rewrite the file]
 set(args --headless --autoplay --orders 8 --seed 3)
 
 file(REMOVE_RECURSE ${DATA_DIR})
-execute_process(COMMAND ${LAPIDARY} ${args} --data-dir ${DATA_DIR}
+file(MAKE_DIRECTORY ${DATA_DIR})
+execute_process(COMMAND ${LAPIDARY} ${args} --data-dir ${DATA_DIR} --record ${DATA_DIR}/run.record
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "lapidary ${args} exited with ${result}:\n${out}\n${err}")
+endif()
+execute_process(COMMAND ${LAPIDARY} --headless --replay ${DATA_DIR}/run.record
+    RESULT_VARIABLE result OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
+if(NOT result EQUAL 0 OR NOT replayed STREQUAL out)
+    message(FATAL_ERROR "the record of lapidary ${args} replayed (status ${result}) prints\n${replayed}\n${err}\n"
+                        "where the run printed\n${out}")
 endif()
 
 if(UPDATE)

@@ -7,7 +7,7 @@
 // AUTOPLAY_SEEDS (default 1-8) and AUTOPLAY_ORDERS (default 4) choose the run of seeds.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -83,6 +83,20 @@ test(`seeds ${seeds[0]}-${seeds.at(-1)}, ${orders} orders each: WebAssembly and 
         }));
     }
     assert.deepEqual(failures, []);
+});
+
+// Orders played by touch in the browser (tests/app/data/replays, recorded by record-touch-orders.js):
+// each record replayed in WebAssembly prints the lines the browser printed, as it does natively.
+test('the committed touch records replay under Node.js to their lines', async () => {
+    const folder = path.join(here, '..', 'app', 'data', 'replays');
+    const names = (await readdir(folder)).filter((n) => n.endsWith('.record'));
+    assert.ok(names.length > 0, 'no records in ' + folder);
+    for (const name of names) {
+        const { stdout } = await run(process.execPath, [nodeGame, '--replay', path.join(folder, name)],
+                                     { maxBuffer: 16 << 20, timeout: 300_000 });
+        const expected = await readFile(path.join(folder, name.replace(/\.record$/, '.jsonl')), 'utf8');
+        assert.equal(stdout, expected, name);
+    }
 });
 
 test('the comparison names the first line that departs, under either rule', () => {

@@ -484,6 +484,69 @@ const checks = {
     return log;
   },
 
+  // Replays shared as links: the page's own link of a short recorded visit, and a link made of a native
+  // record of one self-played order, each opened in a fresh context, play to their end (the native one
+  // printing the native lines) and leave nothing in the browser's storage.
+  async shareLink(context, base, args, figures) {
+    const log = { lines: [], errors: [] };
+    const recorder = await context.newPage();
+    const recorderLog = watch(recorder, 'shareLink');
+    await recorder.goto(base + '/index.html?record');
+    await recorder.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
+    await recorder.waitForTimeout(1000);
+    const pageLink = await recorder.evaluate(() => window.lapidaryShareLink());
+    // A record too long for an address bar is refused when the link is made, with a message.
+    const refused = await recorder.evaluate(async () => {
+      const own = window.lapidaryRecord;
+      window.lapidaryRecord = () => '{"lapidaryRecord":1}\n' + 'A'.repeat(40000) + '\n';
+      const link = await window.lapidaryShareLink();
+      window.lapidaryRecord = own;
+      return { link, message: window.lapidaryShareRefused };
+    });
+    if (refused.link !== null || !/too long/.test(refused.message || '')) {
+      throw new Error('a 40,000-character link was not refused: ' + JSON.stringify(refused));
+    }
+    log.errors.push(...recorderLog.errors);
+    if (!pageLink || !pageLink.startsWith(base + '/index.html#replay=')) {
+      throw new Error('the page made no link: ' + pageLink);
+    }
+
+    const data = fs.mkdtempSync(path.join(os.tmpdir(), 'lapidary-share-'));
+    const recordFile = path.join(data, 'order.record');
+    const made = childProcess.spawnSync(path.resolve(args.native), ['--headless', '--autoplay', '--seed', '3',
+                                                                    '--data-dir', data, '--record', recordFile],
+                                        { encoding: 'utf8' });
+    if (made.status !== 0) {
+      throw new Error('the native game made no record: ' + made.stderr);
+    }
+    const text = fs.readFileSync(recordFile, 'utf8');
+    fs.rmSync(data, { recursive: true, force: true });
+    const [header, body] = text.trim().split('\n');
+    const nativeLink = base + '/index.html#replay=' + Buffer.from(header).toString('base64url') + '.' + body;
+    figures.nativeOrderLinkLength = nativeLink.length;
+
+    for (const [name, link, expected] of [['page', pageLink, []], ['native', nativeLink, made.stdout.trim().split('\n')]]) {
+      const viewer = await context.browser().newContext(kPhone);
+      try {
+        const page = await viewer.newPage();
+        const watched = watch(page, 'shareLink ' + name);
+        await page.goto(link);
+        await page.waitForFunction(() => window.lapidaryExitStatus !== undefined, null, { timeout: 120000, polling: 250 });
+        const status = await page.evaluate(() => window.lapidaryExitStatus);
+        const stored = await page.evaluate(() => localStorage.length);
+        const lines = watched.lines.filter((l) => l.startsWith('{'));
+        log.errors.push(...watched.errors);
+        if (status !== 0 || stored !== 0 || lines.join('\n') !== expected.join('\n')) {
+          throw new Error(name + ' link: status ' + status + ', ' + stored + ' stored items, lines\n' + lines.join('\n') +
+                          '\nwanted\n' + expected.join('\n'));
+        }
+      } finally {
+        await viewer.close();
+      }
+    }
+    return log;
+  },
+
   // Installable and offline: the manifest names the game and its icons; after the first visit the
   // service worker starts the game with no network.
   async offline(context, base, args) {

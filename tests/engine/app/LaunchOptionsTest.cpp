@@ -30,6 +30,9 @@ std::string Describe(const LaunchOptions& o) {
     Describe(out, "scene", o.scene);
     Describe(out, "audio", o.audio);
     out << " finger=" << o.autoplayFinger;
+    Describe(out, "record", o.record);
+    Describe(out, "replay", o.replay);
+    out << " replaySpeed=" << o.replaySpeed;
     return out.str();
 }
 
@@ -64,6 +67,14 @@ std::vector<GoodCase> GoodCases() {
         {"AudioOpenAl", {"--audio", "openal"}, Make([](auto& o) { o.audio = "openal"; })},
         {"AudioNull", {"--audio", "null"}, Make([](auto& o) { o.audio = "null"; })},
         {"HumanFinger", {"--autoplay-finger", "human"}, Make([](auto& o) { o.autoplayFinger = "human"; })},
+        {"Record", {"--autoplay", "--record", "run.txt"}, Make([](auto& o) {
+             o.autoplay = true;
+             o.record = "run.txt";
+         })},
+        {"ReplayFast", {"--replay", "r.txt", "--replay-speed", "2.5"}, Make([](auto& o) {
+             o.replay = "r.txt";
+             o.replaySpeed = 2.5;
+         })},
         {"LastRepeatWins",
          {"--frames", "5", "--frames", "9", "--scene", "A", "--scene", "B"},
          Make([](auto& o) {
@@ -125,6 +136,12 @@ std::vector<BadCase> BadCases() {
         {"DataDirMissing", {"--data-dir"}, {"--data-dir", "value"}},
         {"SceneMissing", {"--scene"}, {"--scene", "value"}},
         {"AudioMissing", {"--audio"}, {"--audio", "value"}},
+        {"RecordMissing", {"--record"}, {"--record", "value"}},
+        {"ReplayEmpty", {"--replay", ""}, {"--replay", "file"}},
+        {"ReplaySpeedZero", {"--replay-speed", "0"}, {"--replay-speed", "0.1 to 100"}},
+        {"ReplaySpeedNotANumber", {"--replay-speed", "fast"}, {"--replay-speed", "fast"}},
+        {"ReplayWithSeed", {"--replay", "r.txt", "--seed", "4"}, {"--replay", "--seed"}},
+        {"ReplayWithAutoplay", {"--autoplay", "--replay", "r.txt"}, {"--replay", "--autoplay"}},
         {"AudioUnknownDevice", {"--audio", "alsa"}, {"--audio", "openal or null", "alsa"}},
         {"FramesNegative", {"--frames", "-1"}, {"--frames", "-1"}},
         {"FramesNotANumber", {"--frames", "many"}, {"--frames", "many"}},
@@ -179,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Rejected, LaunchOptionsRejectTest, testing::ValuesIn(Ba
 TEST(LaunchOptionsUsageTest, NamesTheProgramAndEveryOption) {
     const std::string usage = LaunchOptions::Usage("bin/lapidary");
     EXPECT_EQ(usage.rfind("Usage: bin/lapidary", 0), 0u) << usage;
-    for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--scene", "--help"}) {
+    for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--scene", "--record",
+                               "--replay", "--replay-speed", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -123,6 +123,30 @@ TEST_F(PhysicsTest, TriggerReportsOneEnterPerEntryAndDoesNotStopTheBody) {
     EXPECT_EQ(Log(zone).Count("trigger"), 2);
 }
 
+// A body passes through solid colliders whose object carries its pass-through tag, still hearing every
+// step of the contact; other solid colliders stop it as before.
+TEST_F(PhysicsTest, PassThroughTagLetsTheBodyThroughTaggedCollidersWithContacts) {
+    GameObject& floor = Floor();
+    floor.tag = "Soft";
+    GameObject& box = FallingBox({0, 1, 0});
+    Body(box).passThroughTag = "Soft";
+    PhysicsSteps(60);
+    EXPECT_LT(box.transform().position().y, -2.0f) << "not pushed";
+    const auto kinds = Log(box).Kinds();
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front(), "begin");
+    EXPECT_EQ(kinds.back(), "end");
+    EXPECT_EQ(Log(box).Count("begin"), 1);
+    EXPECT_GE(Log(box).Count("stay"), 1);
+    EXPECT_EQ(Log(floor).Count("begin"), 1);
+
+    floor.tag = "Untagged";
+    box.transform().SetPosition({0, 1, 0});
+    Body(box).SetVelocity(Vector3::Zero);
+    PhysicsSteps(kSettleSteps);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f) << "an untagged floor holds it";
+}
+
 TEST_F(PhysicsTest, ContactsOfAChildColliderReachTheRigidbodysObject) {
     Floor();
     GameObject& body = world.CreateObject("body");
