@@ -7,8 +7,9 @@
 namespace Content {
 
 // The jewelry pieces a finished gem is set into, as closed smooth meshes with outward winding and one
-// sub-mesh, built the same way on every call. Each is made of tori; the gem's seat (where it is pushed
-// down into the piece) is at the origin, the piece hangs below it.
+// sub-mesh, built the same way on every call. The gem's seat is at the origin: the gem, centred there with
+// its table facing -z, comes down along -y in front of a plate and between prongs; the band, frame, bail
+// or hook lies behind it.
 class JewelryMeshes {
 public:
     // "Ring", "Pendant", "Brooch" or "Earrings"; std::invalid_argument for any other name.

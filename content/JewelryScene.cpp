@@ -118,6 +118,7 @@ void BuildJewelryScene(Engine::World& world) {
     // green target, the glint and a sparkle.
     auto& setting = controllerObject.AddComponent<Game::Controls::GemSetting>();
     setting.gemPlaceholder = &gemPlaceholder;
+    setting.jewelryPlaceholder = &jewelryPlaceholder;
     setting.shootMeter = &meter;
     setting.meterAngle = meter.angle;
     setting.targetDegrees = kTargetDegrees;

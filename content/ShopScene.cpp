@@ -1,6 +1,9 @@
 #include "content/ShopScene.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -35,6 +38,22 @@ namespace Content {
 namespace {
 constexpr float kItemHeight = 160;
 constexpr float kItemSpacing = 8;
+// The materials are fewer than the shapes: their rows are taller, with a larger preview and a line about
+// the look.
+constexpr float kMaterialItemHeight = 210;
+
+std::string DescribeMaterial(std::string_view name) {
+    static constexpr std::pair<std::string_view, std::string_view> kLooks[] = {
+        {"Ruby", "Deep warm red"},       {"Amethyst", "Cool clear violet"}, {"Topaz", "Bright honey gold"},
+        {"Sapphire", "Deep royal blue"}, {"Emerald", "Rich soft green"},    {"Diamond", "Colourless fire"},
+    };
+    for (const auto& [material, look] : kLooks) {
+        if (material == name) {
+            return std::string(look);
+        }
+    }
+    return "";
+}
 // The stone shown in every material preview.
 constexpr const char* kMaterialPreviewStone = "Gem Round Brilliant";
 
@@ -47,31 +66,42 @@ struct ItemParts {
     Engine::Text* name;
     Engine::Text* price;
     Engine::Button* buy;
+    Engine::Text* description;  ///< Only in rows built with one.
 };
 
-ItemParts BuildItemView(Engine::GameObject& root) {
+ItemParts BuildItemView(Engine::GameObject& root, float height, bool described) {
     root.layer = Engine::Layers::NameToLayer("UI");
     auto& rect = root.AddComponent<Engine::RectTransform>();
-    rect.sizeDelta = Engine::Vector2(1000, kItemHeight);
+    rect.sizeDelta = Engine::Vector2(1000, height);
     rect.raycastTarget = false;
     Engine::Transform& t = root.transform();
     ItemParts parts{};
-    Engine::Image& background =
-        UiKit::Panel(t, "Background", {{0.5f, 0.5f}, {1000, kItemHeight}}, UiKit::kPanel);
+    Engine::Image& background = UiKit::Panel(t, "Background", {{0.5f, 0.5f}, {1000, height}}, UiKit::kPanel);
     background.cornerRadius = 36;
     background.shadow = 8;
     // The preview turns in a round well on the left.
-    auto& well =
-        UiKit::Element(t, "Gem Well", {{0.09f, 0.5f}, {136, 136}}).gameObject().AddComponent<Engine::Image>();
+    const float wellSize = height - 24;
+    const float wellX = 0.02f + wellSize / 2000;
+    auto& well = UiKit::Element(t, "Gem Well", {{wellX, 0.5f}, {wellSize, wellSize}})
+                     .gameObject()
+                     .AddComponent<Engine::Image>();
     well.shape = Engine::ImageShape::Circle;
     well.color = Engine::Color(0.36f, 0.31f, 0.62f, 1);
     well.bottomTint = Engine::Color(0.55f, 0.55f, 0.65f, 1);
-    parts.gemPlaceholder = &UiKit::Element(t, "Gem Placeholder", {{0.09f, 0.5f}, {140, 140}}).gameObject();
+    parts.gemPlaceholder =
+        &UiKit::Element(t, "Gem Placeholder", {{wellX, 0.5f}, {wellSize + 4, wellSize + 4}}).gameObject();
     parts.gemPlaceholder->AddComponent<Game::Controls::MainScreenGemRotation>().rotationSpeed = 24;
-    parts.name = &UiKit::Label(t, "Name", "", {{0.37f, 0.5f}, {360, 90}});
+    const float textX = wellX + wellSize / 2000 + 0.214f;
+    parts.name = &UiKit::Label(t, "Name", "", {{textX, described ? 0.66f : 0.5f}, {360, 90}});
     parts.name->alignment = Engine::TextAlignment::Left;
     parts.name->bold = true;
     parts.name->fontSize = 50;
+    if (described) {
+        parts.description =
+            &UiKit::Label(t, "Description", "", {{textX - 0.03f, 0.3f}, {300, 70}}, UiKit::kMuted);
+        parts.description->alignment = Engine::TextAlignment::Left;
+        parts.description->fontSize = 32;
+    }
     Engine::RectTransform& locked = UiKit::Fill(t, "Locked");
     locked.gameObject().SetActive(false);
     parts.locked = &locked.gameObject();
@@ -114,12 +144,13 @@ std::shared_ptr<const Engine::Material> PreviewMaterial(const char* name, Engine
 // wired here, the entry-specific fields by `configure`. Buying refreshes the scene's cash display; a paid
 // purchase rings the coin.
 template <class View, class Configure>
-std::shared_ptr<const Engine::Prefab> ItemTemplate(const char* name, Engine::Ref<UI::CashPanel> cash,
+std::shared_ptr<const Engine::Prefab> ItemTemplate(const char* name, float height, bool described,
+                                                   Engine::Ref<UI::CashPanel> cash,
                                                    Engine::Ref<Engine::AudioSource> coin,
                                                    Configure configure) {
     return std::make_shared<Engine::Prefab>(
-        Engine::Prefab{name, [cash, coin, configure](Engine::GameObject& item) {
-                           const ItemParts parts = BuildItemView(item);
+        Engine::Prefab{name, [height, described, cash, coin, configure](Engine::GameObject& item) {
+                           const ItemParts parts = BuildItemView(item, height, described);
                            auto& view = item.AddComponent<View>();
                            view.gemPlaceholder = parts.gemPlaceholder;
                            view.locked = parts.locked;
@@ -190,13 +221,15 @@ void BuildShopScene(Engine::World& world) {
     materials.panel = &materialsPage.transform().Find("Items")->gameObject();
     materials.animator = &animator;
     auto stone = Engine::Assets::Find<Engine::Prefab>(kMaterialPreviewStone);
-    materials.itemTemplate =
-        ItemTemplate<UI::ShopGemMaterialItem>("Shop Gem Material Item", cashRef, coinRef,
-                                              [stone](UI::ShopGemMaterialItem& view, const ItemParts& parts) {
-                                                  view.gemMaterials = Catalogues::GemMaterials();
-                                                  view.stoneTemplate = stone;
-                                                  view.materialName = parts.name;
-                                              });
+    materials.itemTemplate = ItemTemplate<UI::ShopGemMaterialItem>(
+        "Shop Gem Material Item", kMaterialItemHeight, true, cashRef, coinRef,
+        [stone](UI::ShopGemMaterialItem& view, const ItemParts& parts) {
+            view.gemMaterials = Catalogues::GemMaterials();
+            view.stoneTemplate = stone;
+            view.materialName = parts.name;
+            view.descriptionText = parts.description;
+            view.describe = &DescribeMaterial;
+        });
 
     Engine::RectTransform& shapesPage = Page(pages.transform(), "Shapes Page");
     shapesPage.gameObject().SetActive(false);
@@ -207,7 +240,7 @@ void BuildShopScene(Engine::World& world) {
     auto front = PreviewMaterial("Shop Shape Front", Engine::Color(0.85f, 0.9f, 1.0f, 0.85f), false);
     auto back = PreviewMaterial("Shop Shape Back", Engine::Color(0.6f, 0.65f, 0.8f, 0.85f), true);
     shapes.itemTemplate =
-        ItemTemplate<UI::ShopGemShapeItem>("Shop Gem Shape Item", cashRef, coinRef,
+        ItemTemplate<UI::ShopGemShapeItem>("Shop Gem Shape Item", kItemHeight, false, cashRef, coinRef,
                                            [front, back](UI::ShopGemShapeItem& view, const ItemParts& parts) {
                                                view.gemShapes = Catalogues::GemShapes();
                                                view.cutFrontMaterial = front;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/data/PlayerPreferences.h"
 #include "engine/render/Material.h"
@@ -30,6 +31,9 @@ public:
     Engine::Ref<Engine::GameObject> locked;          ///< Shown while the entry is not owned.
     Engine::Ref<Engine::GameObject> unlocked;        ///< Shown once it is owned.
     Engine::Ref<Engine::Text> priceText;
+    // Optional: a line about the entry's look under its name, from its name.
+    Engine::Ref<Engine::Text> descriptionText;
+    std::string (*describe)(std::string_view name) = nullptr;
     Engine::Ref<Engine::Button> buyButton;
     Engine::Event<> onPurchased;  ///< After a paid purchase, once the entry is owned.
 
@@ -47,6 +51,9 @@ public:
 
         priceText->text = std::to_string(_entry->cost) + "$";
         NameLabel().text = _entry->name;
+        if (descriptionText && describe) {
+            descriptionText->text = describe(_entry->name);
+        }
         if (Core::Data::PlayerPreferences::GetCashAmount() < static_cast<float>(_entry->cost)) {
             buyButton->interactable = false;
         }

@@ -15,6 +15,9 @@ void GemSetting::Set() {
     const float value = shootMeter ? shootMeter->GetCurrentValue() : 1.0f;
     _perfect = std::fabs(value * meterAngle) <= targetDegrees;
     _startHeight = gemPlaceholder->transform().position().y;
+    _gemStart = gemPlaceholder->transform().rotation();
+    _jewelryStart =
+        jewelryPlaceholder ? jewelryPlaceholder->transform().rotation() : Engine::Quaternion::Identity;
     _time = 0;
 }
 
@@ -29,6 +32,13 @@ void GemSetting::OnFrame() {
     Engine::Vector3 position = gemPlaceholder->transform().position();
     position.y = _startHeight - distance * eased;
     gemPlaceholder->transform().SetPosition(position);
+    if (jewelryPlaceholder) {
+        // Both turn about the same vertical: taking the jewelry's turn off the gem lines them up.
+        gemPlaceholder->transform().SetRotation(
+            Engine::Quaternion::Slerp(_gemStart, _jewelryStart * _gemStart, eased));
+        jewelryPlaceholder->transform().SetRotation(
+            Engine::Quaternion::Slerp(_jewelryStart, Engine::Quaternion::Identity, eased));
+    }
     if (t < 1) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
@@ -14,10 +15,12 @@ namespace Game::Controls {
 // The jewelry step's press: Set reads where the meter's pointer stands, then lowers the gem into its
 // setting with an ease-out over `duration` seconds. On arrival the clink sounds and the result shows:
 // "Perfect setting!" with the glint and its sparkle when the pointer was within `targetDegrees` of the
-// middle, otherwise "Set". The result is only acknowledged: nothing is scored or paid.
+// middle, otherwise "Set". The result is only acknowledged: nothing is scored or paid. On the way down the
+// jewelry's turn about the vertical is undone and the gem's with it, so the gem meets its seat square.
 class GemSetting : public Engine::Component {
 public:
     Engine::Ref<Engine::GameObject> gemPlaceholder;
+    Engine::Ref<Engine::GameObject> jewelryPlaceholder;  ///< Optional; turned only about the vertical.
     Engine::Ref<UI::ShootMeter> shootMeter;
     float meterAngle = 60;     ///< The meter's largest deflection, degrees.
     float targetDegrees = 12;  ///< Half the green target's width, degrees.
@@ -42,6 +45,8 @@ private:
     bool _perfect = false;
     float _time = 0;
     float _startHeight = 0;
+    Engine::Quaternion _gemStart = Engine::Quaternion::Identity;
+    Engine::Quaternion _jewelryStart = Engine::Quaternion::Identity;
 };
 
 }  // namespace Game::Controls
