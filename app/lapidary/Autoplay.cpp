@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/lapidary/PlayReport.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
 #include "content/StartScene.h"
@@ -66,25 +67,6 @@ constexpr float kSwipeStep = 30;  ///< Pixels per frame of a swipe on the wheel.
 constexpr int kSwipeFrames = 5;
 constexpr int kJewelryWaitFrames = 45;
 constexpr int kCompletionWaitFrames = 30;
-
-// What `order` won, as its catalogues hold it now.
-Game::ActionChain::Prize WonPrize(const Models::Items::Order& order) {
-    using Game::ActionChain::Prize;
-    if (order.prize.empty()) {
-        return Prize{Prize::Kind::Cash, "", order.prizeCash};
-    }
-    auto shapes = Content::Catalogues::GemShapes();
-    shapes->Load();
-    if (const auto shape = shapes->Get(std::string_view(order.prize))) {
-        return Prize{Prize::Kind::GemShape, shape->name, shape->cost};
-    }
-    auto materials = Content::Catalogues::GemMaterials();
-    materials->Load();
-    if (const auto material = materials->Get(std::string_view(order.prize))) {
-        return Prize{Prize::Kind::GemMaterial, material->name, material->cost};
-    }
-    return Prize{Prize::Kind::None, order.prize, 0};
-}
 
 int Whole(float amount) {
     return Engine::Mathf::RoundToInt(amount);
@@ -600,7 +582,7 @@ void Autoplay::ReportScoredOrder() {
     _out << line.dump() << std::endl;
     if (!order.prize.empty() || order.prizeCash > 0) {
         nlohmann::ordered_json prize;
-        const Game::ActionChain::Prize won = WonPrize(order);
+        const Game::ActionChain::Prize won = PlayReport::WonPrize(order);
         prize["prize"] = order.prize.empty() ? "cash" : order.prize;
         prize["kind"] = Game::ActionChain::Prize::KindName(won.kind);
         prize["value"] = won.value;

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/platform/JsonNesting.h"
+
 namespace {
 // Float bits, exactly (std::bit_cast is missing from the browser build's library).
 std::uint32_t FloatBits(float f) {
@@ -19,7 +21,7 @@ float BitsFloat(std::uint32_t bits) {
     return f;
 }
 constexpr std::uint32_t kSixtiethMicros = 16667;
-constexpr int kMaxHeaderDepth = 4;
+constexpr std::size_t kMaxHeaderDepth = 4;
 constexpr float kMaxCoordinate = 1e6f;          ///< Pixels.
 constexpr std::int64_t kMaxStepsPerFrame = 17;  ///< The longest frame (1/3 s) runs 16 steps of 0.02 s.
 
@@ -157,30 +159,6 @@ bool HasPosition(Engine::InputEvent::Kind kind) {
            kind == Kind::TouchEnd;
 }
 
-// Deepest nesting of arrays and objects in a JSON text, strings skipped.
-int JsonDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 const nlohmann::json& Member(const nlohmann::json& object, const char* name) {
     const auto it = object.find(name);
     if (it == object.end()) {
@@ -312,7 +290,7 @@ std::optional<InputRecord> InputRecord::Decode(std::string_view text, std::strin
         if (body.ends_with('\n')) {
             body.remove_suffix(1);
         }
-        if (JsonDepth(headerText) > kMaxHeaderDepth) {
+        if (Engine::JsonNesting::Depth(headerText) > kMaxHeaderDepth) {
             throw std::runtime_error("the record's header is nested too deeply");
         }
         const nlohmann::json header = nlohmann::json::parse(headerText, nullptr, false);

@@ -61,9 +61,7 @@ std::set<std::string> PlayReport::Owned() const {
     return owned;
 }
 
-namespace {
-// What `order` won, as its catalogues hold it now.
-Game::ActionChain::Prize WonPrize(const Models::Items::Order& order) {
+Game::ActionChain::Prize PlayReport::WonPrize(const Models::Items::Order& order) {
     using Game::ActionChain::Prize;
     if (order.prize.empty()) {
         return Prize{Prize::Kind::Cash, "", order.prizeCash};
@@ -80,7 +78,6 @@ Game::ActionChain::Prize WonPrize(const Models::Items::Order& order) {
     }
     return Prize{Prize::Kind::None, order.prize, 0};
 }
-}  // namespace
 
 std::vector<std::string> PlayReport::ScoredOrderLines() const {
     Engine::World& world = _app.world();

@@ -7,6 +7,13 @@
 
 #include "engine/app/Application.h"
 
+namespace Game::ActionChain {
+class Prize;
+}
+namespace Models::Items {
+class Order;
+}
+
 // Watches a run after each frame and tells what the self-play prints, whoever plays: a line per purchase
 // ({"bought", "cost", "cash"}, when the cash drops and a gem material or shape became owned) and per
 // scored order (when the completion panel shows), followed by its prize's ({"prize", "kind", "value",
@@ -27,6 +34,9 @@ public:
     std::vector<Line> AfterFrame();
     // The state's hash now (at a run's end).
     std::uint64_t StateHash(std::string_view text = {}) const;
+
+    // What `order` won, as its catalogues hold it now.
+    static Game::ActionChain::Prize WonPrize(const Models::Items::Order& order);
 
 private:
     std::set<std::string> Owned() const;
