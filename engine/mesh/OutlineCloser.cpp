@@ -64,17 +64,8 @@ OutlineCloser::Outcome OutlineCloser::Close(std::span<const Vector3> segments, c
     // no face (an open mesh).
     const std::size_t before = chains.size();
     RegionTriangulator::DropRepeatedChains(points, closed, chains);
-    if (!chains.empty() && !traced.empty()) {
-        std::vector<Vector3> both(points.begin(), points.end());
-        both.insert(both.end(), segments.begin(), segments.end());
-        std::vector<std::vector<int>> shifted = traced;
-        const int offset = static_cast<int>(points.size());
-        for (std::vector<int>& outline : shifted) {
-            for (int& index : outline) {
-                index += offset;
-            }
-        }
-        RegionTriangulator::DropRepeatedChains(both, shifted, chains);
+    if (!traced.empty()) {
+        RegionTriangulator::DropTracedChains(segments, traced, points, chains);
     }
     outcome.changed = outcome.changed || chains.size() != before;
     if (traced.empty()) {

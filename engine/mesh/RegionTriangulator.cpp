@@ -1,8 +1,10 @@
 #include "engine/mesh/RegionTriangulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -202,27 +204,71 @@ bool RegionTriangulator::Contains(const Outline& around, const Outline& inside) 
         inside.maxY > around.maxY) {
         return false;
     }
-    // Three corners spread round the inner outline vote, so one corner on the other's boundary cannot
-    // decide alone.
+    // Points of the inner outline vote: corners spread round it, then its other corners, then its
+    // edges' midpoints. A point on the other's boundary (outlines touching at a corner or along an edge)
+    // says nothing either way and is passed over; three votes decide, so a stray one cannot alone.
     const std::size_t k = inside.corners.size();
     const std::size_t n = around.corners.size();
+    const double noise = Noise(around);
     int votes = 0;
-    for (int s = 0; s < 3; ++s) {
-        const Corner& p = inside.corners[k * static_cast<std::size_t>(s) / 3];
+    int voters = 0;
+    // 1 inside, 0 outside, -1 on the boundary.
+    const auto side = [&](double px, double py) {
         bool in = false;
         for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
             const Corner& a = around.corners[i];
             const Corner& b = around.corners[j];
-            if ((a.y > p.y) != (b.y > p.y)) {
-                const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-                if (p.x < x) {
+            const double ex = b.x - a.x, ey = b.y - a.y;
+            const double length2 = ex * ex + ey * ey;
+            const double t =
+                length2 > 0.0 ? std::clamp(((px - a.x) * ex + (py - a.y) * ey) / length2, 0.0, 1.0) : 0.0;
+            if (Length2d(a.x + t * ex - px, a.y + t * ey - py) <= noise) {
+                return -1;
+            }
+            if ((a.y > py) != (b.y > py)) {
+                const double x = a.x + (py - a.y) * ex / ey;
+                if (px < x) {
                     in = !in;
                 }
             }
         }
-        votes += in ? 1 : 0;
+        return in ? 1 : 0;
+    };
+    const auto vote = [&](double px, double py) {
+        const int s = side(px, py);
+        if (s >= 0) {
+            votes += s;
+            ++voters;
+        }
+        return voters == 3;
+    };
+    // At most this many points are tried: outlines sharing long runs of points are rare, and then the
+    // votes gathered so far decide.
+    constexpr int kTries = 24;
+    int tries = 0;
+    for (int s = 0; s < 3 && tries < kTries; ++s, ++tries) {
+        const Corner& p = inside.corners[k * static_cast<std::size_t>(s) / 3];
+        if (vote(p.x, p.y)) {
+            return votes >= 2;
+        }
     }
-    return votes >= 2;
+    for (std::size_t i = 0; i < k && tries < kTries; ++i) {
+        if (i == 0 || i == k / 3 || i == 2 * k / 3) {
+            continue;
+        }
+        ++tries;
+        if (vote(inside.corners[i].x, inside.corners[i].y)) {
+            return votes >= 2;
+        }
+    }
+    for (std::size_t i = 0; i < k && tries < kTries; ++i, ++tries) {
+        const Corner& a = inside.corners[i];
+        const Corner& b = inside.corners[(i + 1) % k];
+        if (vote(0.5 * (a.x + b.x), 0.5 * (a.y + b.y))) {
+            return votes >= 2;
+        }
+    }
+    return 2 * votes > voters;
 }
 
 double RegionTriangulator::Area() const {
@@ -752,6 +798,79 @@ void RegionTriangulator::DropRepeatedChains(std::span<const Vector3> points,
         }
     }
     chains = std::move(kept);
+}
+
+void RegionTriangulator::DropTracedChains(std::span<const Vector3> segments,
+                                          const std::vector<std::vector<int>>& traced,
+                                          std::span<const Vector3> points,
+                                          std::vector<std::vector<int>>& chains) {
+    if (chains.empty()) {
+        return;
+    }
+    // The segments' points first, numbered as TraceOutlines numbers them, then the chains' points.
+    const std::size_t count = segments.size() / 2 * 2;
+    std::vector<Vector3> gathered(segments.begin(), segments.begin() + static_cast<std::ptrdiff_t>(count));
+    for (const std::vector<int>& chain : chains) {
+        for (const int i : chain) {
+            gathered.push_back(points[static_cast<std::size_t>(i)]);
+        }
+    }
+    std::vector<int> pointOf;
+    std::vector<int> representative;
+    Weld(gathered, pointOf, representative, segments.first(count));
+    const auto key = [](int a, int b) { return std::array<int, 2>{std::min(a, b), std::max(a, b)}; };
+    // Segments met an odd number of times bound the section; those along a traced outline are traced.
+    std::vector<std::array<int, 2>> bounding;
+    for (std::size_t q = 0; q < count; q += 2) {
+        const int a = pointOf[q], b = pointOf[q + 1];
+        if (a >= 0 && b >= 0 && a != b) {
+            bounding.push_back(key(a, b));
+        }
+    }
+    std::sort(bounding.begin(), bounding.end());
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < bounding.size();) {
+        std::size_t end = k;
+        while (end < bounding.size() && bounding[end] == bounding[k]) {
+            ++end;
+        }
+        if ((end - k) % 2 == 1) {
+            bounding[kept++] = bounding[k];
+        }
+        k = end;
+    }
+    bounding.resize(kept);
+    std::vector<std::array<int, 2>> tracedEdges;
+    for (const std::vector<int>& outline : traced) {
+        for (std::size_t k = 0; k < outline.size(); ++k) {
+            const int a = pointOf[static_cast<std::size_t>(outline[k])];
+            const int b = pointOf[static_cast<std::size_t>(outline[(k + 1) % outline.size()])];
+            tracedEdges.push_back(key(a, b));
+        }
+    }
+    std::sort(tracedEdges.begin(), tracedEdges.end());
+    const auto untraced = std::remove_if(bounding.begin(), bounding.end(), [&](const std::array<int, 2>& e) {
+        return std::binary_search(tracedEdges.begin(), tracedEdges.end(), e);
+    });
+    bounding.erase(untraced, bounding.end());
+
+    std::size_t at = count;
+    std::vector<std::vector<int>> left;
+    for (std::vector<int>& chain : chains) {
+        bool adds = false;
+        for (std::size_t k = 0; k < chain.size(); ++k, ++at) {
+            if (k == 0) {
+                continue;
+            }
+            const int a = pointOf[at - 1], b = pointOf[at];
+            adds = adds || (a >= 0 && b >= 0 && a != b &&
+                            std::binary_search(bounding.begin(), bounding.end(), key(a, b)));
+        }
+        if (adds) {
+            left.push_back(std::move(chain));
+        }
+    }
+    chains = std::move(left);
 }
 
 bool RegionTriangulator::HasJunctions(std::span<const Vector3> segments) {

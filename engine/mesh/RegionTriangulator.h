@@ -70,6 +70,14 @@ public:
     static void DropRepeatedChains(std::span<const Vector3> points,
                                    const std::vector<std::vector<int>>& closed,
                                    std::vector<std::vector<int>>& chains);
+    // Removes from `chains` (indices into `points`) those that add nothing to `traced` (TraceOutlines'
+    // outlines of `segments`): chains none of whose steps runs along a segment that bounds the section
+    // outside the traced outlines. A step at one point, along an edge of a traced outline, along a
+    // segment met an even number of times (cancelled in the trace) or between points no segment joins
+    // (a walk's jump) is no such step. Points within ChainTolerance(segments) of each other are one.
+    static void DropTracedChains(std::span<const Vector3> segments,
+                                 const std::vector<std::vector<int>>& traced, std::span<const Vector3> points,
+                                 std::vector<std::vector<int>>& chains);
     // Whether more than two segments of `segments` (as TraceOutlines takes them; segments shorter than
     // ChainTolerance left out) meet at one point.
     static bool HasJunctions(std::span<const Vector3> segments);
