@@ -54,7 +54,9 @@ OutlineCloser::Outcome OutlineCloser::Close(std::span<const Vector3> segments, c
     }
     const bool longChain =
         std::any_of(chains.begin(), chains.end(), [](const std::vector<int>& c) { return c.size() > 2; });
-    if (!longChain && !junctions) {
+    // A walk matching points rather than segments can also close an outline that touches itself
+    // (going on along a segment already taken, through copies of its ends a rounding step apart).
+    if (!longChain && !junctions && !TouchesItself(points, closed)) {
         return outcome;
     }
     std::vector<std::vector<int>> traced;

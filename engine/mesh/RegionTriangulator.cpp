@@ -530,8 +530,26 @@ bool RegionTriangulator::IsEar(int ear) const {
             const auto cell = static_cast<std::size_t>(y * _gridColumns + x);
             for (int k = _gridStart[cell]; k < _gridStart[cell + 1]; ++k) {
                 const Node& p = _nodes[static_cast<std::size_t>(_gridNodes[static_cast<std::size_t>(k)])];
-                if (p.removed || p.x < minX || p.x > maxX || p.y < minY || p.y > maxY || same(p, a) ||
-                    same(p, b) || same(p, c)) {
+                if (p.removed || p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) {
+                    continue;
+                }
+                // A copy of a corner (where the ring touches itself, or along a hole's bridge): the ring
+                // goes into the ear there when one of the copy's edges leaves it into the ear's angle.
+                const int at = _gridNodes[static_cast<std::size_t>(k)];
+                if (same(p, a) || same(p, b) || same(p, c)) {
+                    if (at == ear || at == b.prev || at == b.next) {
+                        continue;
+                    }
+                    const bool atA = same(p, a), atB = same(p, b);
+                    for (const int neighbour : {p.prev, p.next}) {
+                        const Node& q = _nodes[static_cast<std::size_t>(neighbour)];
+                        const bool inAngle = atA   ? Cross(c, a, q) > 0.0 && Cross(a, b, q) > 0.0
+                                             : atB ? Cross(a, b, q) > 0.0 && Cross(b, c, q) > 0.0
+                                                   : Cross(b, c, q) > 0.0 && Cross(c, a, q) > 0.0;
+                        if (inAngle) {
+                            return false;
+                        }
+                    }
                     continue;
                 }
                 // Only a corner that is not convex can lie inside an ear of a simple ring.
@@ -563,12 +581,31 @@ void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
         triangles.push_back(b.index);
         triangles.push_back(_nodes[static_cast<std::size_t>(b.next)].index);
     };
+    const auto earArea = [&](int ear) {
+        const Node& b = _nodes[static_cast<std::size_t>(ear)];
+        return 0.5 *
+               Cross(_nodes[static_cast<std::size_t>(b.prev)], b, _nodes[static_cast<std::size_t>(b.next)]);
+    };
+    // What the ring still bounds. Where it touches itself an ear can seem free while the ring only goes
+    // there and back (all that is left a fold of no area): no ear may take more than is left.
+    double remaining = 0.0;
+    {
+        int p = _ringStart;
+        do {
+            const Node& n = _nodes[static_cast<std::size_t>(p)];
+            const Node& next = _nodes[static_cast<std::size_t>(n.next)];
+            remaining += 0.5 * (n.x * next.y - next.x * n.y);
+            p = n.next;
+        } while (p != _ringStart);
+    }
+    const double slack = 1e-9 * std::abs(remaining);
     int ear = _ringStart;
     int stop = ear;
     bool filtered = false;
     while (_ringSize > 3) {
         const int next = _nodes[static_cast<std::size_t>(ear)].next;
-        if (IsEar(ear)) {
+        if (IsEar(ear) && earArea(ear) <= remaining + slack) {
+            remaining -= earArea(ear);
             emit(ear);
             RemoveNode(ear);
             ear = next;
@@ -615,9 +652,10 @@ void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
             }
             p = n.next;
         } while (p != _ringStart);
-        if (forced < 0) {
-            return;  // Nothing convex is left: no area either.
+        if (forced < 0 || remaining <= slack) {
+            return;  // Nothing convex is left, or nothing to cover: no area either.
         }
+        remaining -= earArea(forced);
         const int following = _nodes[static_cast<std::size_t>(forced)].next;
         emit(forced);
         RemoveNode(forced);
