@@ -130,6 +130,7 @@ void RegionTriangulator::Build(std::span<const Vector3> points, std::span<const 
                target.corners.back().y == target.corners.front().y) {
             target.corners.pop_back();
         }
+        MergeNearCorners(target.corners, points);
         double area = 0.0;
         target.minX = target.minY = std::numeric_limits<double>::infinity();
         target.maxX = target.maxY = -std::numeric_limits<double>::infinity();
@@ -197,6 +198,37 @@ void RegionTriangulator::Build(std::span<const Vector3> points, std::span<const 
                 static_cast<int>(o));
         }
     }
+}
+
+void RegionTriangulator::MergeNearCorners(std::vector<Corner>& corners, std::span<const Vector3> points) {
+    if (corners.size() < 2) {
+        return;
+    }
+    double magnitude = 0.0;
+    double minX = corners.front().x, maxX = minX, minY = corners.front().y, maxY = minY;
+    for (const Corner& c : corners) {
+        const Vector3& p = points[static_cast<std::size_t>(c.index)];
+        magnitude = std::max({magnitude, static_cast<double>(std::abs(p.x)),
+                              static_cast<double>(std::abs(p.y)), static_cast<double>(std::abs(p.z))});
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    const double tolerance = 16.0 * FLT_EPSILON * (magnitude + std::max(maxX - minX, maxY - minY));
+    const auto near = [&](const Corner& a, const Corner& b) {
+        return Length2d(a.x - b.x, a.y - b.y) <= tolerance;
+    };
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        if (!near(corners[i], corners[kept - 1])) {
+            corners[kept++] = corners[i];
+        }
+    }
+    while (kept > 1 && near(corners[kept - 1], corners.front())) {
+        --kept;
+    }
+    corners.resize(kept);
 }
 
 bool RegionTriangulator::Contains(const Outline& around, const Outline& inside) const {
@@ -384,7 +416,39 @@ void RegionTriangulator::Triangulate(const Region& region, std::vector<int>& tri
         BridgeHole(rightmost);
     }
     BuildGrid();
-    ClipEars(triangles);
+    {
+        double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+        for (const Node& n : _nodes) {
+            minX = std::min(minX, n.x);
+            minY = std::min(minY, n.y);
+            maxX = std::max(maxX, n.x);
+            maxY = std::max(maxY, n.y);
+        }
+        _ringNoise = 16.0 * FLT_EPSILON * (_magnitude + std::max(maxX - minX, maxY - minY));
+    }
+    // Where the ring touches itself the clipping can still go astray (an ear forced where none was
+    // found, or more area clipped than the ring bounds): then it starts again from other corners, and
+    // the first clean result is kept (the first try's when none is clean).
+    constexpr int kTries = 8;
+    const std::size_t before = triangles.size();
+    const int start = _ringStart;
+    const int size = _ringSize;
+    _initialNodes = _nodes;
+    for (int attempt = 0; attempt <= kTries; ++attempt) {
+        if (attempt > 0) {
+            _nodes = _initialNodes;
+            _ringSize = size;
+            _ringStart = start;
+            const int steps = attempt < kTries ? attempt * size / kTries : 0;
+            for (int k = 0; k < steps; ++k) {
+                _ringStart = _nodes[static_cast<std::size_t>(_ringStart)].next;
+            }
+            triangles.resize(before);
+        }
+        if (ClipEars(triangles) || attempt == kTries || size < 4) {
+            break;
+        }
+    }
 }
 
 void RegionTriangulator::BridgeHole(int hole) {
@@ -507,8 +571,11 @@ bool RegionTriangulator::IsEar(int ear) const {
     if (Cross(a, b, c) <= 0.0) {
         return false;  // reflex or flat
     }
-    const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-    const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    // Corners within the noise of the coordinates (float inputs) of a corner or of the diagonal count as
+    // at it or on it; the box is widened by as much.
+    const double noise = _ringNoise;
+    const double minX = std::min({a.x, b.x, c.x}) - noise, maxX = std::max({a.x, b.x, c.x}) + noise;
+    const double minY = std::min({a.y, b.y, c.y}) - noise, maxY = std::max({a.y, b.y, c.y}) + noise;
     const auto column = [&](double x) {
         return std::clamp(static_cast<int>((x - _gridX) * _gridInverseCell), 0, _gridColumns - 1);
     };
@@ -516,31 +583,35 @@ bool RegionTriangulator::IsEar(int ear) const {
         return std::clamp(static_cast<int>((y - _gridY) * _gridInverseCell), 0, _gridRows - 1);
     };
     const int x0 = column(minX), x1 = column(maxX), y0 = row(minY), y1 = row(maxY);
-    const auto same = [](const Node& p, const Node& q) { return p.x == q.x && p.y == q.y; };
-    // A corner on the diagonal c-a, to rounding, counts as inside: clipping past it would pinch the ring
-    // there (corners in line along grid faces), and the clipping goes wrong further on.
+    const auto at = [&](const Node& p, const Node& q) { return Length2d(p.x - q.x, p.y - q.y) <= noise; };
     const double diagonal = Length2d(a.x - c.x, a.y - c.y);
-    const double reach = std::max({std::abs(a.x), std::abs(a.y), std::abs(c.x), std::abs(c.y), diagonal});
-    const double onDiagonal = 1e-12 * reach * diagonal;
+    // A corner on the diagonal c-a, between its ends, stops the ear whether convex or not: clipping past
+    // it would pinch the ring there (the ear covering what lies outside the ring on one side of it), and
+    // the clipping goes wrong further on.
+    const auto onDiagonal = [&](const Node& p) {
+        if (std::abs(Cross(c, a, p)) > noise * diagonal) {
+            return false;
+        }
+        const double along = (p.x - c.x) * (a.x - c.x) + (p.y - c.y) * (a.y - c.y);
+        return along > 0.0 && along < diagonal * diagonal;
+    };
     const auto inEar = [&](const Node& p) {
-        return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= -onDiagonal;
+        return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= 0.0;
     };
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const auto cell = static_cast<std::size_t>(y * _gridColumns + x);
             for (int k = _gridStart[cell]; k < _gridStart[cell + 1]; ++k) {
-                const Node& p = _nodes[static_cast<std::size_t>(_gridNodes[static_cast<std::size_t>(k)])];
-                if (p.removed || p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) {
+                const int node = _gridNodes[static_cast<std::size_t>(k)];
+                const Node& p = _nodes[static_cast<std::size_t>(node)];
+                if (p.removed || node == ear || node == b.prev || node == b.next || p.x < minX ||
+                    p.x > maxX || p.y < minY || p.y > maxY) {
                     continue;
                 }
                 // A copy of a corner (where the ring touches itself, or along a hole's bridge): the ring
                 // goes into the ear there when one of the copy's edges leaves it into the ear's angle.
-                const int at = _gridNodes[static_cast<std::size_t>(k)];
-                if (same(p, a) || same(p, b) || same(p, c)) {
-                    if (at == ear || at == b.prev || at == b.next) {
-                        continue;
-                    }
-                    const bool atA = same(p, a), atB = same(p, b);
+                const bool atA = at(p, a), atB = at(p, b);
+                if (atA || atB || at(p, c)) {
                     for (const int neighbour : {p.prev, p.next}) {
                         const Node& q = _nodes[static_cast<std::size_t>(neighbour)];
                         const bool inAngle = atA   ? Cross(c, a, q) > 0.0 && Cross(a, b, q) > 0.0
@@ -551,6 +622,9 @@ bool RegionTriangulator::IsEar(int ear) const {
                         }
                     }
                     continue;
+                }
+                if (onDiagonal(p)) {
+                    return false;
                 }
                 // Only a corner that is not convex can lie inside an ear of a simple ring.
                 if (inEar(p) && Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
@@ -574,7 +648,7 @@ void RegionTriangulator::RemoveNode(int node) {
     --_ringSize;
 }
 
-void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
+bool RegionTriangulator::ClipEars(std::vector<int>& triangles) {
     const auto emit = [&](int ear) {
         const Node& b = _nodes[static_cast<std::size_t>(ear)];
         triangles.push_back(_nodes[static_cast<std::size_t>(b.prev)].index);
@@ -599,6 +673,7 @@ void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
         } while (p != _ringStart);
     }
     const double slack = 1e-9 * std::abs(remaining);
+    bool clean = true;
     int ear = _ringStart;
     int stop = ear;
     bool filtered = false;
@@ -653,8 +728,9 @@ void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
             p = n.next;
         } while (p != _ringStart);
         if (forced < 0 || remaining <= slack) {
-            return;  // Nothing convex is left, or nothing to cover: no area either.
+            return std::abs(remaining) <= slack;  // Nothing convex is left, or nothing to cover.
         }
+        clean = false;
         remaining -= earArea(forced);
         const int following = _nodes[static_cast<std::size_t>(forced)].next;
         emit(forced);
@@ -667,9 +743,11 @@ void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
         const Node& b = _nodes[static_cast<std::size_t>(_ringStart)];
         if (Cross(_nodes[static_cast<std::size_t>(b.prev)], b, _nodes[static_cast<std::size_t>(b.next)]) >
             0.0) {
+            remaining -= earArea(_ringStart);
             emit(_ringStart);
         }
     }
+    return clean && std::abs(remaining) <= slack;
 }
 
 }  // namespace Engine

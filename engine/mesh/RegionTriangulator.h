@@ -103,6 +103,10 @@ private:
         bool removed;
     };
 
+    // Merges runs of consecutive corners within a few float steps of the outline's coordinates of each
+    // other (copies of one crossing rounded apart), the first of each run kept: the zigzags between
+    // them would mislead the ear clipping.
+    static void MergeNearCorners(std::vector<Corner>& corners, std::span<const Vector3> points);
     bool Contains(const Outline& around, const Outline& inside) const;
     // Numbers the points so that points within ChainTolerance(tolerancePoints) of each other share a
     // number: pointOf[q] (-1 for a point that is not finite); representative[n] is the first point
@@ -113,7 +117,9 @@ private:
     double Noise(const Outline& outline) const;
     void BridgeHole(int hole);
     bool IsEar(int ear) const;
-    void ClipEars(std::vector<int>& triangles);
+    // Clips the ring into `triangles`; false when it had to force an ear or did not clip exactly the
+    // area the ring bounds.
+    bool ClipEars(std::vector<int>& triangles);
     void BuildGrid();
     void RemoveNode(int node);
 
@@ -122,8 +128,10 @@ private:
     double _magnitude = 0.0;  ///< largest coordinate of the outlines' points, for the noise bound
 
     std::vector<Node> _nodes;
+    std::vector<Node> _initialNodes;  ///< the ring as bridged, for another try
     int _ringStart = -1;
     int _ringSize = 0;
+    double _ringNoise = 0.0;  ///< a few float steps of the ring's coordinates
     // Grid over the region's box: cell c lists nodes _gridNodes[_gridStart[c] .. _gridStart[c + 1]).
     int _gridColumns = 1, _gridRows = 1;
     double _gridX = 0.0, _gridY = 0.0, _gridInverseCell = 1.0;
