@@ -437,6 +437,7 @@ void RegionTriangulator::Triangulate(const Region& region, std::vector<int>& tri
     for (int attempt = 0; attempt <= kTries; ++attempt) {
         if (attempt > 0) {
             _nodes = _initialNodes;
+            BuildGrid();
             _ringSize = size;
             _ringStart = start;
             const int steps = attempt < kTries ? attempt * size / kTries : 0;
@@ -502,6 +503,48 @@ void RegionTriangulator::BridgeHole(int hole) {
             }
             p = r.next;
         } while (p != stop);
+    }
+
+    // Where the ring passes best's place more than once (it touches itself there, or another hole's
+    // bridge ends there), the bridge must leave from the pass whose corner holds the hole's side: towards
+    // the hole's corner, or, when that corner lies at the same place, into the corner the hole leaves
+    // for the region there.
+    {
+        const Node& chosen = _nodes[static_cast<std::size_t>(best)];
+        Node toward = m;
+        if (chosen.x == m.x && chosen.y == m.y) {
+            const Node& before = _nodes[static_cast<std::size_t>(m.prev)];
+            const Node& after = _nodes[static_cast<std::size_t>(m.next)];
+            const double inX = m.x - before.x, inY = m.y - before.y;
+            const double outX = after.x - m.x, outY = after.y - m.y;
+            const double inLength = Length2d(inX, inY), outLength = Length2d(outX, outY);
+            if (inLength > 0.0 && outLength > 0.0) {
+                // Left of both edges: the sum of their left normals, a small step long.
+                const double nx = -inY / inLength - outY / outLength, ny = inX / inLength + outX / outLength;
+                const double step = 1e-3 * std::min(inLength, outLength);
+                toward.x = m.x + nx * step;
+                toward.y = m.y + ny * step;
+            }
+        }
+        const auto holds = [&](int r) {
+            const Node& n = _nodes[static_cast<std::size_t>(r)];
+            const Node& before = _nodes[static_cast<std::size_t>(n.prev)];
+            const Node& after = _nodes[static_cast<std::size_t>(n.next)];
+            return Cross(before, n, after) > 0.0
+                       ? Cross(before, n, toward) > 0.0 && Cross(n, after, toward) > 0.0
+                       : Cross(before, n, toward) > 0.0 || Cross(n, after, toward) > 0.0;
+        };
+        if (!holds(best)) {
+            int r = _ringStart;
+            do {
+                const Node& n = _nodes[static_cast<std::size_t>(r)];
+                if (r != best && n.x == chosen.x && n.y == chosen.y && holds(r)) {
+                    best = r;
+                    break;
+                }
+                r = n.next;
+            } while (r != _ringStart);
+        }
     }
 
     // Splice: best -> hole ... (round the hole) ... hole' -> best' -> best's old next.
@@ -585,6 +628,7 @@ bool RegionTriangulator::IsEar(int ear) const {
     const int x0 = column(minX), x1 = column(maxX), y0 = row(minY), y1 = row(maxY);
     const auto at = [&](const Node& p, const Node& q) { return Length2d(p.x - q.x, p.y - q.y) <= noise; };
     const double diagonal = Length2d(a.x - c.x, a.y - c.y);
+    const Node centre{(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0, -1, -1, -1, false};
     // A corner on the diagonal c-a, between its ends, stops the ear whether convex or not: clipping past
     // it would pinch the ring there (the ear covering what lies outside the ring on one side of it), and
     // the clipping goes wrong further on.
@@ -612,6 +656,16 @@ bool RegionTriangulator::IsEar(int ear) const {
                 // goes into the ear there when one of the copy's edges leaves it into the ear's angle.
                 const bool atA = at(p, a), atB = at(p, b);
                 if (atA || atB || at(p, c)) {
+                    // Or the ear lies in the copy's own corner (its edges on either side of the ear).
+                    const Node& before = _nodes[static_cast<std::size_t>(p.prev)];
+                    const Node& after = _nodes[static_cast<std::size_t>(p.next)];
+                    const bool convex = Cross(before, p, after) > 0.0;
+                    const bool holds = convex
+                                           ? Cross(before, p, centre) > 0.0 && Cross(p, after, centre) > 0.0
+                                           : Cross(before, p, centre) > 0.0 || Cross(p, after, centre) > 0.0;
+                    if (holds) {
+                        return false;
+                    }
                     for (const int neighbour : {p.prev, p.next}) {
                         const Node& q = _nodes[static_cast<std::size_t>(neighbour)];
                         const bool inAngle = atA   ? Cross(c, a, q) > 0.0 && Cross(a, b, q) > 0.0
@@ -648,6 +702,92 @@ void RegionTriangulator::RemoveNode(int node) {
     --_ringSize;
 }
 
+int RegionTriangulator::SplitRing() {
+    // Too long a ring to search for a diagonal pair by pair.
+    constexpr int kLongest = 2000;
+    if (_ringSize < 4 || _ringSize > kLongest) {
+        return -1;
+    }
+    const double noise = _ringNoise;
+    const auto node = [&](int i) -> const Node& { return _nodes[static_cast<std::size_t>(i)]; };
+    const auto at = [&](const Node& p, const Node& q) { return Length2d(p.x - q.x, p.y - q.y) <= noise; };
+    // Whether the diagonal from u to v leaves u into the ring's side of its corner.
+    const auto leaves = [&](const Node& u, const Node& v) {
+        const Node& before = node(u.prev);
+        const Node& after = node(u.next);
+        return Cross(before, u, after) > 0.0 ? Cross(before, u, v) > 0.0 && Cross(u, after, v) > 0.0
+                                             : Cross(before, u, v) > 0.0 || Cross(u, after, v) > 0.0;
+    };
+    // Whether the segment u-v meets no edge of the ring but at its own ends.
+    const auto free = [&](const Node& u, const Node& v) {
+        const double length = Length2d(v.x - u.x, v.y - u.y);
+        const auto onSegment = [&](const Node& p, const Node& a, const Node& b, double span) {
+            if (std::abs(Cross(a, b, p)) > noise * span) {
+                return false;
+            }
+            const double along = (p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y);
+            return along > 0.0 && along < span * span;
+        };
+        int i = _ringStart;
+        do {
+            const Node& p = node(i);
+            const Node& q = node(p.next);
+            const bool pEnd = at(p, u) || at(p, v), qEnd = at(q, u) || at(q, v);
+            if (!pEnd && onSegment(p, u, v, length)) {
+                return false;
+            }
+            const double span = Length2d(q.x - p.x, q.y - p.y);
+            if ((!at(u, p) && !at(u, q) && onSegment(u, p, q, span)) ||
+                (!at(v, p) && !at(v, q) && onSegment(v, p, q, span))) {
+                return false;
+            }
+            if (!pEnd && !qEnd) {
+                const double d1 = Cross(u, v, p), d2 = Cross(u, v, q);
+                const double d3 = Cross(p, q, u), d4 = Cross(p, q, v);
+                if (((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) &&
+                    ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0))) {
+                    return false;
+                }
+            }
+            i = p.next;
+        } while (i != _ringStart);
+        return true;
+    };
+    // Each candidate that leaves both ends into the ring is checked against every edge: so many of them.
+    long long checks = 40'000'000 / _ringSize;
+    int u = _ringStart;
+    do {
+        const Node& nu = node(u);
+        for (int v = node(nu.next).next; v != nu.prev; v = node(v).next) {
+            const Node& nv = node(v);
+            if (at(nu, nv) || !leaves(nu, nv) || !leaves(nv, nu)) {
+                continue;
+            }
+            if (--checks < 0) {
+                return -1;
+            }
+            if (!free(nu, nv)) {
+                continue;
+            }
+            // u -> v ... (v's side) ... -> u stays; a copy of each starts the other ring.
+            const int u2 = static_cast<int>(_nodes.size());
+            const int v2 = u2 + 1;
+            const Node cu = nu, cv = nv;
+            _nodes.push_back(Node{cu.x, cu.y, cu.index, v2, cu.next, false});
+            _nodes.push_back(Node{cv.x, cv.y, cv.index, cv.prev, u2, false});
+            _nodes[static_cast<std::size_t>(cu.next)].prev = u2;
+            _nodes[static_cast<std::size_t>(cv.prev)].next = v2;
+            _nodes[static_cast<std::size_t>(u)].next = v;
+            _nodes[static_cast<std::size_t>(v)].prev = u;
+            _ringStart = u;
+            BuildGrid();
+            return u2;
+        }
+        u = nu.next;
+    } while (u != _ringStart);
+    return -1;
+}
+
 bool RegionTriangulator::ClipEars(std::vector<int>& triangles) {
     const auto emit = [&](int ear) {
         const Node& b = _nodes[static_cast<std::size_t>(ear)];
@@ -660,94 +800,122 @@ bool RegionTriangulator::ClipEars(std::vector<int>& triangles) {
         return 0.5 *
                Cross(_nodes[static_cast<std::size_t>(b.prev)], b, _nodes[static_cast<std::size_t>(b.next)]);
     };
-    // What the ring still bounds. Where it touches itself an ear can seem free while the ring only goes
-    // there and back (all that is left a fold of no area): no ear may take more than is left.
+    // The ring's corners and what it still bounds. Where it touches itself an ear can seem free while
+    // the ring only goes there and back (all that is left a fold of no area): no ear may take more than
+    // is left.
     double remaining = 0.0;
-    {
+    const auto measure = [&] {
+        remaining = 0.0;
+        _ringSize = 0;
         int p = _ringStart;
         do {
             const Node& n = _nodes[static_cast<std::size_t>(p)];
             const Node& next = _nodes[static_cast<std::size_t>(n.next)];
             remaining += 0.5 * (n.x * next.y - next.x * n.y);
+            ++_ringSize;
             p = n.next;
         } while (p != _ringStart);
-    }
+    };
+    measure();
     const double slack = 1e-9 * std::abs(remaining);
     bool clean = true;
-    int ear = _ringStart;
-    int stop = ear;
-    bool filtered = false;
-    while (_ringSize > 3) {
-        const int next = _nodes[static_cast<std::size_t>(ear)].next;
-        if (IsEar(ear) && earArea(ear) <= remaining + slack) {
-            remaining -= earArea(ear);
-            emit(ear);
-            RemoveNode(ear);
+    // Rings split off a stuck one, still to clip.
+    std::vector<int> pending;
+    for (;;) {
+        int ear = _ringStart;
+        int stop = ear;
+        bool filtered = false;
+        while (_ringSize > 3) {
+            const int next = _nodes[static_cast<std::size_t>(ear)].next;
+            if (IsEar(ear) && earArea(ear) <= remaining + slack) {
+                remaining -= earArea(ear);
+                emit(ear);
+                RemoveNode(ear);
+                ear = next;
+                stop = next;
+                filtered = false;
+                continue;
+            }
             ear = next;
-            stop = next;
-            filtered = false;
-            continue;
-        }
-        ear = next;
-        if (ear != stop) {
-            continue;
-        }
-        // A whole round without an ear. First clip the flat corners: their triangles have no area but keep
-        // the cap's edges matching the outline's (a corner in line with its neighbours, or the tip of a
-        // spike). Should the ring still be stuck (it crosses itself), clip its first convex corner
-        // regardless.
-        if (!filtered) {
-            filtered = true;
-            int p = _ringStart;
-            int seen = 0;
-            const int size = _ringSize;
-            while (seen < size && _ringSize > 3) {
-                const Node& n = _nodes[static_cast<std::size_t>(p)];
-                const int following = n.next;
-                if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n,
-                          _nodes[static_cast<std::size_t>(n.next)]) == 0.0) {
-                    emit(p);
-                    RemoveNode(p);
+            if (ear != stop) {
+                continue;
+            }
+            // A whole round without an ear. First clip the flat corners: their triangles have no area but
+            // keep the cap's edges matching the outline's (a corner in line with its neighbours, or the tip
+            // of a spike). Should the ring still be stuck (it touches itself), split it along a diagonal
+            // that meets no edge; failing that (it crosses itself), clip its first convex corner
+            // regardless.
+            if (!filtered) {
+                filtered = true;
+                int p = _ringStart;
+                int seen = 0;
+                const int size = _ringSize;
+                while (seen < size && _ringSize > 3) {
+                    const Node& n = _nodes[static_cast<std::size_t>(p)];
+                    const int following = n.next;
+                    if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n,
+                              _nodes[static_cast<std::size_t>(n.next)]) == 0.0) {
+                        emit(p);
+                        RemoveNode(p);
+                    }
+                    p = following;
+                    ++seen;
                 }
-                p = following;
-                ++seen;
+                ear = _ringStart;
+                stop = ear;
+                continue;
             }
-            ear = _ringStart;
-            stop = ear;
-            continue;
+            if (remaining <= slack) {
+                break;  // Nothing left to cover.
+            }
+            const int other = SplitRing();
+            if (other >= 0) {
+                pending.push_back(other);
+                measure();
+                ear = _ringStart;
+                stop = ear;
+                filtered = false;
+                continue;
+            }
+            int p = _ringStart;
+            int forced = -1;
+            do {
+                const Node& n = _nodes[static_cast<std::size_t>(p)];
+                if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n,
+                          _nodes[static_cast<std::size_t>(n.next)]) > 0.0) {
+                    forced = p;
+                    break;
+                }
+                p = n.next;
+            } while (p != _ringStart);
+            if (forced < 0) {
+                break;  // Nothing convex is left: no area either.
+            }
+            clean = false;
+            remaining -= earArea(forced);
+            const int following = _nodes[static_cast<std::size_t>(forced)].next;
+            emit(forced);
+            RemoveNode(forced);
+            ear = following;
+            stop = following;
+            filtered = false;
         }
-        int p = _ringStart;
-        int forced = -1;
-        do {
-            const Node& n = _nodes[static_cast<std::size_t>(p)];
-            if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n, _nodes[static_cast<std::size_t>(n.next)]) >
+        if (_ringSize == 3) {
+            const Node& b = _nodes[static_cast<std::size_t>(_ringStart)];
+            if (Cross(_nodes[static_cast<std::size_t>(b.prev)], b, _nodes[static_cast<std::size_t>(b.next)]) >
                 0.0) {
-                forced = p;
-                break;
+                remaining -= earArea(_ringStart);
+                emit(_ringStart);
             }
-            p = n.next;
-        } while (p != _ringStart);
-        if (forced < 0 || remaining <= slack) {
-            return std::abs(remaining) <= slack;  // Nothing convex is left, or nothing to cover.
         }
-        clean = false;
-        remaining -= earArea(forced);
-        const int following = _nodes[static_cast<std::size_t>(forced)].next;
-        emit(forced);
-        RemoveNode(forced);
-        ear = following;
-        stop = following;
-        filtered = false;
-    }
-    if (_ringSize == 3) {
-        const Node& b = _nodes[static_cast<std::size_t>(_ringStart)];
-        if (Cross(_nodes[static_cast<std::size_t>(b.prev)], b, _nodes[static_cast<std::size_t>(b.next)]) >
-            0.0) {
-            remaining -= earArea(_ringStart);
-            emit(_ringStart);
+        clean = clean && std::abs(remaining) <= slack;
+        if (pending.empty()) {
+            return clean;
         }
+        _ringStart = pending.back();
+        pending.pop_back();
+        measure();
     }
-    return clean && std::abs(remaining) <= slack;
 }
 
 }  // namespace Engine

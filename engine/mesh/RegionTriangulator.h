@@ -120,6 +120,10 @@ private:
     // Clips the ring into `triangles`; false when it had to force an ear or did not clip exactly the
     // area the ring bounds.
     bool ClipEars(std::vector<int>& triangles);
+    // Splits the ring (from _ringStart, _ringSize corners) along a diagonal that leaves both its ends
+    // into the ring and meets no edge: the ring keeps one side (from _ringStart), the other side's first
+    // node is returned; -1 when there is none (or the ring is too long to look).
+    int SplitRing();
     void BuildGrid();
     void RemoveNode(int node);
 
