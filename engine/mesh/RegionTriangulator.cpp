@@ -753,6 +753,67 @@ int RegionTriangulator::SplitRing() {
         } while (i != _ringStart);
         return true;
     };
+    // First, where the ring passes one point twice between two loops that each bound area (a pinch: the
+    // corners of the two passes overlap, each reaching from one loop into the other), the passes are
+    // paired the other way round: the ring falls into the two loops.
+    const auto holds = [&](const Node& n, const Node& t) {
+        const Node& before = node(n.prev);
+        const Node& after = node(n.next);
+        return Cross(before, n, after) > 0.0 ? Cross(before, n, t) > 0.0 && Cross(n, after, t) > 0.0
+                                             : Cross(before, n, t) > 0.0 || Cross(n, after, t) > 0.0;
+    };
+    {
+        std::vector<int> ring;
+        ring.reserve(static_cast<std::size_t>(_ringSize));
+        int i = _ringStart;
+        do {
+            ring.push_back(i);
+            i = node(i).next;
+        } while (i != _ringStart);
+        std::sort(ring.begin(), ring.end(), [&](int l, int r) {
+            const Node& a = node(l);
+            const Node& b = node(r);
+            return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && l < r)));
+        });
+        for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+            for (std::size_t j = k + 1; j < ring.size() && node(ring[j]).x == node(ring[k]).x; ++j) {
+                const int p = ring[k], q = ring[j];
+                const Node& np = node(p);
+                const Node& nq = node(q);
+                if (np.y != nq.y || np.next == q || nq.next == p) {
+                    continue;
+                }
+                if (!holds(np, node(nq.next)) && !holds(np, node(nq.prev)) && !holds(nq, node(np.next)) &&
+                    !holds(nq, node(np.prev))) {
+                    continue;
+                }
+                // Only where both rings would bound area: a hole touching the ring there comes back
+                // wound the other way, and must stay joined.
+                const auto loopArea = [&](int from, int to) {
+                    double area = 0.0;
+                    for (int r = from;; r = node(r).next) {
+                        const Node& n = node(r);
+                        const Node& following = node(r == to ? from : n.next);
+                        area += 0.5 * (n.x * following.y - following.x * n.y);
+                        if (r == to) {
+                            break;
+                        }
+                    }
+                    return area;
+                };
+                if (loopArea(np.next, q) <= 0.0 || loopArea(nq.next, p) <= 0.0) {
+                    continue;
+                }
+                const int pNext = np.next, qNext = nq.next;
+                _nodes[static_cast<std::size_t>(p)].next = qNext;
+                _nodes[static_cast<std::size_t>(qNext)].prev = p;
+                _nodes[static_cast<std::size_t>(q)].next = pNext;
+                _nodes[static_cast<std::size_t>(pNext)].prev = q;
+                _ringStart = p;
+                return q;
+            }
+        }
+    }
     // Each candidate that leaves both ends into the ring is checked against every edge: so many of them.
     long long checks = 40'000'000 / _ringSize;
     int u = _ringStart;
