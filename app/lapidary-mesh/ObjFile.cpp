@@ -16,7 +16,6 @@
 #include <tuple>
 
 #include "engine/math/Mathf.h"
-#include "engine/platform/NativeFileSystem.h"
 
 namespace MeshTool {
 
@@ -45,10 +44,14 @@ Double3 Cross(const Double3& a, const Double3& b) {
 double Dot(const Double3& a, const Double3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
+Double3 ToDouble(const Engine::Vector3& v) {
+    return {v.x, v.y, v.z};
+}
 
-// A corner's indices, 0-based once resolved; -1 where the corner has none.
+// A corner's indices, 0-based once resolved; -1 where the corner has none. Indices past the int range
+// are held as its maximum: out of range of any list.
 struct Corner {
-    std::int64_t position = -1, uv = -1, normal = -1;
+    std::int32_t position = -1, uv = -1, normal = -1;
 };
 
 struct Face {
@@ -68,20 +71,22 @@ private:
     [[noreturn]] void Fail(const std::string& message) const {
         throw std::runtime_error(_path + ":" + std::to_string(_line) + ": " + message);
     }
-    void ParseLine(std::string_view line);
+    // Whether the line was a v, vt or vn statement.
+    bool ParseLine(std::string_view line);
     double Number(std::string_view token, const char* what) const;
-    std::int64_t Index(std::string_view token, std::int64_t defined, const char* what) const;
+    std::int32_t Index(std::string_view token, std::int64_t defined, const char* what) const;
     void ParseFace(const std::vector<std::string_view>& tokens);
     void CheckRanges() const;
-    ObjFile::Contents Build() const;
+    ObjFile::Contents Build();
 
     const std::string& _path;
     std::string_view _text;
     std::size_t _line = 0;
     std::vector<std::string_view> _tokens;
 
-    std::vector<Double3> _positions, _normals;
+    std::vector<Engine::Vector3> _positions, _normals;
     std::vector<Engine::Vector2> _uvs;
+    std::vector<std::string_view> _vertexLines;
     std::vector<Corner> _corners;
     std::vector<Face> _faces;
 
@@ -132,7 +137,17 @@ ObjFile::Contents Parser::Parse() {
         if (end == std::string_view::npos) {
             end = _text.size();
         }
-        ParseLine(_text.substr(start, end - start));
+        if (ParseLine(_text.substr(start, end - start))) {
+            // The line with its newline, joined to the previous view when adjacent.
+            const std::size_t through = std::min(end + 1, _text.size());
+            const char* first = _text.data() + start;
+            if (!_vertexLines.empty() && _vertexLines.back().data() + _vertexLines.back().size() == first) {
+                _vertexLines.back() = std::string_view(_vertexLines.back().data(),
+                                                       _vertexLines.back().size() + (through - start));
+            } else {
+                _vertexLines.emplace_back(first, through - start);
+            }
+        }
         start = end + 1;
     }
     if (_faces.empty()) {
@@ -142,7 +157,7 @@ ObjFile::Contents Parser::Parse() {
     return Build();
 }
 
-void Parser::ParseLine(std::string_view line) {
+bool Parser::ParseLine(std::string_view line) {
     // Views into the text, in a list kept from line to line: no allocation per line.
     std::vector<std::string_view>& tokens = _tokens;
     tokens.clear();
@@ -170,7 +185,7 @@ void Parser::ParseLine(std::string_view line) {
         tokens.push_back(line.substr(begin, i - begin));
     }
     if (tokens.empty()) {
-        return;
+        return false;
     }
     const std::string_view keyword = tokens[0];
     if (keyword == "v") {
@@ -180,14 +195,18 @@ void Parser::ParseLine(std::string_view line) {
         for (std::size_t k = 4; k < tokens.size(); ++k) {
             Number(tokens[k], "vertex attribute");  // w or a colour: checked, not used
         }
-        _positions.push_back({Number(tokens[1], "coordinate"), Number(tokens[2], "coordinate"),
-                              Number(tokens[3], "coordinate")});
+        const double x = Number(tokens[1], "coordinate"), y = Number(tokens[2], "coordinate"),
+                     z = Number(tokens[3], "coordinate");
+        _positions.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        return true;
     } else if (keyword == "vn") {
         if (tokens.size() != 4) {
             Fail("a normal needs three coordinates");
         }
-        _normals.push_back({Number(tokens[1], "normal coordinate"), Number(tokens[2], "normal coordinate"),
-                            Number(tokens[3], "normal coordinate")});
+        const double x = Number(tokens[1], "normal coordinate"), y = Number(tokens[2], "normal coordinate"),
+                     z = Number(tokens[3], "normal coordinate");
+        _normals.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        return true;
     } else if (keyword == "vt") {
         if (tokens.size() < 2 || tokens.size() > 4) {
             Fail("a texture coordinate needs one to three numbers");
@@ -198,6 +217,7 @@ void Parser::ParseLine(std::string_view line) {
             Number(tokens[3], "texture coordinate");
         }
         _uvs.emplace_back(static_cast<float>(u), static_cast<float>(v));
+        return true;
     } else if (keyword == "f") {
         ParseFace(tokens);
     } else if (keyword == "g" || keyword == "o") {
@@ -208,7 +228,7 @@ void Parser::ParseLine(std::string_view line) {
     } else if (keyword == "usemtl") {
         if (tokens.size() < 2) {
             _material = -1;
-            return;
+            return false;
         }
         auto found = _materialIds.find(tokens[1]);
         if (found == _materialIds.end()) {
@@ -220,12 +240,13 @@ void Parser::ParseLine(std::string_view line) {
     } else {
         for (const std::string_view ignored : kIgnoredStatements) {
             if (keyword == ignored) {
-                return;
+                return false;
             }
         }
         const std::size_t shown = std::min<std::size_t>(keyword.size(), 32);
         Fail("unknown statement \"" + std::string(keyword.substr(0, shown)) + "\"");
     }
+    return false;
 }
 
 // A decimal number that fits a float (values below the float range read as zero).
@@ -270,7 +291,7 @@ double Parser::Number(std::string_view token, const char* what) const {
     return static_cast<double>(static_cast<float>(value));
 }
 
-std::int64_t Parser::Index(std::string_view token, std::int64_t defined, const char* what) const {
+std::int32_t Parser::Index(std::string_view token, std::int64_t defined, const char* what) const {
     std::int64_t index = 0;
     const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), index);
     if (ec == std::errc::result_out_of_range) {
@@ -287,9 +308,11 @@ std::int64_t Parser::Index(std::string_view token, std::int64_t defined, const c
         if (index < -defined) {
             Fail(std::string(what) + " index " + std::to_string(index) + " is out of range");
         }
-        return defined + index;
+        return static_cast<std::int32_t>(defined + index);
     }
-    return index - 1;  // checked once the whole file is read
+    // Checked once the whole file is read.
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(index - 1, std::numeric_limits<std::int32_t>::max()));
 }
 
 void Parser::ParseFace(const std::vector<std::string_view>& tokens) {
@@ -354,33 +377,19 @@ void Parser::CheckRanges() const {
     }
 }
 
-ObjFile::Contents Parser::Build() const {
+ObjFile::Contents Parser::Build() {
     ObjFile::Contents out;
     out.subMeshNames = _subMeshNames;
     std::vector<Engine::Vector3> positions, normals;
     std::vector<Engine::Vector2> uvs;
     std::vector<std::vector<int>> lists(_subMeshNames.size());
-    // Corners with a normal, by their (position, normal, uv) indices: an open-addressing table.
-    struct Slot {
-        std::int64_t position, normal, uv;
-        int vertex;  ///< -1: empty
-    };
-    std::size_t slotCount = 16;
-    while (slotCount < 2 * _corners.size()) {
-        slotCount *= 2;
-    }
-    std::vector<Slot> welded(slotCount, Slot{0, 0, 0, -1});
-    const auto slotOf = [&](const Corner& c) -> Slot& {
-        std::uint64_t h = static_cast<std::uint64_t>(c.position) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<std::uint64_t>(c.normal) * 0xC2B2AE3D27D4EB4Full;
-        h ^= static_cast<std::uint64_t>(c.uv) * 0x165667B19E3779F9ull;
-        std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & (slotCount - 1);
-        while (welded[at].vertex >= 0 && (welded[at].position != c.position ||
-                                          welded[at].normal != c.normal || welded[at].uv != c.uv)) {
-            at = (at + 1) & (slotCount - 1);
-        }
-        return welded[at];
-    };
+    // Corners with all normals of their face agreeing are welded by their (position, normal, uv)
+    // indices: the vertices of each position chained from its first.
+    std::vector<int> firstOfPosition(_positions.size(), -1);
+    std::vector<int> nextOfPosition;
+    std::vector<ObjFile::SourceVertex>& sources = out.sources;
+    sources.reserve(_corners.size());
+    nextOfPosition.reserve(_corners.size());
     positions.reserve(_corners.size());
     normals.reserve(_corners.size());
     uvs.reserve(_corners.size());
@@ -393,7 +402,7 @@ ObjFile::Contents Parser::Build() const {
     for (const Face& face : _faces) {
         const Corner* corners = &_corners[face.firstCorner];
         auto position = [&](std::size_t k) {
-            return _positions[static_cast<std::size_t>(corners[k].position)];
+            return ToDouble(_positions[static_cast<std::size_t>(corners[k].position)]);
         };
         // The flat normal and the fan's winding, in double so that tiny and huge faces keep them.
         const Double3 origin = position(0);
@@ -480,7 +489,7 @@ ObjFile::Contents Parser::Build() const {
         bool hasAllNormals = true;
         for (std::size_t k = 0; k < face.cornerCount; ++k) {
             if (corners[k].normal >= 0) {
-                const Double3& n = _normals[static_cast<std::size_t>(corners[k].normal)];
+                const Double3 n = ToDouble(_normals[static_cast<std::size_t>(corners[k].normal)]);
                 if (disagrees(n, k)) {
                     ++out.replacedNormals;
                     hasAllNormals = false;
@@ -492,19 +501,32 @@ ObjFile::Contents Parser::Build() const {
         faceVertices.clear();
         for (std::size_t k = 0; k < face.cornerCount; ++k) {
             const Corner& c = corners[k];
-            Slot* shared = hasAllNormals ? &slotOf(c) : nullptr;
-            if (shared != nullptr && shared->vertex >= 0) {
-                faceVertices.push_back(shared->vertex);
-                continue;
+            const auto p = static_cast<std::size_t>(c.position);
+            if (hasAllNormals) {
+                int found = firstOfPosition[p];
+                while (found >= 0 && (sources[static_cast<std::size_t>(found)].normal != c.normal ||
+                                      sources[static_cast<std::size_t>(found)].uv != c.uv)) {
+                    found = nextOfPosition[static_cast<std::size_t>(found)];
+                }
+                if (found >= 0) {
+                    faceVertices.push_back(found);
+                    continue;
+                }
             }
             const int vertex = static_cast<int>(positions.size());
-            positions.push_back(toFloat(position(k)));
-            const bool agrees = c.normal >= 0 && !disagrees(_normals[static_cast<std::size_t>(c.normal)], k);
-            normals.push_back(agrees ? toFloat(_normals[static_cast<std::size_t>(c.normal)]) : flat);
+            positions.push_back(_positions[p]);
+            const bool agrees =
+                c.normal >= 0 && !disagrees(ToDouble(_normals[static_cast<std::size_t>(c.normal)]), k);
+            normals.push_back(agrees ? _normals[static_cast<std::size_t>(c.normal)] : flat);
             uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
             out.hasUvs = out.hasUvs || c.uv >= 0;
-            if (shared != nullptr) {
-                *shared = Slot{c.position, c.normal, c.uv, vertex};
+            sources.push_back({c.position, c.uv, agrees ? c.normal : -1});
+            if (hasAllNormals) {
+                // Pushed to the chain's front: looked up first, as the newest is the likeliest next.
+                nextOfPosition.push_back(firstOfPosition[p]);
+                firstOfPosition[p] = vertex;
+            } else {
+                nextOfPosition.push_back(-1);
             }
             faceVertices.push_back(vertex);
         }
@@ -537,12 +559,15 @@ ObjFile::Contents Parser::Build() const {
     }
     out.mesh.SetVertices(std::move(positions));
     out.mesh.SetNormals(std::move(normals));
-    out.mesh.SetUVs(0, uvs);
-    out.mesh.SetUVs(1, std::move(uvs));
+    out.mesh.SetUVs(0, std::move(uvs));  // no second channel: the cutters read only the first
     for (std::size_t s = 0; s < lists.size(); ++s) {
         out.mesh.SetTriangles(std::move(lists[s]), static_cast<int>(s), false);
     }
     out.mesh.RecalculateBounds();
+    out.filePositions = std::move(_positions);
+    out.fileNormals = std::move(_normals);
+    out.fileUvs = std::move(_uvs);
+    out.vertexLines = std::move(_vertexLines);
     return out;
 }
 
@@ -606,14 +631,61 @@ ObjFile::Contents ObjFile::Read(const std::string& path) {
     if (std::filesystem::is_directory(p, error)) {
         throw std::runtime_error(path + ": is a directory, not an OBJ file");
     }
-    // Regular files only (not a pipe or a device), within the game's size limit.
-    const std::optional<std::string> text =
-        Engine::NativeFileSystem(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."))
-            .Read(p.filename().string());
-    if (!text) {
-        throw std::runtime_error("cannot open " + path);
+    // Regular files only (not a pipe or a device), within the game's size limit; parsed where mapped.
+    auto file = std::make_shared<const MappedFile>(path);
+    ObjFile::Contents out = Parse(path, file->text());
+    out.file = std::move(file);
+    return out;
+}
+
+std::vector<std::string_view> ObjFile::SourceLists(const Contents& source, std::string& buffer) {
+    std::vector<std::string_view> pieces;
+    if (!source.insideOut) {
+        for (const std::string_view lines : source.vertexLines) {
+            pieces.push_back(lines);
+            if (!lines.ends_with('\n')) {
+                pieces.emplace_back("\n");  // the file's last line
+            }
+        }
+        return pieces;
     }
-    return Parse(path, *text);
+    // Turned over: the normals are written turned with it.
+    constexpr std::size_t kFloat = 16;
+    buffer.assign(source.filePositions.size() * (3 + 3 * kFloat) + source.fileUvs.size() * (4 + 2 * kFloat) +
+                      source.fileNormals.size() * (4 + 3 * kFloat),
+                  '\0');
+    char* at = buffer.data();
+    char* const end = buffer.data() + buffer.size();
+    const auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
+    const auto number = [&](float value) { at = std::to_chars(at, end, value).ptr; };
+    for (const Engine::Vector3& v : source.filePositions) {
+        put("v ");
+        number(v.x);
+        put(" ");
+        number(v.y);
+        put(" ");
+        number(v.z);
+        put("\n");
+    }
+    for (const Engine::Vector2& t : source.fileUvs) {
+        put("vt ");
+        number(t.x);
+        put(" ");
+        number(t.y);
+        put("\n");
+    }
+    for (const Engine::Vector3& n : source.fileNormals) {
+        put("vn ");
+        number(-n.x);
+        put(" ");
+        number(-n.y);
+        put(" ");
+        number(-n.z);
+        put("\n");
+    }
+    buffer.resize(static_cast<std::size_t>(at - buffer.data()));
+    pieces.emplace_back(buffer);
+    return pieces;
 }
 
 std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::string>& names, bool withUvs) {
@@ -700,6 +772,151 @@ std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::stri
         put(name);
         put("\n");
         const std::vector<int>& list = mesh.GetTriangles(s);
+        for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+            put("f");
+            corner(list[t]);
+            corner(list[t + 1]);
+            corner(list[t + 2]);
+            put("\n");
+        }
+    }
+    text.resize(static_cast<std::size_t>(at - text.data()));
+    return text;
+}
+
+std::string ObjFile::WriteAfterSource(const Contents& source, const std::vector<std::vector<int>>& subMeshes,
+                                      const Engine::Mesh& added, const std::vector<std::string>& names,
+                                      bool withUvs) {
+    const bool hasUv = withUvs;
+    // Values the source's lists lack, entry by entry: first one per vertex of `added`, then the flat
+    // normals of source vertices (one entry per vertex) and one zero uv.
+    const std::size_t addedCount = added.vertices().size();
+    std::vector<Engine::Vector3> newNormals(addedCount, Engine::Vector3(0, 0, 0));
+    std::vector<Engine::Vector2> newUvs(hasUv ? addedCount : 0, Engine::Vector2(0, 0));
+    if (added.normals().size() == addedCount) {
+        std::copy(added.normals().begin(), added.normals().end(), newNormals.begin());
+    }
+    if (hasUv && added.uv().size() == addedCount) {
+        std::copy(added.uv().begin(), added.uv().end(), newUvs.begin());
+    }
+    std::vector<int> flatEntry;  // per source vertex, made when first needed
+    int zeroUvEntry = -1;
+    for (const std::vector<int>& list : subMeshes) {
+        for (const int v : list) {
+            if (v < 0) {
+                continue;
+            }
+            const auto i = static_cast<std::size_t>(v);
+            const SourceVertex& from = source.sources[i];
+            if (from.normal < 0) {
+                if (flatEntry.empty()) {
+                    flatEntry.assign(source.sources.size(), -1);
+                }
+                if (flatEntry[i] < 0) {
+                    flatEntry[i] = static_cast<int>(newNormals.size());
+                    newNormals.push_back(source.mesh.normals()[i]);
+                }
+            }
+            if (hasUv && from.uv < 0 && zeroUvEntry < 0) {
+                zeroUvEntry = static_cast<int>(newUvs.size());
+                newUvs.emplace_back(0.0f, 0.0f);
+            }
+        }
+    }
+    std::vector<std::size_t> positionFirst, normalFirst, uvFirst;
+    const std::vector<int> positionOf =
+        Distinct(addedCount > 0 ? &added.vertices().data()->x : nullptr, addedCount, 3, positionFirst);
+    const std::vector<int> normalOf =
+        Distinct(newNormals.empty() ? nullptr : &newNormals.data()->x, newNormals.size(), 3, normalFirst);
+    const std::vector<int> uvOf =
+        Distinct(newUvs.empty() ? nullptr : &newUvs.data()->x, newUvs.size(), 2, uvFirst);
+    const int positionBase = static_cast<int>(source.filePositions.size());
+    const int normalBase = static_cast<int>(source.fileNormals.size());
+    const int uvBase = static_cast<int>(source.fileUvs.size());
+
+    constexpr std::size_t kFloat = 16, kIndex = 11;
+    std::size_t corners = 0;
+    for (const std::vector<int>& list : subMeshes) {
+        corners += list.size();
+    }
+    std::size_t bound = positionFirst.size() * (2 + 3 * kFloat) + normalFirst.size() * (3 + 3 * kFloat) +
+                        uvFirst.size() * (3 + 2 * kFloat) + corners * (3 * kIndex + 3) + corners / 3 * 2;
+    std::vector<std::string> subMeshNames;
+    for (std::size_t s = 0; s < subMeshes.size(); ++s) {
+        subMeshNames.push_back(s < names.size() && !names[s].empty() ? names[s]
+                                                                     : "submesh" + std::to_string(s));
+        bound += 2 * subMeshNames.back().size() + 16;
+    }
+    std::string text(bound, '\0');
+    char* at = text.data();
+    char* const end = text.data() + text.size();
+    const auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
+    const auto number = [&](float value) {
+        const auto result = std::to_chars(at, end, value);
+        at = result.ec == std::errc() ? result.ptr : std::copy_n("0", 1, at);
+    };
+    const auto index = [&](int value) { at = std::to_chars(at, end, value + 1).ptr; };
+    for (const std::size_t v : positionFirst) {
+        const Engine::Vector3& p = added.vertices()[v];
+        put("v ");
+        number(p.x);
+        put(" ");
+        number(p.y);
+        put(" ");
+        number(p.z);
+        put("\n");
+    }
+    for (const std::size_t v : uvFirst) {
+        put("vt ");
+        number(newUvs[v].x);
+        put(" ");
+        number(newUvs[v].y);
+        put("\n");
+    }
+    for (const std::size_t v : normalFirst) {
+        put("vn ");
+        number(newNormals[v].x);
+        put(" ");
+        number(newNormals[v].y);
+        put(" ");
+        number(newNormals[v].z);
+        put("\n");
+    }
+    const auto corner = [&](int v) {
+        int p, t = 0, n;
+        if (v >= 0) {
+            const auto i = static_cast<std::size_t>(v);
+            const SourceVertex& from = source.sources[i];
+            p = from.position;
+            n = from.normal >= 0 ? from.normal
+                                 : normalBase + normalOf[static_cast<std::size_t>(flatEntry[i])];
+            if (hasUv) {
+                t = from.uv >= 0 ? from.uv : uvBase + uvOf[static_cast<std::size_t>(zeroUvEntry)];
+            }
+        } else {
+            const auto k = static_cast<std::size_t>(-1 - v);
+            p = positionBase + positionOf[k];
+            n = normalBase + normalOf[k];
+            if (hasUv) {
+                t = uvBase + uvOf[k];
+            }
+        }
+        put(" ");
+        index(p);
+        put("/");
+        if (hasUv) {
+            index(t);
+        }
+        put("/");
+        index(n);
+    };
+    for (std::size_t s = 0; s < subMeshes.size(); ++s) {
+        put("g ");
+        put(subMeshNames[s]);
+        put("\nusemtl ");
+        put(subMeshNames[s]);
+        put("\n");
+        const std::vector<int>& list = subMeshes[s];
         for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
             put("f");
             corner(list[t]);
