@@ -73,6 +73,13 @@ private:
     }
     // Whether the line was a v, vt or vn statement.
     bool ParseLine(std::string_view line);
+    // The common lines read straight from the text, without tokens: v, vn and vt with their numbers only
+    // and faces of plain indices. kNotRead leaves the line to ParseLine, which reads any line as this
+    // would and names what is wrong.
+    enum class Fast { kNotRead, kVertexData, kFace };
+    Fast FastLine(std::string_view line);
+    // The face of the corners from `firstCorner` on, already in _corners.
+    void AddFace(std::size_t firstCorner);
     double Number(std::string_view token, const char* what) const;
     std::int32_t Index(std::string_view token, std::int64_t defined, const char* what) const;
     void ParseFace(const std::vector<std::string_view>& tokens);
@@ -137,7 +144,9 @@ ObjFile::Contents Parser::Parse() {
         if (end == std::string_view::npos) {
             end = _text.size();
         }
-        if (ParseLine(_text.substr(start, end - start))) {
+        const std::string_view line = _text.substr(start, end - start);
+        const Fast fast = FastLine(line);
+        if (fast == Fast::kVertexData || (fast == Fast::kNotRead && ParseLine(line))) {
             // The line with its newline, joined to the previous view when adjacent.
             const std::size_t through = std::min(end + 1, _text.size());
             const char* first = _text.data() + start;
@@ -319,10 +328,7 @@ void Parser::ParseFace(const std::vector<std::string_view>& tokens) {
     if (tokens.size() < 4) {
         Fail("a face needs at least three corners");
     }
-    Face face;
-    face.firstCorner = _corners.size();
-    face.cornerCount = tokens.size() - 1;
-    face.line = _line;
+    const std::size_t firstCorner = _corners.size();
     for (std::size_t k = 1; k < tokens.size(); ++k) {
         const std::string_view corner = tokens[k];
         const std::size_t slash = corner.find('/');
@@ -342,6 +348,137 @@ void Parser::ParseFace(const std::vector<std::string_view>& tokens) {
         }
         _corners.push_back(c);
     }
+    AddFace(firstCorner);
+}
+
+Parser::Fast Parser::FastLine(std::string_view line) {
+    const char* at = line.data();
+    const char* const end = line.data() + line.size();
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    const auto skipSpaces = [&] {
+        while (at < end && space(*at)) {
+            ++at;
+        }
+    };
+    // A number of the slow path's Number, followed by a space or the line's end; false for anything else.
+    const auto number = [&](float& out) {
+        double value = 0;
+        const auto [next, ec] = std::from_chars(at, end, value);
+        if (ec != std::errc() || next == at || (next < end && !space(*next)) || !std::isfinite(value) ||
+            std::fabs(value) > std::numeric_limits<float>::max()) {
+            return false;
+        }
+        out = static_cast<float>(value);
+        at = next;
+        return true;
+    };
+    if (line.size() < 2) {
+        return Fast::kNotRead;
+    }
+    if (line[0] == 'v') {
+        float values[3];
+        std::size_t count = 3;
+        if (space(line[1])) {
+            at += 1;
+        } else if ((line[1] == 'n' || line[1] == 't') && line.size() > 2 && space(line[2])) {
+            at += 2;
+            count = line[1] == 'n' ? 3 : 2;
+        } else {
+            return Fast::kNotRead;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            skipSpaces();
+            if (!number(values[k])) {
+                return Fast::kNotRead;
+            }
+        }
+        skipSpaces();
+        if (at != end) {
+            return Fast::kNotRead;
+        }
+        if (line[1] == 'n') {
+            _normals.emplace_back(values[0], values[1], values[2]);
+        } else if (line[1] == 't') {
+            _uvs.emplace_back(values[0], values[1]);
+        } else {
+            _positions.emplace_back(values[0], values[1], values[2]);
+        }
+        return Fast::kVertexData;
+    }
+    if (line[0] != 'f' || !space(line[1])) {
+        return Fast::kNotRead;
+    }
+    ++at;
+    // An index as Index resolves it; false for anything Index would refuse or a form it reads otherwise.
+    const auto index = [&](std::int64_t defined, std::int32_t& out) {
+        const bool negative = at < end && *at == '-';
+        const char* digits = at + (negative ? 1 : 0);
+        const char* p = digits;
+        std::int64_t value = 0;
+        while (p < end && *p >= '0' && *p <= '9' && p - digits < 18) {
+            value = value * 10 + (*p - '0');
+            ++p;
+        }
+        if (p == digits || value == 0 || (p < end && *p >= '0' && *p <= '9')) {
+            return false;
+        }
+        if (negative) {
+            if (value > defined) {
+                return false;
+            }
+            out = static_cast<std::int32_t>(defined - value);
+        } else {
+            out = static_cast<std::int32_t>(
+                std::min<std::int64_t>(value - 1, std::numeric_limits<std::int32_t>::max()));
+        }
+        at = p;
+        return true;
+    };
+    const std::size_t first = _corners.size();
+    const auto giveUp = [&] {
+        _corners.resize(first);
+        return Fast::kNotRead;
+    };
+    for (;;) {
+        skipSpaces();
+        if (at == end) {
+            break;
+        }
+        Corner c;
+        if (!index(static_cast<std::int64_t>(_positions.size()), c.position)) {
+            return giveUp();
+        }
+        if (at < end && *at == '/') {
+            ++at;
+            if (at < end && *at != '/' && !index(static_cast<std::int64_t>(_uvs.size()), c.uv)) {
+                return giveUp();
+            }
+            if (at < end && *at == '/') {
+                ++at;
+                if (!index(static_cast<std::int64_t>(_normals.size()), c.normal)) {
+                    return giveUp();
+                }
+            } else if (c.uv < 0) {
+                return giveUp();  // "1/": left to the slow path
+            }
+        }
+        if (at < end && !space(*at)) {
+            return giveUp();
+        }
+        _corners.push_back(c);
+    }
+    if (_corners.size() - first < 3) {
+        return giveUp();
+    }
+    AddFace(first);
+    return Fast::kFace;
+}
+
+void Parser::AddFace(std::size_t firstCorner) {
+    Face face;
+    face.firstCorner = firstCorner;
+    face.cornerCount = _corners.size() - firstCorner;
+    face.line = _line;
     const auto key = std::make_pair(_shape, _material);
     if (_faces.empty() || key != _lastSubMeshKey) {
         auto found = _subMeshOf.find(key);
@@ -399,6 +536,7 @@ ObjFile::Contents Parser::Build() {
     std::vector<int> faceVertices;
     std::vector<Double3> fan;
     std::vector<std::uint8_t> fanSliver;
+    std::vector<double> fanLength;
     for (const Face& face : _faces) {
         const Corner* corners = &_corners[face.firstCorner];
         auto position = [&](std::size_t k) {
@@ -442,6 +580,7 @@ ObjFile::Contents Parser::Build() {
             refuse("face crosses itself");
         }
         fanSliver.assign(fan.size(), 0);
+        fanLength.resize(fan.size());
         for (std::size_t t = 0; t < fan.size(); ++t) {
             // A fan triangle turning against the face overlaps the others: the polygon is not convex. One
             // folded to within kFacing of a right angle counts too, so the face's flat normal agrees with
@@ -449,6 +588,7 @@ ObjFile::Contents Parser::Build() {
             // no direction to judge.
             const Double3& triangle = fan[t];
             const double size = std::sqrt(Dot(triangle, triangle));
+            fanLength[t] = size;
             double longest = 0.0;
             for (const std::size_t k : {t + 1, t + 2}) {
                 const Double3 e = Sub(position(k), origin);
@@ -479,7 +619,7 @@ ObjFile::Contents Parser::Build() {
                 if (fanSliver[t] != 0) {
                     continue;
                 }
-                const double along = std::sqrt(Dot(fan[t], fan[t]));
+                const double along = fanLength[t];
                 if (!(size > 0.0) || Dot(n, fan[t]) < kFacing * size * along) {
                     return true;
                 }
