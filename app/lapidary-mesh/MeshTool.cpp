@@ -407,12 +407,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 sourceLists = ObjFile::SourceLists(input, turned);
                 sourceLists.insert(sourceLists.begin(), "# lapidary-mesh\n");
             }
+            const ObjFile::SourceCorners corners =
+                leftFile || rightFile ? ObjFile::CornerTexts(input, input.hasUvs) : ObjFile::SourceCorners();
             std::string leftText, rightText;
             for (auto [file, piece, text] :
                  {std::tuple{&leftFile, &left, &leftText}, std::tuple{&rightFile, &right, &rightText}}) {
                 if (*file) {
-                    *text =
-                        ObjFile::WriteAfterSource(input, piece->subMeshes, piece->cut, names, input.hasUvs);
+                    *text = ObjFile::WriteAfterSource(input, corners, piece->subMeshes, piece->cut, names,
+                                                      input.hasUvs);
                     files.push_back({**file, sourceLists});
                     files.back().pieces.push_back(*text);
                 }

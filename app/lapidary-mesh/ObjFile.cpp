@@ -924,7 +924,36 @@ std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::stri
     return text;
 }
 
-std::string ObjFile::WriteAfterSource(const Contents& source, const std::vector<std::vector<int>>& subMeshes,
+ObjFile::SourceCorners ObjFile::CornerTexts(const Contents& source, bool uvs) {
+    constexpr std::size_t kIndex = 11;
+    SourceCorners out;
+    out.text.assign(source.sources.size() * (3 + 3 * kIndex), '\0');
+    out.offsets.resize(source.sources.size() + 1);
+    char* const begin = out.text.data();
+    char* at = begin;
+    char* const end = begin + out.text.size();
+    for (std::size_t v = 0; v < source.sources.size(); ++v) {
+        out.offsets[v] = static_cast<std::uint32_t>(at - begin);
+        const SourceVertex& from = source.sources[v];
+        if (from.normal < 0 || (uvs && from.uv < 0)) {
+            continue;
+        }
+        *at++ = ' ';
+        at = std::to_chars(at, end, from.position + 1).ptr;
+        *at++ = '/';
+        if (uvs) {
+            at = std::to_chars(at, end, from.uv + 1).ptr;
+        }
+        *at++ = '/';
+        at = std::to_chars(at, end, from.normal + 1).ptr;
+    }
+    out.offsets.back() = static_cast<std::uint32_t>(at - begin);
+    out.text.resize(static_cast<std::size_t>(at - begin));
+    return out;
+}
+
+std::string ObjFile::WriteAfterSource(const Contents& source, const SourceCorners& cornerTexts,
+                                      const std::vector<std::vector<int>>& subMeshes,
                                       const Engine::Mesh& added, const std::vector<std::string>& names,
                                       bool withUvs) {
     const bool hasUv = withUvs;
@@ -1023,6 +1052,14 @@ std::string ObjFile::WriteAfterSource(const Contents& source, const std::vector<
         put("\n");
     }
     const auto corner = [&](int v) {
+        if (v >= 0) {
+            const auto i = static_cast<std::size_t>(v);
+            const std::uint32_t from = cornerTexts.offsets[i], to = cornerTexts.offsets[i + 1];
+            if (to > from) {
+                at = std::copy(cornerTexts.text.data() + from, cornerTexts.text.data() + to, at);
+                return;
+            }
+        }
         int p, t = 0, n;
         if (v >= 0) {
             const auto i = static_cast<std::size_t>(v);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,12 +58,19 @@ public:
     // source's indices: views of the file's own lines where these can stand as they are, else `buffer`
     // formatted from the lists read (a mesh turned over has its normals turned too).
     static std::vector<std::string_view> SourceLists(const Contents& source, std::string& buffer);
+    // The " v/vt/vn" text of every corner of a source vertex that names only the source's indices, for
+    // writing pieces; vertex i's is text[offsets[i], offsets[i + 1]), empty for the others.
+    struct SourceCorners {
+        std::string text;
+        std::vector<std::uint32_t> offsets;
+    };
+    static SourceCorners CornerTexts(const Contents& source, bool uvs);
     // The rest of a piece written after SourceLists(source): corner v >= 0 of `subMeshes` (triples per
     // sub-mesh) is vertex v of source.mesh and names the source's own indices, v < 0 is vertex -1 - v of
     // `added` (crossing points and caps). Values not in the source (those of `added`, flat normals, and the
     // zero uv of a corner without one) are written after its lists, each distinct value once. Sub-mesh
     // names as Write gives them.
-    static std::string WriteAfterSource(const Contents& source,
+    static std::string WriteAfterSource(const Contents& source, const SourceCorners& corners,
                                         const std::vector<std::vector<int>>& subMeshes,
                                         const Engine::Mesh& added, const std::vector<std::string>& names,
                                         bool uvs);
