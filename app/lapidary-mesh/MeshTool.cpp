@@ -409,14 +409,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             }
             const ObjFile::SourceCorners corners =
                 leftFile || rightFile ? ObjFile::CornerTexts(input, input.hasUvs) : ObjFile::SourceCorners();
-            std::string leftText, rightText;
+            ObjFile::Text leftText, rightText;
             for (auto [file, piece, text] :
                  {std::tuple{&leftFile, &left, &leftText}, std::tuple{&rightFile, &right, &rightText}}) {
                 if (*file) {
                     *text = ObjFile::WriteAfterSource(input, corners, piece->subMeshes, piece->cut, names,
                                                       input.hasUvs);
                     files.push_back({**file, sourceLists});
-                    files.back().pieces.push_back(*text);
+                    files.back().pieces.push_back(text->View());
                 }
             }
             WriteAll(files);

@@ -927,11 +927,12 @@ std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::stri
 ObjFile::SourceCorners ObjFile::CornerTexts(const Contents& source, bool uvs) {
     constexpr std::size_t kIndex = 11;
     SourceCorners out;
-    out.text.assign(source.sources.size() * (3 + 3 * kIndex), '\0');
+    const std::size_t bound = source.sources.size() * (3 + 3 * kIndex);
+    out.text = Text{std::make_unique_for_overwrite<char[]>(bound), bound};
     out.offsets.resize(source.sources.size() + 1);
-    char* const begin = out.text.data();
+    char* const begin = out.text.data.get();
     char* at = begin;
-    char* const end = begin + out.text.size();
+    char* const end = begin + bound;
     for (std::size_t v = 0; v < source.sources.size(); ++v) {
         out.offsets[v] = static_cast<std::uint32_t>(at - begin);
         const SourceVertex& from = source.sources[v];
@@ -948,14 +949,14 @@ ObjFile::SourceCorners ObjFile::CornerTexts(const Contents& source, bool uvs) {
         at = std::to_chars(at, end, from.normal + 1).ptr;
     }
     out.offsets.back() = static_cast<std::uint32_t>(at - begin);
-    out.text.resize(static_cast<std::size_t>(at - begin));
+    out.text.size = static_cast<std::size_t>(at - begin);
     return out;
 }
 
-std::string ObjFile::WriteAfterSource(const Contents& source, const SourceCorners& cornerTexts,
-                                      const std::vector<std::vector<int>>& subMeshes,
-                                      const Engine::Mesh& added, const std::vector<std::string>& names,
-                                      bool withUvs) {
+ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorners& cornerTexts,
+                                        const std::vector<std::vector<int>>& subMeshes,
+                                        const Engine::Mesh& added, const std::vector<std::string>& names,
+                                        bool withUvs) {
     const bool hasUv = withUvs;
     // Values the source's lists lack, entry by entry: first one per vertex of `added`, then the flat
     // normals of source vertices (one entry per vertex) and one zero uv.
@@ -1016,9 +1017,9 @@ std::string ObjFile::WriteAfterSource(const Contents& source, const SourceCorner
                                                                      : "submesh" + std::to_string(s));
         bound += 2 * subMeshNames.back().size() + 16;
     }
-    std::string text(bound, '\0');
-    char* at = text.data();
-    char* const end = text.data() + text.size();
+    Text text{std::make_unique_for_overwrite<char[]>(bound), bound};
+    char* at = text.data.get();
+    char* const end = at + bound;
     const auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
     const auto number = [&](float value) {
         const auto result = std::to_chars(at, end, value);
@@ -1056,7 +1057,7 @@ std::string ObjFile::WriteAfterSource(const Contents& source, const SourceCorner
             const auto i = static_cast<std::size_t>(v);
             const std::uint32_t from = cornerTexts.offsets[i], to = cornerTexts.offsets[i + 1];
             if (to > from) {
-                at = std::copy(cornerTexts.text.data() + from, cornerTexts.text.data() + to, at);
+                at = std::copy(cornerTexts.text.data.get() + from, cornerTexts.text.data.get() + to, at);
                 return;
             }
         }
@@ -1102,7 +1103,7 @@ std::string ObjFile::WriteAfterSource(const Contents& source, const SourceCorner
             put("\n");
         }
     }
-    text.resize(static_cast<std::size_t>(at - text.data()));
+    text.size = static_cast<std::size_t>(at - text.data.get());
     return text;
 }
 

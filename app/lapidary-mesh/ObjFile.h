@@ -60,8 +60,15 @@ public:
     static std::vector<std::string_view> SourceLists(const Contents& source, std::string& buffer);
     // The " v/vt/vn" text of every corner of a source vertex that names only the source's indices, for
     // writing pieces; vertex i's is text[offsets[i], offsets[i + 1]), empty for the others.
+    // Text in a buffer sized for its longest form, not cleared first.
+    struct Text {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+        std::string_view View() const { return {data.get(), size}; }
+    };
+
     struct SourceCorners {
-        std::string text;
+        Text text;
         std::vector<std::uint32_t> offsets;
     };
     static SourceCorners CornerTexts(const Contents& source, bool uvs);
@@ -70,10 +77,9 @@ public:
     // `added` (crossing points and caps). Values not in the source (those of `added`, flat normals, and the
     // zero uv of a corner without one) are written after its lists, each distinct value once. Sub-mesh
     // names as Write gives them.
-    static std::string WriteAfterSource(const Contents& source, const SourceCorners& corners,
-                                        const std::vector<std::vector<int>>& subMeshes,
-                                        const Engine::Mesh& added, const std::vector<std::string>& names,
-                                        bool uvs);
+    static Text WriteAfterSource(const Contents& source, const SourceCorners& corners,
+                                 const std::vector<std::vector<int>>& subMeshes, const Engine::Mesh& added,
+                                 const std::vector<std::string>& names, bool uvs);
 };
 
 }  // namespace MeshTool
