@@ -537,6 +537,13 @@ ObjFile::Contents Parser::Build() {
     std::vector<Double3> fan;
     std::vector<std::uint8_t> fanSliver;
     std::vector<double> fanLength;
+    std::vector<std::uint8_t> cornerAgrees;
+    // Each normal's length, taken once: most are shared by several corners.
+    std::vector<double> normalLength(_normals.size());
+    for (std::size_t i = 0; i < _normals.size(); ++i) {
+        const Double3 n = ToDouble(_normals[i]);
+        normalLength[i] = std::sqrt(Dot(n, n));
+    }
     for (const Face& face : _faces) {
         const Corner* corners = &_corners[face.firstCorner];
         auto position = [&](std::size_t k) {
@@ -587,7 +594,8 @@ ObjFile::Contents Parser::Build() {
             // every triangle it is written for. Slivers (their area a rounding error of their edges') have
             // no direction to judge.
             const Double3& triangle = fan[t];
-            const double size = std::sqrt(Dot(triangle, triangle));
+            // A triangle's one fan triangle is the sum: its length is the face's.
+            const double size = fan.size() == 1 ? length : std::sqrt(Dot(triangle, triangle));
             fanLength[t] = size;
             double longest = 0.0;
             for (const std::size_t k : {t + 1, t + 2}) {
@@ -610,8 +618,9 @@ ObjFile::Contents Parser::Build() {
         // flat one, as a missing one is: the cutters wind split triangles by their corner normals. Judged
         // per triangle, so the pieces written out, one triangle per line, are judged alike when read back.
         // Slivers (cutters leave them) have no side to judge by.
-        const auto disagrees = [&](const Double3& n, std::size_t corner) {
-            const double size = std::sqrt(Dot(n, n));
+        const auto disagrees = [&](std::int32_t normal, std::size_t corner) {
+            const Double3 n = ToDouble(_normals[static_cast<std::size_t>(normal)]);
+            const double size = normalLength[static_cast<std::size_t>(normal)];
             // Fan triangle t has corners 0, t + 1 and t + 2.
             const std::size_t first = corner >= 2 ? corner - 2 : 0;
             const std::size_t last = corner == 0 ? fan.size() - 1 : std::min(corner - 1, fan.size() - 1);
@@ -627,14 +636,15 @@ ObjFile::Contents Parser::Build() {
             return false;
         };
         bool hasAllNormals = true;
+        cornerAgrees.assign(face.cornerCount, 0);
         for (std::size_t k = 0; k < face.cornerCount; ++k) {
             if (corners[k].normal >= 0) {
-                const Double3 n = ToDouble(_normals[static_cast<std::size_t>(corners[k].normal)]);
-                if (disagrees(n, k)) {
+                if (disagrees(corners[k].normal, k)) {
                     ++out.replacedNormals;
                     hasAllNormals = false;
                     continue;
                 }
+                cornerAgrees[k] = 1;
             }
             hasAllNormals = hasAllNormals && corners[k].normal >= 0;
         }
@@ -655,8 +665,7 @@ ObjFile::Contents Parser::Build() {
             }
             const int vertex = static_cast<int>(positions.size());
             positions.push_back(_positions[p]);
-            const bool agrees =
-                c.normal >= 0 && !disagrees(ToDouble(_normals[static_cast<std::size_t>(c.normal)]), k);
+            const bool agrees = cornerAgrees[k] != 0;
             normals.push_back(agrees ? _normals[static_cast<std::size_t>(c.normal)] : flat);
             uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
             out.hasUvs = out.hasUvs || c.uv >= 0;
@@ -672,7 +681,9 @@ ObjFile::Contents Parser::Build() {
         }
         std::vector<int>& list = lists[face.subMesh];
         for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
-            list.insert(list.end(), {faceVertices[0], faceVertices[k], faceVertices[k + 1]});
+            list.push_back(faceVertices[0]);
+            list.push_back(faceVertices[k]);
+            list.push_back(faceVertices[k + 1]);
         }
     }
     // Inside out when the winding encloses a negative volume: every face turned over, and its normals.
