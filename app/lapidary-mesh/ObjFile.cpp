@@ -77,7 +77,8 @@ private:
     // and faces of plain indices. kNotRead leaves the line to ParseLine, which reads any line as this
     // would and names what is wrong.
     enum class Fast { kNotRead, kVertexData, kFace };
-    Fast FastLine(std::string_view line);
+    // The line runs from `at` to the next newline or `end`; `lineEnd` is set there when it is read.
+    Fast FastLine(const char* at, const char* end, const char*& lineEnd);
     // The face of the corners from `firstCorner` on, already in _corners.
     void AddFace(std::size_t firstCorner);
     double Number(std::string_view token, const char* what) const;
@@ -140,13 +141,18 @@ ObjFile::Contents Parser::Parse() {
     std::size_t start = 0;
     while (start <= _text.size()) {
         ++_line;
-        std::size_t end = _text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = _text.size();
+        const char* lineEnd = nullptr;
+        const Fast fast = FastLine(_text.data() + start, _text.data() + _text.size(), lineEnd);
+        std::size_t end = static_cast<std::size_t>(lineEnd - _text.data());
+        bool vertexData = fast == Fast::kVertexData;
+        if (fast == Fast::kNotRead) {
+            end = _text.find('\n', start);
+            if (end == std::string_view::npos) {
+                end = _text.size();
+            }
+            vertexData = ParseLine(_text.substr(start, end - start));
         }
-        const std::string_view line = _text.substr(start, end - start);
-        const Fast fast = FastLine(line);
-        if (fast == Fast::kVertexData || (fast == Fast::kNotRead && ParseLine(line))) {
+        if (vertexData) {
             // The line with its newline, joined to the previous view when adjacent.
             const std::size_t through = std::min(end + 1, _text.size());
             const char* first = _text.data() + start;
@@ -351,28 +357,28 @@ void Parser::ParseFace(const std::vector<std::string_view>& tokens) {
     AddFace(firstCorner);
 }
 
-Parser::Fast Parser::FastLine(std::string_view line) {
-    const char* at = line.data();
-    const char* const end = line.data() + line.size();
+Parser::Fast Parser::FastLine(const char* at, const char* const end, const char*& lineEnd) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
     const auto skipSpaces = [&] {
         while (at < end && space(*at)) {
             ++at;
         }
     };
+    const auto lineOver = [&] { return at == end || *at == '\n'; };
+    const char* const line = at;
     // A number of the slow path's Number, followed by a space or the line's end; false for anything else.
     const auto number = [&](float& out) {
         double value = 0;
         const auto [next, ec] = std::from_chars(at, end, value);
-        if (ec != std::errc() || next == at || (next < end && !space(*next)) || !std::isfinite(value) ||
-            std::fabs(value) > std::numeric_limits<float>::max()) {
+        if (ec != std::errc() || next == at || (next < end && *next != '\n' && !space(*next)) ||
+            !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
             return false;
         }
         out = static_cast<float>(value);
         at = next;
         return true;
     };
-    if (line.size() < 2) {
+    if (end - at < 3) {
         return Fast::kNotRead;
     }
     if (line[0] == 'v') {
@@ -380,7 +386,7 @@ Parser::Fast Parser::FastLine(std::string_view line) {
         std::size_t count = 3;
         if (space(line[1])) {
             at += 1;
-        } else if ((line[1] == 'n' || line[1] == 't') && line.size() > 2 && space(line[2])) {
+        } else if ((line[1] == 'n' || line[1] == 't') && space(line[2])) {
             at += 2;
             count = line[1] == 'n' ? 3 : 2;
         } else {
@@ -393,9 +399,10 @@ Parser::Fast Parser::FastLine(std::string_view line) {
             }
         }
         skipSpaces();
-        if (at != end) {
+        if (!lineOver()) {
             return Fast::kNotRead;
         }
+        lineEnd = at;
         if (line[1] == 'n') {
             _normals.emplace_back(values[0], values[1], values[2]);
         } else if (line[1] == 't') {
@@ -441,7 +448,7 @@ Parser::Fast Parser::FastLine(std::string_view line) {
     };
     for (;;) {
         skipSpaces();
-        if (at == end) {
+        if (lineOver()) {
             break;
         }
         Corner c;
@@ -462,7 +469,7 @@ Parser::Fast Parser::FastLine(std::string_view line) {
                 return giveUp();  // "1/": left to the slow path
             }
         }
-        if (at < end && !space(*at)) {
+        if (!lineOver() && !space(*at)) {
             return giveUp();
         }
         _corners.push_back(c);
@@ -470,6 +477,7 @@ Parser::Fast Parser::FastLine(std::string_view line) {
     if (_corners.size() - first < 3) {
         return giveUp();
     }
+    lineEnd = at;
     AddFace(first);
     return Fast::kFace;
 }
