@@ -113,24 +113,50 @@ ObjFile::Contents Parser::Parse() {
     if (_text.starts_with("\xEF\xBB\xBF")) {
         _text.remove_prefix(3);  // a UTF-8 byte order mark
     }
-    // Room for what the lines hold, counted first, so the lists are not moved while they grow.
+    // Room for what the lines hold, so the lists are not moved while they grow: counted in a small file,
+    // estimated from evenly spread samples of a large one (a fifth more than their share, and room not
+    // written takes no memory; should a list outgrow it, it grows).
     std::size_t counts[4] = {0, 0, 0, 0};  // v, vn, vt, f
-    for (std::size_t at = 0; at < _text.size();) {
-        const std::string_view rest = _text.substr(at, 3);
-        if (rest.starts_with("v ")) {
-            ++counts[0];
-        } else if (rest.starts_with("vn")) {
-            ++counts[1];
-        } else if (rest.starts_with("vt")) {
-            ++counts[2];
-        } else if (rest.starts_with("f ")) {
-            ++counts[3];
+    const auto count = [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to;) {
+            const std::string_view rest = _text.substr(at, 3);
+            if (rest.starts_with("v ")) {
+                ++counts[0];
+            } else if (rest.starts_with("vn")) {
+                ++counts[1];
+            } else if (rest.starts_with("vt")) {
+                ++counts[2];
+            } else if (rest.starts_with("f ")) {
+                ++counts[3];
+            }
+            const void* newline = std::memchr(_text.data() + at, '\n', _text.size() - at);
+            if (newline == nullptr) {
+                break;
+            }
+            at = static_cast<std::size_t>(static_cast<const char*>(newline) - _text.data()) + 1;
         }
-        const void* newline = std::memchr(_text.data() + at, '\n', _text.size() - at);
-        if (newline == nullptr) {
-            break;
+    };
+    constexpr std::size_t kCountedSize = 4u << 20, kSamples = 64, kSample = 16u << 10;
+    if (_text.size() <= kCountedSize) {
+        count(0, _text.size());
+    } else {
+        const std::size_t step = _text.size() / kSamples;
+        std::size_t sampled = 0;
+        for (std::size_t k = 0; k < kSamples; ++k) {
+            // From the first line starting in the sample to the last.
+            const std::size_t begin = k * step, end = begin + kSample;
+            const std::size_t first = begin == 0 ? 0 : _text.find('\n', begin - 1) + 1;
+            if (first == 0 && begin != 0) {
+                continue;
+            }
+            count(first, end);
+            sampled += end - begin;
         }
-        at = static_cast<std::size_t>(static_cast<const char*>(newline) - _text.data()) + 1;
+        for (std::size_t& c : counts) {
+            c = static_cast<std::size_t>(static_cast<double>(c) * 1.2 * static_cast<double>(_text.size()) /
+                                         static_cast<double>(sampled)) +
+                1024;
+        }
     }
     _positions.reserve(counts[0]);
     _normals.reserve(counts[1]);
