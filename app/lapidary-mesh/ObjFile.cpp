@@ -28,6 +28,8 @@ constexpr std::string_view kIgnoredStatements[] = {
     "bevel", "c_interp", "d_interp", "lod",  "shadow_obj", "trace_obj", "ctech", "stech", "maplib", "usemap"};
 
 constexpr long kHugeExponent = 1L << 40;
+// Bytes copied for a corner's " v/vt/vn": at least its longest form (three 10-digit indices).
+constexpr std::size_t kCornerCopy = 48;
 // A normal, or a fan triangle, facing the face's side with a cosine below this is taken to face away.
 constexpr double kFacing = 1e-3;
 
@@ -972,7 +974,7 @@ std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::stri
 ObjFile::SourceCorners ObjFile::CornerTexts(const Contents& source, bool uvs) {
     constexpr std::size_t kIndex = 11;
     SourceCorners out;
-    const std::size_t bound = source.sources.size() * (3 + 3 * kIndex);
+    const std::size_t bound = source.sources.size() * (3 + 3 * kIndex) + kCornerCopy;
     out.text = Text{std::make_unique_for_overwrite<char[]>(bound), bound};
     out.offsets.resize(source.sources.size() + 1);
     char* const begin = out.text.data.get();
@@ -994,6 +996,7 @@ ObjFile::SourceCorners ObjFile::CornerTexts(const Contents& source, bool uvs) {
         at = std::to_chars(at, end, from.normal + 1).ptr;
     }
     out.offsets.back() = static_cast<std::uint32_t>(at - begin);
+    std::fill_n(at, kCornerCopy, '\0');  // read by the last corner's copy
     out.text.size = static_cast<std::size_t>(at - begin);
     return out;
 }
@@ -1062,6 +1065,7 @@ ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorn
                                                                      : "submesh" + std::to_string(s));
         bound += 2 * subMeshNames.back().size() + 16;
     }
+    bound += kCornerCopy;
     Text text{std::make_unique_for_overwrite<char[]>(bound), bound};
     char* at = text.data.get();
     char* const end = at + bound;
@@ -1102,7 +1106,9 @@ ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorn
             const auto i = static_cast<std::size_t>(v);
             const std::uint32_t from = cornerTexts.offsets[i], to = cornerTexts.offsets[i + 1];
             if (to > from) {
-                at = std::copy(cornerTexts.text.data.get() + from, cornerTexts.text.data.get() + to, at);
+                // A copy of one fixed size, the longest a corner's text can be, then past its own length.
+                std::memcpy(at, cornerTexts.text.data.get() + from, kCornerCopy);
+                at += to - from;
                 return;
             }
         }
