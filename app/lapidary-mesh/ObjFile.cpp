@@ -556,6 +556,15 @@ ObjFile::Contents Parser::Build() {
     std::vector<Engine::Vector3> positions, normals;
     std::vector<Engine::Vector2> uvs;
     std::vector<std::vector<int>> lists(_subMeshNames.size());
+    {
+        std::vector<std::size_t> triangles(lists.size(), 0);
+        for (const Face& face : _faces) {
+            triangles[face.subMesh] += face.cornerCount - 2;
+        }
+        for (std::size_t s = 0; s < lists.size(); ++s) {
+            lists[s].reserve(3 * triangles[s]);
+        }
+    }
     // Corners with all normals of their face agreeing are welded by their (position, normal, uv)
     // indices: the vertices of each position chained from its first.
     std::vector<int> firstOfPosition(_positions.size(), -1);
@@ -646,9 +655,12 @@ ObjFile::Contents Parser::Build() {
                                          ": face cannot be fanned from its first corner (not convex)");
             }
         }
-        const Engine::Vector3 flat = length > 0 && std::isfinite(length)
-                                         ? toFloat({sum.x / length, sum.y / length, sum.z / length})
-                                         : Engine::Vector3(0, 0, 0);
+        // Only corners without an agreeing normal take it.
+        const auto flat = [&] {
+            return length > 0 && std::isfinite(length)
+                       ? toFloat({sum.x / length, sum.y / length, sum.z / length})
+                       : Engine::Vector3(0, 0, 0);
+        };
         // The winding tells the side of each triangle the face is fanned into; a corner normal pointing
         // against a triangle it belongs to (or along it, to within kFacing), or zero, is replaced by the
         // flat one, as a missing one is: the cutters wind split triangles by their corner normals. Judged
@@ -702,7 +714,7 @@ ObjFile::Contents Parser::Build() {
             const int vertex = static_cast<int>(positions.size());
             positions.push_back(_positions[p]);
             const bool agrees = cornerAgrees[k] != 0;
-            normals.push_back(agrees ? _normals[static_cast<std::size_t>(c.normal)] : flat);
+            normals.push_back(agrees ? _normals[static_cast<std::size_t>(c.normal)] : flat());
             uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
             out.hasUvs = out.hasUvs || c.uv >= 0;
             sources.push_back({c.position, c.uv, agrees ? c.normal : -1});
