@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -209,14 +210,16 @@ std::pair<std::filesystem::path, std::string> Destination(const std::string& pat
 }
 
 // An output file: its directory and name, and its text in pieces written one after the other.
+// `rest`, when given, writes what follows the pieces through the sink it is handed.
 struct Output {
     std::pair<std::filesystem::path, std::string> where;
     std::vector<std::string_view> pieces;
+    std::function<void(const ObjFile::Sink&)> rest;
 };
 
-// Writes `pieces` into a new file at `path` (refused when one is there) in as few calls as the system
-// takes, and syncs it. Throws naming the file.
-void WriteFile(const std::filesystem::path& path, const std::vector<std::string_view>& pieces) {
+// Writes the output's text into a new file at `path` (refused when one is there), the pieces in as few
+// calls as the system takes, and syncs it. Throws naming the file.
+void WriteFile(const std::filesystem::path& path, const Output& output) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -230,35 +233,47 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::string_
     if (fd < 0) {
         fail(errno);
     }
+    const auto writeAll = [&](std::vector<iovec>& parts) {
+        std::size_t next = 0;
+        while (next < parts.size()) {
+            const int count = static_cast<int>(std::min<std::size_t>(parts.size() - next, IOV_MAX));
+            const ssize_t written = ::writev(fd, parts.data() + next, count);
+            if (written < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fail(errno);
+            }
+            if (written == 0) {
+                fail(EIO);
+            }
+            // Past the parts written whole, into the one written in part.
+            auto left = static_cast<std::size_t>(written);
+            while (next < parts.size() && left >= parts[next].iov_len) {
+                left -= parts[next].iov_len;
+                ++next;
+            }
+            if (left > 0) {
+                parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + left;
+                parts[next].iov_len -= left;
+            }
+        }
+    };
     std::vector<iovec> parts;
-    for (const std::string_view piece : pieces) {
+    for (const std::string_view piece : output.pieces) {
         if (!piece.empty()) {
             parts.push_back({const_cast<char*>(piece.data()), piece.size()});
         }
     }
-    std::size_t next = 0;
-    while (next < parts.size()) {
-        const int count = static_cast<int>(std::min<std::size_t>(parts.size() - next, IOV_MAX));
-        const ssize_t written = ::writev(fd, parts.data() + next, count);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
+    writeAll(parts);
+    if (output.rest) {
+        output.rest([&](std::string_view text) {
+            std::vector<iovec> one;
+            if (!text.empty()) {
+                one.push_back({const_cast<char*>(text.data()), text.size()});
             }
-            fail(errno);
-        }
-        if (written == 0) {
-            fail(EIO);
-        }
-        // Past the pieces written whole, into the one written in part.
-        auto left = static_cast<std::size_t>(written);
-        while (next < parts.size() && left >= parts[next].iov_len) {
-            left -= parts[next].iov_len;
-            ++next;
-        }
-        if (left > 0) {
-            parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + left;
-            parts[next].iov_len -= left;
-        }
+            writeAll(one);
+        });
     }
     if (::fsync(fd) != 0) {
         fail(errno);
@@ -291,7 +306,7 @@ void WriteAll(const std::vector<Output>& files) {
             std::error_code ignored;
             std::filesystem::remove(path, ignored);  // left by an earlier run of this process id
             staged.push_back(path);
-            WriteFile(path, file.pieces);
+            WriteFile(path, file);
         }
         for (std::size_t k = 0; k < files.size(); ++k) {
             std::filesystem::rename(staged[k], files[k].where.first / files[k].where.second);
@@ -409,14 +424,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             }
             const ObjFile::SourceCorners corners =
                 leftFile || rightFile ? ObjFile::CornerTexts(input, input.hasUvs) : ObjFile::SourceCorners();
-            ObjFile::Text leftText, rightText;
-            for (auto [file, piece, text] :
-                 {std::tuple{&leftFile, &left, &leftText}, std::tuple{&rightFile, &right, &rightText}}) {
+            for (auto [file, piece] : {std::pair{&leftFile, &left}, std::pair{&rightFile, &right}}) {
                 if (*file) {
-                    *text = ObjFile::WriteAfterSource(input, corners, piece->subMeshes, piece->cut, names,
-                                                      input.hasUvs);
-                    files.push_back({**file, sourceLists});
-                    files.back().pieces.push_back(text->View());
+                    const IndexedCut::Piece* written = piece;
+                    files.push_back({**file, sourceLists, [&, written](const ObjFile::Sink& sink) {
+                                         ObjFile::WriteAfterSource(input, corners, written->subMeshes,
+                                                                   written->cut, names, input.hasUvs, sink);
+                                     }});
                 }
             }
             WriteAll(files);
@@ -450,11 +464,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         std::string leftText, rightText;
         if (leftFile) {
             leftText = ObjFile::Write(left, names, input.hasUvs);
-            files.push_back({*leftFile, {leftText}});
+            files.push_back({*leftFile, {leftText}, {}});
         }
         if (rightFile) {
             rightText = ObjFile::Write(right, names, input.hasUvs);
-            files.push_back({*rightFile, {rightText}});
+            files.push_back({*rightFile, {rightText}, {}});
         }
         WriteAll(files);
         return Print(out, err, result);

@@ -1013,10 +1013,9 @@ ObjFile::SourceCorners ObjFile::CornerTexts(const Contents& source, bool uvs) {
     return out;
 }
 
-ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorners& cornerTexts,
-                                        const std::vector<std::vector<int>>& subMeshes,
-                                        const Engine::Mesh& added, const std::vector<std::string>& names,
-                                        bool withUvs) {
+void ObjFile::WriteAfterSource(const Contents& source, const SourceCorners& cornerTexts,
+                               const std::vector<std::vector<int>>& subMeshes, const Engine::Mesh& added,
+                               const std::vector<std::string>& names, bool withUvs, const Sink& sink) {
     const bool hasUv = withUvs;
     // Values the source's lists lack, entry by entry: first one per vertex of `added`, then the flat
     // normals of source vertices (one entry per vertex) and one zero uv.
@@ -1065,22 +1064,30 @@ ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorn
     const int uvBase = static_cast<int>(source.fileUvs.size());
 
     constexpr std::size_t kFloat = 16, kIndex = 11;
-    std::size_t corners = 0;
-    for (const std::vector<int>& list : subMeshes) {
-        corners += list.size();
-    }
-    std::size_t bound = positionFirst.size() * (2 + 3 * kFloat) + normalFirst.size() * (3 + 3 * kFloat) +
-                        uvFirst.size() * (3 + 2 * kFloat) + corners * (3 * kIndex + 3) + corners / 3 * 2;
     std::vector<std::string> subMeshNames;
     for (std::size_t s = 0; s < subMeshes.size(); ++s) {
         subMeshNames.push_back(s < names.size() && !names[s].empty() ? names[s]
                                                                      : "submesh" + std::to_string(s));
-        bound += 2 * subMeshNames.back().size() + 16;
     }
-    bound += kCornerCopy;
-    Text text{std::make_unique_for_overwrite<char[]>(bound), bound};
-    char* at = text.data.get();
-    char* const end = at + bound;
+    // Written a stretch at a time from one buffer, which stays cached: each line is put whole into the
+    // room left, at most its longest form (names, of any length, go to the sink as they are).
+    constexpr std::size_t kStretch = 256u << 10;
+    constexpr std::size_t kLongestLine = 4 + 3 * kCornerCopy + 3 * kFloat;
+    static_assert(3 * kIndex + 3 <= kCornerCopy, "a corner's copy covers its longest form");
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kStretch + kLongestLine);
+    char* at = buffer.get();
+    char* const end = buffer.get() + kStretch + kLongestLine;
+    const auto flush = [&] {
+        if (at != buffer.get()) {
+            sink(std::string_view(buffer.get(), static_cast<std::size_t>(at - buffer.get())));
+            at = buffer.get();
+        }
+    };
+    const auto room = [&] {
+        if (at >= buffer.get() + kStretch) {
+            flush();
+        }
+    };
     const auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
     const auto number = [&](float value) {
         const auto result = std::to_chars(at, end, value);
@@ -1088,6 +1095,7 @@ ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorn
     };
     const auto index = [&](int value) { at = std::to_chars(at, end, value + 1).ptr; };
     for (const std::size_t v : positionFirst) {
+        room();
         const Engine::Vector3& p = added.vertices()[v];
         put("v ");
         number(p.x);
@@ -1098,6 +1106,7 @@ ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorn
         put("\n");
     }
     for (const std::size_t v : uvFirst) {
+        room();
         put("vt ");
         number(newUvs[v].x);
         put(" ");
@@ -1105,6 +1114,7 @@ ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorn
         put("\n");
     }
     for (const std::size_t v : normalFirst) {
+        room();
         put("vn ");
         number(newNormals[v].x);
         put(" ");
@@ -1152,13 +1162,15 @@ ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorn
         index(n);
     };
     for (std::size_t s = 0; s < subMeshes.size(); ++s) {
-        put("g ");
-        put(subMeshNames[s]);
-        put("\nusemtl ");
-        put(subMeshNames[s]);
-        put("\n");
+        flush();
+        for (const std::string_view piece :
+             {std::string_view("g "), std::string_view(subMeshNames[s]), std::string_view("\nusemtl "),
+              std::string_view(subMeshNames[s]), std::string_view("\n")}) {
+            sink(piece);
+        }
         const std::vector<int>& list = subMeshes[s];
         for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+            room();
             put("f");
             corner(list[t]);
             corner(list[t + 1]);
@@ -1166,8 +1178,7 @@ ObjFile::Text ObjFile::WriteAfterSource(const Contents& source, const SourceCorn
             put("\n");
         }
     }
-    text.size = static_cast<std::size_t>(at - text.data.get());
-    return text;
+    flush();
 }
 
 }  // namespace MeshTool

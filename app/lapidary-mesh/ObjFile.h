@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,9 +78,11 @@ public:
     // `added` (crossing points and caps). Values not in the source (those of `added`, flat normals, and the
     // zero uv of a corner without one) are written after its lists, each distinct value once. Sub-mesh
     // names as Write gives them.
-    static Text WriteAfterSource(const Contents& source, const SourceCorners& corners,
+    // Takes the text a stretch at a time.
+    using Sink = std::function<void(std::string_view)>;
+    static void WriteAfterSource(const Contents& source, const SourceCorners& corners,
                                  const std::vector<std::vector<int>>& subMeshes, const Engine::Mesh& added,
-                                 const std::vector<std::string>& names, bool uvs);
+                                 const std::vector<std::string>& names, bool uvs, const Sink& sink);
 };
 
 }  // namespace MeshTool

@@ -56,10 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         lists.push_back(mesh.GetTriangles(s));
     }
-    const MeshTool::ObjFile::Text rest =
-        MeshTool::ObjFile::WriteAfterSource(contents, MeshTool::ObjFile::CornerTexts(contents, true), lists,
-                                            Engine::Mesh(), contents.subMeshNames, true);
-    kept += rest.View();
+    MeshTool::ObjFile::WriteAfterSource(contents, MeshTool::ObjFile::CornerTexts(contents, true), lists,
+                                        Engine::Mesh(), contents.subMeshNames, true,
+                                        [&](std::string_view text) { kept += text; });
     same(MeshTool::ObjFile::Parse("fuzz-kept.obj", kept));
     return 0;
 }
