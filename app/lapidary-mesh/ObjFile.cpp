@@ -87,7 +87,11 @@ private:
     std::int32_t Index(std::string_view token, std::int64_t defined, const char* what) const;
     void ParseFace(const std::vector<std::string_view>& tokens);
     void CheckRanges() const;
-    ObjFile::Contents Build();
+    // Adds a face's vertices and triangles to the mesh; throws for a face it refuses. Precondition: its
+    // indices are in range.
+    void BuildFace(const Corner* corners, std::size_t cornerCount, std::size_t line, std::size_t subMesh);
+    // The mesh of the faces built, turned over when inside out.
+    ObjFile::Contents Finish();
 
     const std::string& _path;
     std::string_view _text;
@@ -109,6 +113,28 @@ private:
     std::pair<std::size_t, int> _lastSubMeshKey{0, -1};             // the last face's, and its sub-mesh
     std::size_t _lastSubMesh = 0;
     std::vector<std::string> _subMeshNames;
+
+    // Faces are built as they are read while their indices are defined. From the first that uses an
+    // index not yet defined on, faces are kept in _faces (their corners in _corners) and built once the
+    // file is read and their ranges checked; the first refusal while reading is kept and thrown then, so
+    // errors come in the order of a read of the whole file first.
+    bool _deferring = false;
+    std::size_t _faceCount3 = 0;  ///< room for the first sub-mesh's index list
+    std::optional<std::string> _refusal;
+    std::size_t _faceCount = 0, _cornerCount = 0;
+    ObjFile::Contents _out;
+    std::vector<Engine::Vector3> _meshPositions, _meshNormals;
+    std::vector<Engine::Vector2> _meshUvs;
+    std::vector<std::vector<int>> _lists;  ///< per sub-mesh
+    // Corners with all normals of their face agreeing are welded by their (position, normal, uv)
+    // indices: the vertices of each position chained from its first.
+    std::vector<int> _firstOfPosition, _nextOfPosition;
+    std::vector<double> _normalLength;  ///< each normal's, taken once: most are shared by several corners
+    std::vector<int> _faceVertices;
+    std::vector<Double3> _fan;
+    std::vector<std::uint8_t> _fanSliver;
+    std::vector<double> _fanLength;
+    std::vector<std::uint8_t> _cornerAgrees;
 };
 
 ObjFile::Contents Parser::Parse() {
@@ -163,8 +189,14 @@ ObjFile::Contents Parser::Parse() {
     _positions.reserve(counts[0]);
     _normals.reserve(counts[1]);
     _uvs.reserve(counts[2]);
-    _faces.reserve(counts[3]);
-    _corners.reserve(3 * counts[3]);
+    _out.sources.reserve(3 * counts[3]);
+    _meshPositions.reserve(3 * counts[3]);
+    _meshNormals.reserve(3 * counts[3]);
+    _meshUvs.reserve(3 * counts[3]);
+    _nextOfPosition.reserve(3 * counts[3]);
+    _firstOfPosition.reserve(counts[0]);
+    _normalLength.reserve(counts[1]);
+    _faceCount3 = 3 * counts[3];
 
     std::size_t start = 0;
     while (start <= _text.size()) {
@@ -193,11 +225,17 @@ ObjFile::Contents Parser::Parse() {
         }
         start = end + 1;
     }
-    if (_faces.empty()) {
+    if (_faceCount == 0) {
         throw std::runtime_error(_path + ": holds no triangle");
     }
     CheckRanges();
-    return Build();
+    if (_refusal) {
+        throw std::runtime_error(*_refusal);
+    }
+    for (const Face& face : _faces) {
+        BuildFace(&_corners[face.firstCorner], face.cornerCount, face.line, face.subMesh);
+    }
+    return Finish();
 }
 
 bool Parser::ParseLine(std::string_view line) {
@@ -516,19 +554,42 @@ void Parser::AddFace(std::size_t firstCorner) {
     face.cornerCount = _corners.size() - firstCorner;
     face.line = _line;
     const auto key = std::make_pair(_shape, _material);
-    if (_faces.empty() || key != _lastSubMeshKey) {
+    if (_faceCount == 0 || key != _lastSubMeshKey) {
         auto found = _subMeshOf.find(key);
         if (found == _subMeshOf.end()) {
             found = _subMeshOf.emplace(key, _subMeshNames.size()).first;
             _subMeshNames.push_back(_material >= 0 ? _materialNames[static_cast<std::size_t>(_material)]
                                                    : "");
+            _lists.emplace_back();
+            if (_lists.size() == 1) {
+                _lists.back().reserve(_faceCount3);  // most files have one
+            }
         }
         _lastSubMeshKey = key;
         _lastSubMesh = found->second;
     }
     face.subMesh = _lastSubMesh;
     _shapeHasFaces = true;
-    _faces.push_back(face);
+    ++_faceCount;
+    _cornerCount += face.cornerCount;
+    for (std::size_t k = firstCorner; !_deferring && k < _corners.size(); ++k) {
+        const Corner& c = _corners[k];
+        _deferring = static_cast<std::size_t>(c.position) >= _positions.size() ||
+                     (c.uv >= 0 && static_cast<std::size_t>(c.uv) >= _uvs.size()) ||
+                     (c.normal >= 0 && static_cast<std::size_t>(c.normal) >= _normals.size());
+    }
+    if (_deferring) {
+        _faces.push_back(face);
+        return;
+    }
+    if (!_refusal) {
+        try {
+            BuildFace(&_corners[firstCorner], face.cornerCount, face.line, face.subMesh);
+        } catch (const std::runtime_error& refused) {
+            _refusal = refused.what();
+        }
+    }
+    _corners.resize(firstCorner);
 }
 
 void Parser::CheckRanges() const {
@@ -545,195 +606,174 @@ void Parser::CheckRanges() const {
             }
         }
     }
-    if (_corners.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (_cornerCount > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw std::runtime_error(_path + ": too many face corners");
     }
 }
 
-ObjFile::Contents Parser::Build() {
-    ObjFile::Contents out;
-    out.subMeshNames = _subMeshNames;
-    std::vector<Engine::Vector3> positions, normals;
-    std::vector<Engine::Vector2> uvs;
-    std::vector<std::vector<int>> lists(_subMeshNames.size());
-    {
-        std::vector<std::size_t> triangles(lists.size(), 0);
-        for (const Face& face : _faces) {
-            triangles[face.subMesh] += face.cornerCount - 2;
-        }
-        for (std::size_t s = 0; s < lists.size(); ++s) {
-            lists[s].reserve(3 * triangles[s]);
-        }
+void Parser::BuildFace(const Corner* corners, std::size_t cornerCount, std::size_t line,
+                       std::size_t subMesh) {
+    // Lists indexed by the file's positions and normals reach as far as these are defined.
+    if (_firstOfPosition.size() < _positions.size()) {
+        _firstOfPosition.resize(_positions.size(), -1);
     }
-    // Corners with all normals of their face agreeing are welded by their (position, normal, uv)
-    // indices: the vertices of each position chained from its first.
-    std::vector<int> firstOfPosition(_positions.size(), -1);
-    std::vector<int> nextOfPosition;
-    std::vector<ObjFile::SourceVertex>& sources = out.sources;
-    sources.reserve(_corners.size());
-    nextOfPosition.reserve(_corners.size());
-    positions.reserve(_corners.size());
-    normals.reserve(_corners.size());
-    uvs.reserve(_corners.size());
-    auto toFloat = [](const Double3& d) {
+    for (std::size_t i = _normalLength.size(); i < _normals.size(); ++i) {
+        const Double3 n = ToDouble(_normals[i]);
+        _normalLength.push_back(std::sqrt(Dot(n, n)));
+    }
+    const auto toFloat = [](const Double3& d) {
         return Engine::Vector3(static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z));
     };
-    std::vector<int> faceVertices;
-    std::vector<Double3> fan;
-    std::vector<std::uint8_t> fanSliver;
-    std::vector<double> fanLength;
-    std::vector<std::uint8_t> cornerAgrees;
-    // Each normal's length, taken once: most are shared by several corners.
-    std::vector<double> normalLength(_normals.size());
-    for (std::size_t i = 0; i < _normals.size(); ++i) {
-        const Double3 n = ToDouble(_normals[i]);
-        normalLength[i] = std::sqrt(Dot(n, n));
+    auto position = [&](std::size_t k) {
+        return ToDouble(_positions[static_cast<std::size_t>(corners[k].position)]);
+    };
+    // The flat normal and the fan's winding, in double so that tiny and huge faces keep them.
+    const Double3 origin = position(0);
+    Double3 sum;
+    _fan.clear();
+    for (std::size_t k = 1; k + 1 < cornerCount; ++k) {
+        _fan.push_back(Cross(Sub(position(k), origin), Sub(position(k + 1), origin)));
+        sum = {sum.x + _fan.back().x, sum.y + _fan.back().y, sum.z + _fan.back().z};
     }
-    for (const Face& face : _faces) {
-        const Corner* corners = &_corners[face.firstCorner];
-        auto position = [&](std::size_t k) {
-            return ToDouble(_positions[static_cast<std::size_t>(corners[k].position)]);
-        };
-        // The flat normal and the fan's winding, in double so that tiny and huge faces keep them.
-        const Double3 origin = position(0);
-        Double3 sum;
-        fan.clear();
-        for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
-            fan.push_back(Cross(Sub(position(k), origin), Sub(position(k + 1), origin)));
-            sum = {sum.x + fan.back().x, sum.y + fan.back().y, sum.z + fan.back().z};
-        }
-        const auto refuse = [&](const char* why) {
-            throw std::runtime_error(_path + ":" + std::to_string(face.line) + ": " + why);
-        };
-        // A triangle with a repeated corner is a sliver enclosing nothing (cutters leave those); a larger
-        // face repeating one goes round more than once or folds back.
-        for (std::size_t k = 0; face.cornerCount > 3 && k < face.cornerCount; ++k) {
-            for (std::size_t j = k + 1; j < face.cornerCount; ++j) {
-                if (corners[k].position == corners[j].position) {
-                    refuse("face repeats a corner");
-                }
+    const auto refuse = [&](const char* why) {
+        throw std::runtime_error(_path + ":" + std::to_string(line) + ": " + why);
+    };
+    // A triangle with a repeated corner is a sliver enclosing nothing (cutters leave those); a larger
+    // face repeating one goes round more than once or folds back.
+    for (std::size_t k = 0; cornerCount > 3 && k < cornerCount; ++k) {
+        for (std::size_t j = k + 1; j < cornerCount; ++j) {
+            if (corners[k].position == corners[j].position) {
+                refuse("face repeats a corner");
             }
-        }
-        const double length = std::sqrt(Dot(sum, sum));
-        // A triangle without area encloses nothing (cutters leave such slivers); a larger face without
-        // area is a bow-tie or folds back on itself.
-        if (face.cornerCount > 3 && !(length > 0.0)) {
-            refuse("face has no area");
-        }
-        // Seen from the first corner, a convex face spans less than half a turn: more and it goes round
-        // more than once, crossing itself.
-        double sweep = 0.0;
-        for (std::size_t k = 1; face.cornerCount > 3 && k + 1 < face.cornerCount; ++k) {
-            const Double3 u = Sub(position(k), origin), w = Sub(position(k + 1), origin);
-            const Double3 c = Cross(u, w);
-            sweep += Engine::Mathf::Atan2(Dot(c, sum) / length, Dot(u, w));
-        }
-        if (sweep > 3.14159265358979 * (1.0 + 1e-9)) {
-            refuse("face crosses itself");
-        }
-        fanSliver.assign(fan.size(), 0);
-        fanLength.resize(fan.size());
-        for (std::size_t t = 0; t < fan.size(); ++t) {
-            // A fan triangle turning against the face overlaps the others: the polygon is not convex. One
-            // folded to within kFacing of a right angle counts too, so the face's flat normal agrees with
-            // every triangle it is written for. Slivers (their area a rounding error of their edges') have
-            // no direction to judge.
-            const Double3& triangle = fan[t];
-            // A triangle's one fan triangle is the sum: its length is the face's.
-            const double size = fan.size() == 1 ? length : std::sqrt(Dot(triangle, triangle));
-            fanLength[t] = size;
-            double longest = 0.0;
-            for (const std::size_t k : {t + 1, t + 2}) {
-                const Double3 e = Sub(position(k), origin);
-                longest = std::max(longest, Dot(e, e));
-            }
-            const Double3 far = Sub(position(t + 2), position(t + 1));
-            longest = std::max(longest, Dot(far, far));
-            fanSliver[t] = !(size > 1e-6 * longest);
-            if (!fanSliver[t] && Dot(triangle, sum) < kFacing * size * length) {
-                throw std::runtime_error(_path + ":" + std::to_string(face.line) +
-                                         ": face cannot be fanned from its first corner (not convex)");
-            }
-        }
-        // Only corners without an agreeing normal take it.
-        const auto flat = [&] {
-            return length > 0 && std::isfinite(length)
-                       ? toFloat({sum.x / length, sum.y / length, sum.z / length})
-                       : Engine::Vector3(0, 0, 0);
-        };
-        // The winding tells the side of each triangle the face is fanned into; a corner normal pointing
-        // against a triangle it belongs to (or along it, to within kFacing), or zero, is replaced by the
-        // flat one, as a missing one is: the cutters wind split triangles by their corner normals. Judged
-        // per triangle, so the pieces written out, one triangle per line, are judged alike when read back.
-        // Slivers (cutters leave them) have no side to judge by.
-        const auto disagrees = [&](std::int32_t normal, std::size_t corner) {
-            const Double3 n = ToDouble(_normals[static_cast<std::size_t>(normal)]);
-            const double size = normalLength[static_cast<std::size_t>(normal)];
-            // Fan triangle t has corners 0, t + 1 and t + 2.
-            const std::size_t first = corner >= 2 ? corner - 2 : 0;
-            const std::size_t last = corner == 0 ? fan.size() - 1 : std::min(corner - 1, fan.size() - 1);
-            for (std::size_t t = first; t <= last && t < fan.size(); ++t) {
-                if (fanSliver[t] != 0) {
-                    continue;
-                }
-                const double along = fanLength[t];
-                if (!(size > 0.0) || Dot(n, fan[t]) < kFacing * size * along) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        bool hasAllNormals = true;
-        cornerAgrees.assign(face.cornerCount, 0);
-        for (std::size_t k = 0; k < face.cornerCount; ++k) {
-            if (corners[k].normal >= 0) {
-                if (disagrees(corners[k].normal, k)) {
-                    ++out.replacedNormals;
-                    hasAllNormals = false;
-                    continue;
-                }
-                cornerAgrees[k] = 1;
-            }
-            hasAllNormals = hasAllNormals && corners[k].normal >= 0;
-        }
-        faceVertices.clear();
-        for (std::size_t k = 0; k < face.cornerCount; ++k) {
-            const Corner& c = corners[k];
-            const auto p = static_cast<std::size_t>(c.position);
-            if (hasAllNormals) {
-                int found = firstOfPosition[p];
-                while (found >= 0 && (sources[static_cast<std::size_t>(found)].normal != c.normal ||
-                                      sources[static_cast<std::size_t>(found)].uv != c.uv)) {
-                    found = nextOfPosition[static_cast<std::size_t>(found)];
-                }
-                if (found >= 0) {
-                    faceVertices.push_back(found);
-                    continue;
-                }
-            }
-            const int vertex = static_cast<int>(positions.size());
-            positions.push_back(_positions[p]);
-            const bool agrees = cornerAgrees[k] != 0;
-            normals.push_back(agrees ? _normals[static_cast<std::size_t>(c.normal)] : flat());
-            uvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
-            out.hasUvs = out.hasUvs || c.uv >= 0;
-            sources.push_back({c.position, c.uv, agrees ? c.normal : -1});
-            if (hasAllNormals) {
-                // Pushed to the chain's front: looked up first, as the newest is the likeliest next.
-                nextOfPosition.push_back(firstOfPosition[p]);
-                firstOfPosition[p] = vertex;
-            } else {
-                nextOfPosition.push_back(-1);
-            }
-            faceVertices.push_back(vertex);
-        }
-        std::vector<int>& list = lists[face.subMesh];
-        for (std::size_t k = 1; k + 1 < face.cornerCount; ++k) {
-            list.push_back(faceVertices[0]);
-            list.push_back(faceVertices[k]);
-            list.push_back(faceVertices[k + 1]);
         }
     }
+    const double length = std::sqrt(Dot(sum, sum));
+    // A triangle without area encloses nothing (cutters leave such slivers); a larger face without
+    // area is a bow-tie or folds back on itself.
+    if (cornerCount > 3 && !(length > 0.0)) {
+        refuse("face has no area");
+    }
+    // Seen from the first corner, a convex face spans less than half a turn: more and it goes round
+    // more than once, crossing itself.
+    double sweep = 0.0;
+    for (std::size_t k = 1; cornerCount > 3 && k + 1 < cornerCount; ++k) {
+        const Double3 u = Sub(position(k), origin), w = Sub(position(k + 1), origin);
+        const Double3 c = Cross(u, w);
+        sweep += Engine::Mathf::Atan2(Dot(c, sum) / length, Dot(u, w));
+    }
+    if (sweep > 3.14159265358979 * (1.0 + 1e-9)) {
+        refuse("face crosses itself");
+    }
+    _fanSliver.assign(_fan.size(), 0);
+    _fanLength.resize(_fan.size());
+    for (std::size_t t = 0; t < _fan.size(); ++t) {
+        // A fan triangle turning against the face overlaps the others: the polygon is not convex. One
+        // folded to within kFacing of a right angle counts too, so the face's flat normal agrees with
+        // every triangle it is written for. Slivers (their area a rounding error of their edges') have
+        // no direction to judge.
+        const Double3& triangle = _fan[t];
+        // A triangle's one fan triangle is the sum: its length is the face's.
+        const double size = _fan.size() == 1 ? length : std::sqrt(Dot(triangle, triangle));
+        _fanLength[t] = size;
+        double longest = 0.0;
+        for (const std::size_t k : {t + 1, t + 2}) {
+            const Double3 e = Sub(position(k), origin);
+            longest = std::max(longest, Dot(e, e));
+        }
+        const Double3 far = Sub(position(t + 2), position(t + 1));
+        longest = std::max(longest, Dot(far, far));
+        _fanSliver[t] = !(size > 1e-6 * longest);
+        if (!_fanSliver[t] && Dot(triangle, sum) < kFacing * size * length) {
+            throw std::runtime_error(_path + ":" + std::to_string(line) +
+                                     ": face cannot be fanned from its first corner (not convex)");
+        }
+    }
+    // Only corners without an agreeing normal take it.
+    const auto flat = [&] {
+        return length > 0 && std::isfinite(length) ? toFloat({sum.x / length, sum.y / length, sum.z / length})
+                                                   : Engine::Vector3(0, 0, 0);
+    };
+    // The winding tells the side of each triangle the face is fanned into; a corner normal pointing
+    // against a triangle it belongs to (or along it, to within kFacing), or zero, is replaced by the
+    // flat one, as a missing one is: the cutters wind split triangles by their corner normals. Judged
+    // per triangle, so the pieces written out, one triangle per line, are judged alike when read back.
+    // Slivers (cutters leave them) have no side to judge by.
+    const auto disagrees = [&](std::int32_t normal, std::size_t corner) {
+        const Double3 n = ToDouble(_normals[static_cast<std::size_t>(normal)]);
+        const double size = _normalLength[static_cast<std::size_t>(normal)];
+        // Fan triangle t has corners 0, t + 1 and t + 2.
+        const std::size_t first = corner >= 2 ? corner - 2 : 0;
+        const std::size_t last = corner == 0 ? _fan.size() - 1 : std::min(corner - 1, _fan.size() - 1);
+        for (std::size_t t = first; t <= last && t < _fan.size(); ++t) {
+            if (_fanSliver[t] != 0) {
+                continue;
+            }
+            const double along = _fanLength[t];
+            if (!(size > 0.0) || Dot(n, _fan[t]) < kFacing * size * along) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool hasAllNormals = true;
+    _cornerAgrees.assign(cornerCount, 0);
+    for (std::size_t k = 0; k < cornerCount; ++k) {
+        if (corners[k].normal >= 0) {
+            if (disagrees(corners[k].normal, k)) {
+                ++_out.replacedNormals;
+                hasAllNormals = false;
+                continue;
+            }
+            _cornerAgrees[k] = 1;
+        }
+        hasAllNormals = hasAllNormals && corners[k].normal >= 0;
+    }
+    _faceVertices.clear();
+    for (std::size_t k = 0; k < cornerCount; ++k) {
+        const Corner& c = corners[k];
+        const auto p = static_cast<std::size_t>(c.position);
+        if (hasAllNormals) {
+            int found = _firstOfPosition[p];
+            while (found >= 0 && (_out.sources[static_cast<std::size_t>(found)].normal != c.normal ||
+                                  _out.sources[static_cast<std::size_t>(found)].uv != c.uv)) {
+                found = _nextOfPosition[static_cast<std::size_t>(found)];
+            }
+            if (found >= 0) {
+                _faceVertices.push_back(found);
+                continue;
+            }
+        }
+        const int vertex = static_cast<int>(_meshPositions.size());
+        _meshPositions.push_back(_positions[p]);
+        const bool agrees = _cornerAgrees[k] != 0;
+        _meshNormals.push_back(agrees ? _normals[static_cast<std::size_t>(c.normal)] : flat());
+        _meshUvs.push_back(c.uv >= 0 ? _uvs[static_cast<std::size_t>(c.uv)] : Engine::Vector2(0.0f, 0.0f));
+        _out.hasUvs = _out.hasUvs || c.uv >= 0;
+        _out.sources.push_back({c.position, c.uv, agrees ? c.normal : -1});
+        if (hasAllNormals) {
+            // Pushed to the chain's front: looked up first, as the newest is the likeliest next.
+            _nextOfPosition.push_back(_firstOfPosition[p]);
+            _firstOfPosition[p] = vertex;
+        } else {
+            _nextOfPosition.push_back(-1);
+        }
+        _faceVertices.push_back(vertex);
+    }
+    std::vector<int>& list = _lists[subMesh];
+    for (std::size_t k = 1; k + 1 < cornerCount; ++k) {
+        list.push_back(_faceVertices[0]);
+        list.push_back(_faceVertices[k]);
+        list.push_back(_faceVertices[k + 1]);
+    }
+}
+
+ObjFile::Contents Parser::Finish() {
+    ObjFile::Contents out = std::move(_out);
+    out.subMeshNames = _subMeshNames;
+    std::vector<Engine::Vector3> positions = std::move(_meshPositions), normals = std::move(_meshNormals);
+    std::vector<Engine::Vector2> uvs = std::move(_meshUvs);
+    std::vector<std::vector<int>> lists = std::move(_lists);
+    lists.resize(_subMeshNames.size());
     // Inside out when the winding encloses a negative volume: every face turned over, and its normals.
     double volume = 0.0;
     for (const std::vector<int>& list : lists) {

@@ -271,6 +271,12 @@ TEST_F(MeshToolTest, BadInputNamesTheFileAndLine) {
         // A notched square fanned from its first corner would overlap itself.
         {"v 0 0 0\nv 2 0 0\nv 2 2 0\nv 1 0.5 0\nv 0 2 0\n\nf 1 2 3 4 5\n",
          "7: face cannot be fanned from its first corner"},
+        // Errors in the order of a read of the whole file first: the bad line, then an index out of range,
+        // then the first face refused.
+        {std::string(triangle) + "v 1 1 0\nf 1 4 2 3\nv 0 0\n", "6: a vertex needs three coordinates"},
+        {std::string(triangle) + "v 1 1 0\nf 1 4 2 3\nf 1 2 9\n", "6: face uses a vertex index out of range"},
+        {std::string(triangle) + "f 1 2 5\nv 1 1 0\nv 2 2 0\nf 1 4 2 3\nf 1 5 2 4\n", "7: face has no area"},
+        {std::string(triangle) + "v 1 1 0\nf 1 4 2 3\nf 1 2 5\nv 2 2 0\nf 1 5 2 4\n", "5: face has no area"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const std::string file = File("bad" + std::to_string(i) + ".obj", cases[i].text);
@@ -694,6 +700,28 @@ TEST_F(MeshToolTest, CutPiecesKeepTheSourcesIndices) {
     }
     // Most faces are not crossed.
     EXPECT_GT(keptFaces, faces.size() * 9 / 10);
+}
+
+// Faces using vertices defined after them read as the same mesh as when these come first.
+TEST_F(MeshToolTest, FacesBeforeTheirVerticesReadTheSame) {
+    const std::string plain =
+        MeshTool::ObjFile::Write(Engine::MeshPrimitives::Sphere(300, 1.0f, false), {"gem"});
+    const std::size_t faces = plain.find("\ng ") + 1;
+    const std::size_t half = plain.find("\nf ", (faces + plain.size()) / 2) + 1;
+    // Half the faces first, the vertex data after them, then the other half; and every face first.
+    const std::string lists = plain.substr(0, faces), head = plain.substr(faces, half - faces),
+                      tail = plain.substr(half);
+    const auto expected = MeshTool::ObjFile::Parse("plain.obj", plain);
+    for (const std::string& text : {head + lists + tail, head + tail + lists}) {
+        const auto got = MeshTool::ObjFile::Parse("later.obj", text);
+        ASSERT_EQ(got.mesh.triangles(), expected.mesh.triangles());
+        ASSERT_EQ(got.mesh.vertices().size(), expected.mesh.vertices().size());
+        for (std::size_t v = 0; v < got.mesh.vertices().size(); ++v) {
+            ASSERT_TRUE(got.mesh.vertices()[v].ExactlyEquals(expected.mesh.vertices()[v])) << v;
+            ASSERT_TRUE(got.mesh.normals()[v].ExactlyEquals(expected.mesh.normals()[v])) << v;
+            ASSERT_TRUE(got.mesh.uv()[v].ExactlyEquals(expected.mesh.uv()[v])) << v;
+        }
+    }
 }
 
 // The lines read straight from the text and those the tokenizer reads (here made so by a comment, other
