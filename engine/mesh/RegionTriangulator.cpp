@@ -626,21 +626,23 @@ bool RegionTriangulator::IsEar(int ear) const {
         return std::clamp(static_cast<int>((y - _gridY) * _gridInverseCell), 0, _gridRows - 1);
     };
     const int x0 = column(minX), x1 = column(maxX), y0 = row(minY), y1 = row(maxY);
-    const auto at = [&](const Node& p, const Node& q) { return Length2d(p.x - q.x, p.y - q.y) <= noise; };
+    const double noise2 = noise * noise;
+    const auto at = [&](const Node& p, const Node& q) {
+        const double dx = p.x - q.x, dy = p.y - q.y;
+        return dx * dx + dy * dy <= noise2;
+    };
     const double diagonal = Length2d(a.x - c.x, a.y - c.y);
+    const double sideAB = Length2d(b.x - a.x, b.y - a.y), sideBC = Length2d(c.x - b.x, c.y - b.y);
     const Node centre{(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0, -1, -1, -1, false};
     // A corner on the diagonal c-a, between its ends, stops the ear whether convex or not: clipping past
     // it would pinch the ring there (the ear covering what lies outside the ring on one side of it), and
     // the clipping goes wrong further on.
-    const auto onDiagonal = [&](const Node& p) {
-        if (std::abs(Cross(c, a, p)) > noise * diagonal) {
+    const auto onDiagonal = [&](const Node& p, double ca) {
+        if (std::abs(ca) > noise * diagonal) {
             return false;
         }
         const double along = (p.x - c.x) * (a.x - c.x) + (p.y - c.y) * (a.y - c.y);
         return along > 0.0 && along < diagonal * diagonal;
-    };
-    const auto inEar = [&](const Node& p) {
-        return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= 0.0;
     };
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -650,6 +652,11 @@ bool RegionTriangulator::IsEar(int ear) const {
                 const Node& p = _nodes[static_cast<std::size_t>(node)];
                 if (p.removed || node == ear || node == b.prev || node == b.next || p.x < minX ||
                     p.x > maxX || p.y < minY || p.y > maxY) {
+                    continue;
+                }
+                // Outside the ear by more than the noise: neither at a corner nor on the diagonal.
+                const double ab = Cross(a, b, p), bc = Cross(b, c, p), ca = Cross(c, a, p);
+                if (ab < -noise * sideAB || bc < -noise * sideBC || ca < -noise * diagonal) {
                     continue;
                 }
                 // A copy of a corner (where the ring touches itself, or along a hole's bridge): the ring
@@ -677,12 +684,13 @@ bool RegionTriangulator::IsEar(int ear) const {
                     }
                     continue;
                 }
-                if (onDiagonal(p)) {
+                if (onDiagonal(p, ca)) {
                     return false;
                 }
                 // Only a corner that is not convex can lie inside an ear of a simple ring.
-                if (inEar(p) && Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
-                                      _nodes[static_cast<std::size_t>(p.next)]) <= 0.0) {
+                if (ab >= 0.0 && bc >= 0.0 && ca >= 0.0 &&
+                    Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
+                          _nodes[static_cast<std::size_t>(p.next)]) <= 0.0) {
                     return false;
                 }
             }
