@@ -351,6 +351,8 @@ int main(int argc, char** argv) {
     if (record) {
         Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
         game->presenter->SetFitCameras(record->fitCameras);
+        Engine::Screen::SetSafeAreaInsets(record->safeArea[0], record->safeArea[1], record->safeArea[2],
+                                          record->safeArea[3]);
     }
     InputRecord start;
     start.contentVersion = Content::kContentVersion;
@@ -358,6 +360,7 @@ int main(int argc, char** argv) {
     start.scene = scene;
     start.screenWidth = Engine::Screen::width();
     start.screenHeight = Engine::Screen::height();
+    start.safeArea = Engine::Screen::SafeAreaInsets();
     start.fitCameras = game->presenter->FitsCameras();
     if (!record) {
         start.start = SavedState::Capture();
