@@ -201,7 +201,7 @@
                                           [JSON.stringify(request), r.left, r.top, r.width, r.height]));
   };
 
-  // The recorded run so far (?record), as a record's text.
+  // The recorded run so far (the whole visit with ?record, else its last hour or so), as a record's text.
   window.lapidaryRecord = () => window.Module.ccall('lapidary_record_text', 'string', [], []);
   // A link that plays the recorded run (#replay=), or null with window.lapidaryShareRefused set when it
   // would be too long for an address bar; copied to the clipboard and offered to the share sheet.
@@ -247,6 +247,7 @@
     }
   }
   window.Module.lapidaryRelayout = relayout;
+  window.lapidarySafeAreaInsets = safeAreaInsets;  // the game's start reads them
   window.addEventListener('resize', relayout);
   window.addEventListener('orientationchange', relayout);
   if (window.visualViewport) {
