@@ -8,6 +8,7 @@
 #include "app/lapidary/Replay.h"
 #include "app/lapidary/SavedState.h"
 #include "content/Catalogues.h"
+#include "content/RunState.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
@@ -26,7 +27,7 @@ constexpr int kOverlayOrder = 1000;
 }  // namespace
 
 WatchAgain::WatchAgain(Presenter& presenter, InputRecord record, std::int64_t levelStart, std::int64_t scored)
-    : _presenter(presenter), _game(Content::RunState::SetAside()) {
+    : _presenter(presenter), _game(std::make_unique<Content::RunState>(Content::RunState::SetAside())) {
     // The watch's context is made current here and for its own calls only.
     Engine::EngineContext::Use game(Engine::EngineContext::Current());
     _context = std::make_unique<Engine::EngineContext>();
@@ -57,7 +58,7 @@ WatchAgain::~WatchAgain() {
         _app.reset();
         _context.reset();
     }
-    _game.PutBack();
+    _game->PutBack();
 }
 
 bool WatchAgain::Step(bool draw) {

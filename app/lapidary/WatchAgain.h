@@ -7,11 +7,14 @@
 #include <string>
 
 #include "app/lapidary/InputRecord.h"
-#include "content/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/input/InputState.h"
 #include "engine/math/Rect.h"
 #include "engine/platform/EngineContext.h"
+
+namespace Content {
+class RunState;
+}  // namespace Content
 
 namespace Engine {
 class RectTransform;
@@ -65,7 +68,7 @@ private:
     bool BackPressed();
 
     Presenter& _presenter;
-    Content::RunState _game;  ///< The game's process-wide state, set aside while watching.
+    std::unique_ptr<Content::RunState> _game;  ///< The game's process-wide state, set aside while watching.
     std::unique_ptr<Engine::EngineContext> _context;
     std::unique_ptr<Engine::Application> _app;
     std::unique_ptr<Replay> _replay;

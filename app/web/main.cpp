@@ -420,10 +420,9 @@ int main(int argc, char** argv) {
     start.screenHeight = Engine::Screen::height();
     if (browser && !record) {
         // As the page has them now, so the record starts with them (it ends if they change).
-        Engine::Screen::SetSafeAreaInsets(static_cast<float>(lapidary_page_inset(0)),
-                                          static_cast<float>(lapidary_page_inset(1)),
-                                          static_cast<float>(lapidary_page_inset(2)),
-                                          static_cast<float>(lapidary_page_inset(3)));
+        Engine::Screen::SetSafeAreaInsets(
+            static_cast<float>(lapidary_page_inset(0)), static_cast<float>(lapidary_page_inset(1)),
+            static_cast<float>(lapidary_page_inset(2)), static_cast<float>(lapidary_page_inset(3)));
     }
     start.safeArea = Engine::Screen::SafeAreaInsets();
     start.fitCameras = game->presenter->FitsCameras();
@@ -437,8 +436,8 @@ int main(int argc, char** argv) {
     } else if (options->record || browser) {
         // A page records its visit in memory, for "Watch again" and "Share" (the whole of it with
         // ?record). Level records are kept natively only: the browser's storage is too small for twenty.
-        game->loop->SetRecorder(std::make_unique<Recorder>(app, std::move(start), !game->presenter->FixedTime(),
-                                                           false, options->record.has_value()));
+        game->loop->SetRecorder(std::make_unique<Recorder>(
+            app, std::move(start), !game->presenter->FixedTime(), false, options->record.has_value()));
         if (browser) {
             game->loop->SetShare([] { lapidary_share(); });
             game->loop->SetWatchChanged([](WatchAgain* watch) {
