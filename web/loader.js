@@ -141,8 +141,9 @@
     canvas: canvas,
     arguments: args,
     replayText: replayText,
-    // A bot's frames per animation frame: as many as fit in this many ms; 0 plays in real time.
-    botFrameBudgetMs: params.get('pace') === 'real' ? 0 : 12,
+    // A bot's frames per animation frame: as many as fit in this many ms; 0 plays in real time, as a
+    // shared replay does unless ?pace=fast.
+    botFrameBudgetMs: params.get('pace') === 'real' || (replayText !== null && params.get('pace') !== 'fast') ? 0 : 12,
     print: (text) => console.log(text),
     // The log's levels reach the console's matching methods; other lines on stderr are warnings.
     printErr: (text) => {

@@ -82,16 +82,22 @@ bool WatchAgain::Step(bool draw) {
         if (!_showing) {
             ShowOverlay();
             _showing = true;
+            _shownSince = std::chrono::steady_clock::now();
         }
-        _replay->BeforeFrame();
-        const double seconds = _replay->FrameSeconds();
-        if (!_presenter.FrameOf(*_app, seconds, _fitCameras, _viewer, draw)) {
-            _windowClosed = true;
-            _over = true;
+        // At the recorded pace: frames that fell behind real time (a slower display than the recorded
+        // one) run undrawn, a few per step, before the one drawn.
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - *_shownSince).count();
+        for (int behind = 0; behind < kMaxSkippedFrames && _played + _replay->FrameSeconds() < elapsed &&
+                             _app->world().GetClock().FrameCount() + 1 < _end;
+             ++behind) {
+            if (!RunShownFrame(false)) {
+                return false;
+            }
+        }
+        if (!RunShownFrame(draw)) {
             return false;
         }
-        _replay->AfterFrame();
-        _viewer.NewFrame(static_cast<float>(seconds));
         if (BackPressed()) {
             _leaving = true;
         }
@@ -102,6 +108,20 @@ bool WatchAgain::Step(bool draw) {
         _over = true;
         return false;
     }
+    return true;
+}
+
+bool WatchAgain::RunShownFrame(bool draw) {
+    _replay->BeforeFrame();
+    const double seconds = _replay->FrameSeconds();
+    if (!_presenter.FrameOf(*_app, seconds, _fitCameras, _viewer, draw)) {
+        _windowClosed = true;
+        _over = true;
+        return false;
+    }
+    _played += seconds;
+    _replay->AfterFrame();
+    _viewer.NewFrame(static_cast<float>(seconds));
     return true;
 }
 

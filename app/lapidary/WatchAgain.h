@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@ class WatchAgain {
 public:
     static constexpr double kHoldSeconds = 1.5;     ///< Of the completion screen after the score.
     static constexpr double kCatchUpBudget = 0.02;  ///< Seconds of undrawn frames per Step.
+    static constexpr int kMaxSkippedFrames = 4;     ///< Undrawn frames per Step when behind real time.
 
     // `record`: the run so far; `levelStart`, `scored`: the frames where the level began and was scored.
     WatchAgain(Presenter& presenter, InputRecord record, std::int64_t levelStart, std::int64_t scored);
@@ -64,6 +66,8 @@ public:
 
 private:
     bool CatchUp();
+    // One frame of the level shown; false when the window was closed.
+    bool RunShownFrame(bool draw);
     void ShowOverlay();
     bool BackPressed();
 
@@ -78,6 +82,8 @@ private:
     std::int64_t _levelStart = 0;
     std::int64_t _end = 0;
     bool _showing = false;
+    std::optional<std::chrono::steady_clock::time_point> _shownSince;
+    double _played = 0;  ///< Recorded seconds shown.
     bool _leaving = false;
     bool _over = false;
     bool _windowClosed = false;

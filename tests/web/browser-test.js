@@ -325,6 +325,7 @@ async function playOrder(page, finger, viewport, name, args, reloadAfter = 0, wa
     if (!link === /Link copied/.test(told.elements['Share Message Text'].text)) {
       throw new Error('the share said "' + told.elements['Share Message Text'].text + '" for the link ' + link);
     }
+    fs.writeFileSync(path.join(args.artifacts, name + '-shared-link.txt'), (link || '') + '\n');
   }
   await tap('Continue Button');
   await leave('Level');
@@ -549,7 +550,8 @@ const checks = {
       try {
         const page = await viewer.newPage();
         const watched = watch(page, 'shareLink ' + name);
-        await page.goto(link);
+        // As fast as the page can (a shared link plays at the recorded pace by default).
+        await page.goto(link.replace('#replay=', '?pace=fast#replay='));
         await page.waitForFunction(() => window.lapidaryExitStatus !== undefined, null, { timeout: 120000, polling: 250 });
         const status = await page.evaluate(() => window.lapidaryExitStatus);
         const stored = await page.evaluate(() => localStorage.length);
