@@ -14,7 +14,10 @@ namespace Engine {
 // result does not depend on how far from the origin they lie. Nesting is decided by containment: an
 // outline inside an even number of others bounds a region, one inside an odd number is a hole of the
 // smallest outline around it. Each region is ear-clipped after its holes have been bridged into its
-// outer outline, rightmost hole first: no triangle leaves the region and none overlaps another.
+// outer outline, rightmost hole first: no triangle leaves the region and none overlaps another. Outlines
+// may touch at points (holes touching holes or the outline): a bridge leaves from the pass of a shared point
+// whose corner holds the hole, and a ring that gets stuck is split (into the loops meeting at a pinch, or
+// along a diagonal that meets no edge) before any ear is forced.
 //
 // Cost: nesting tests each outline against the larger ones whose box holds it; bridging a hole scans the
 // region's outline once; ear clipping looks up the corners near each candidate ear in a grid, so a region
@@ -120,9 +123,10 @@ private:
     // Clips the ring into `triangles`; false when it had to force an ear or did not clip exactly the
     // area the ring bounds.
     bool ClipEars(std::vector<int>& triangles);
-    // Splits the ring (from _ringStart, _ringSize corners) along a diagonal that leaves both its ends
-    // into the ring and meets no edge: the ring keeps one side (from _ringStart), the other side's first
-    // node is returned; -1 when there is none (or the ring is too long to look).
+    // Splits the ring (from _ringStart, _ringSize corners) in two: at a point it passes twice between two
+    // loops with area, or else along a diagonal that leaves both its ends into the ring and meets no edge.
+    // The ring keeps one part (from _ringStart), the other part's first node is returned; -1 when there
+    // is no such split (or the ring is too long to look).
     int SplitRing();
     void BuildGrid();
     void RemoveNode(int node);
