@@ -140,9 +140,10 @@ def main():
         first_line = f.readline()
     if on_out != first_line:
         fail(f'with sound the seeded order printed\n{on_out}instead of\n{first_line}')
+    # The switches change what is heard, never the play.
     for name, out in (('music alone', music_out), ('sound off', off_out)):
-        if '"order"' not in out:
-            fail(f'{name}: no order was scored\n{out}')
+        if out != on_out:
+            fail(f'{name}: the seeded order printed\n{out}where it printed with sound\n{on_out}')
 
     # Sound off: silence, all through a capture as long as the order.
     silent = wave_levels.read(off_wav)
