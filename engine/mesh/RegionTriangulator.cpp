@@ -783,42 +783,86 @@ int RegionTriangulator::SplitRing() {
             const Node& b = node(r);
             return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && l < r)));
         });
-        for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
-            for (std::size_t j = k + 1; j < ring.size() && node(ring[j]).x == node(ring[k]).x; ++j) {
-                const int p = ring[k], q = ring[j];
-                const Node& np = node(p);
-                const Node& nq = node(q);
-                if (np.y != nq.y || np.next == q || nq.next == p) {
-                    continue;
+        // A pairing that leaves the corners at the point apart (none holding an edge of another) is taken
+        // first: where the ring passes a point three times or more, another one can leave it over itself.
+        const auto apart = [&](std::size_t k, int p, int q) {
+            const Node& np = node(p);
+            const Node& nq = node(q);
+            // The two corners the pairing makes, as (before, after), and the other passes' corners.
+            std::vector<std::pair<int, int>> corners{{np.prev, nq.next}, {nq.prev, np.next}};
+            std::size_t first = k;
+            while (first > 0 && node(ring[first - 1]).x == np.x && node(ring[first - 1]).y == np.y) {
+                --first;
+            }
+            for (std::size_t m = first; m < ring.size() && node(ring[m]).x == np.x; ++m) {
+                const Node& n = node(ring[m]);
+                if (ring[m] != p && ring[m] != q && n.y == np.y) {
+                    corners.emplace_back(n.prev, n.next);
                 }
-                if (!holds(np, node(nq.next)) && !holds(np, node(nq.prev)) && !holds(nq, node(np.next)) &&
-                    !holds(nq, node(np.prev))) {
-                    continue;
-                }
-                // Only where both rings would bound area: a hole touching the ring there comes back
-                // wound the other way, and must stay joined.
-                const auto loopArea = [&](int from, int to) {
-                    double area = 0.0;
-                    for (int r = from;; r = node(r).next) {
-                        const Node& n = node(r);
-                        const Node& following = node(r == to ? from : n.next);
-                        area += 0.5 * (n.x * following.y - following.x * n.y);
-                        if (r == to) {
-                            break;
-                        }
+            }
+            const auto holdsIn = [&](const std::pair<int, int>& corner, const Node& t) {
+                const Node& before = node(corner.first);
+                const Node& after = node(corner.second);
+                return Cross(before, np, after) > 0.0
+                           ? Cross(before, np, t) > 0.0 && Cross(np, after, t) > 0.0
+                           : Cross(before, np, t) > 0.0 || Cross(np, after, t) > 0.0;
+            };
+            for (std::size_t a = 0; a < 2; ++a) {
+                for (std::size_t b = 0; b < corners.size(); ++b) {
+                    if (a == b) {
+                        continue;
                     }
-                    return area;
-                };
-                if (loopArea(np.next, q) <= 0.0 || loopArea(nq.next, p) <= 0.0) {
-                    continue;
+                    if (holdsIn(corners[a], node(corners[b].first)) ||
+                        holdsIn(corners[a], node(corners[b].second)) ||
+                        holdsIn(corners[b], node(corners[a].first)) ||
+                        holdsIn(corners[b], node(corners[a].second))) {
+                        return false;
+                    }
                 }
-                const int pNext = np.next, qNext = nq.next;
-                _nodes[static_cast<std::size_t>(p)].next = qNext;
-                _nodes[static_cast<std::size_t>(qNext)].prev = p;
-                _nodes[static_cast<std::size_t>(q)].next = pNext;
-                _nodes[static_cast<std::size_t>(pNext)].prev = q;
-                _ringStart = p;
-                return q;
+            }
+            return true;
+        };
+        for (const bool strict : {true, false}) {
+            for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+                for (std::size_t j = k + 1; j < ring.size() && node(ring[j]).x == node(ring[k]).x; ++j) {
+                    const int p = ring[k], q = ring[j];
+                    const Node& np = node(p);
+                    const Node& nq = node(q);
+                    if (np.y != nq.y || np.next == q || nq.next == p) {
+                        continue;
+                    }
+                    if (!holds(np, node(nq.next)) && !holds(np, node(nq.prev)) && !holds(nq, node(np.next)) &&
+                        !holds(nq, node(np.prev))) {
+                        continue;
+                    }
+                    // Only where both rings would bound area: a hole touching the ring there comes back
+                    // wound the other way, and must stay joined.
+                    const auto loopArea = [&](int from, int to) {
+                        double area = 0.0;
+                        for (int r = from;; r = node(r).next) {
+                            const Node& n = node(r);
+                            const Node& following = node(r == to ? from : n.next);
+                            area += 0.5 * (n.x * following.y - following.x * n.y);
+                            if (r == to) {
+                                break;
+                            }
+                        }
+                        return area;
+                    };
+                    if (loopArea(np.next, q) <= 0.0 || loopArea(nq.next, p) <= 0.0) {
+                        continue;
+                    }
+                    if (strict && !apart(k, p, q)) {
+                        continue;
+                    }
+                    const int pNext = np.next, qNext = nq.next;
+                    _nodes[static_cast<std::size_t>(p)].next = qNext;
+                    _nodes[static_cast<std::size_t>(qNext)].prev = p;
+                    _nodes[static_cast<std::size_t>(q)].next = pNext;
+                    _nodes[static_cast<std::size_t>(pNext)].prev = q;
+                    _ringStart = p;
+                    return q;
+                }
             }
         }
     }
