@@ -822,48 +822,58 @@ int RegionTriangulator::SplitRing() {
             }
             return true;
         };
-        for (const bool strict : {true, false}) {
-            for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
-                for (std::size_t j = k + 1; j < ring.size() && node(ring[j]).x == node(ring[k]).x; ++j) {
-                    const int p = ring[k], q = ring[j];
-                    const Node& np = node(p);
-                    const Node& nq = node(q);
-                    if (np.y != nq.y || np.next == q || nq.next == p) {
-                        continue;
-                    }
-                    if (!holds(np, node(nq.next)) && !holds(np, node(nq.prev)) && !holds(nq, node(np.next)) &&
-                        !holds(nq, node(np.prev))) {
-                        continue;
-                    }
-                    // Only where both rings would bound area: a hole touching the ring there comes back
-                    // wound the other way, and must stay joined.
-                    const auto loopArea = [&](int from, int to) {
-                        double area = 0.0;
-                        for (int r = from;; r = node(r).next) {
-                            const Node& n = node(r);
-                            const Node& following = node(r == to ? from : n.next);
-                            area += 0.5 * (n.x * following.y - following.x * n.y);
-                            if (r == to) {
-                                break;
-                            }
+        // Swaps the passes p and q: the ring falls into two loops, q's the other one.
+        const auto pinch = [&](int p, int q) {
+            const int pNext = node(p).next, qNext = node(q).next;
+            _nodes[static_cast<std::size_t>(p)].next = qNext;
+            _nodes[static_cast<std::size_t>(qNext)].prev = p;
+            _nodes[static_cast<std::size_t>(q)].next = pNext;
+            _nodes[static_cast<std::size_t>(pNext)].prev = q;
+            _ringStart = p;
+            return q;
+        };
+        // The first pinch found, should none leave the corners apart.
+        int firstP = -1, firstQ = -1;
+        for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+            for (std::size_t j = k + 1; j < ring.size() && node(ring[j]).x == node(ring[k]).x; ++j) {
+                const int p = ring[k], q = ring[j];
+                const Node& np = node(p);
+                const Node& nq = node(q);
+                if (np.y != nq.y || np.next == q || nq.next == p) {
+                    continue;
+                }
+                if (!holds(np, node(nq.next)) && !holds(np, node(nq.prev)) && !holds(nq, node(np.next)) &&
+                    !holds(nq, node(np.prev))) {
+                    continue;
+                }
+                // Only where both rings would bound area: a hole touching the ring there comes back
+                // wound the other way, and must stay joined.
+                const auto loopArea = [&](int from, int to) {
+                    double area = 0.0;
+                    for (int r = from;; r = node(r).next) {
+                        const Node& n = node(r);
+                        const Node& following = node(r == to ? from : n.next);
+                        area += 0.5 * (n.x * following.y - following.x * n.y);
+                        if (r == to) {
+                            break;
                         }
-                        return area;
-                    };
-                    if (loopArea(np.next, q) <= 0.0 || loopArea(nq.next, p) <= 0.0) {
-                        continue;
                     }
-                    if (strict && !apart(k, p, q)) {
-                        continue;
-                    }
-                    const int pNext = np.next, qNext = nq.next;
-                    _nodes[static_cast<std::size_t>(p)].next = qNext;
-                    _nodes[static_cast<std::size_t>(qNext)].prev = p;
-                    _nodes[static_cast<std::size_t>(q)].next = pNext;
-                    _nodes[static_cast<std::size_t>(pNext)].prev = q;
-                    _ringStart = p;
-                    return q;
+                    return area;
+                };
+                if (loopArea(np.next, q) <= 0.0 || loopArea(nq.next, p) <= 0.0) {
+                    continue;
+                }
+                if (apart(k, p, q)) {
+                    return pinch(p, q);
+                }
+                if (firstP < 0) {
+                    firstP = p;
+                    firstQ = q;
                 }
             }
+        }
+        if (firstP >= 0) {
+            return pinch(firstP, firstQ);
         }
     }
     // Each candidate that leaves both ends into the ring is checked against every edge: so many of them.
