@@ -3,10 +3,10 @@
 //   progress_check crash LAPIDARY DIR KILLS [SEED]
 //     KILLS times: starts the game playing orders, kills it with SIGKILL after a random moment, then
 //     checks the data directory: the preferences database passes its integrity check, every catalogue
-//     file parses (for a file with a save left pending in the journal, the file that save makes), analytics lines are whole or cut short
-//     but never glued, and the cash equals the revenues of the completed orders minus the prices of
-//     everything bought. A last run without a kill must finish what was pending and leave no temporary
-//     files behind.
+//     file parses (for a file with a save left pending in the journal, the file that save makes), analytics
+//     lines are whole or cut short but never glued, and the cash equals the revenues of the completed orders
+//     minus the prices of everything bought. A last run without a kill must finish what was pending and leave
+//     no temporary files behind.
 //   progress_check check DIR
 //     The checks of one crash run on a data directory left by any run.
 //   progress_check second-copy LAPIDARY DIR
