@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/mesh/FreshStorage.h"
 #include "engine/mesh/OutlineCloser.h"
 
 #if defined(__SSE2__)
@@ -197,6 +198,12 @@ void MeshCut::SplitTriangles() {
 
     // The side of every vertex, in one pass over the positions.
     const std::size_t vertexCount = positions.size();
+    if (_sideCache.capacity() < vertexCount) {
+        _sideCache.clear();
+        _sideCache.reserve(vertexCount);
+        Engine::FreshStorage::Advise(_sideCache.data(), vertexCount);
+        Engine::FreshStorage::Populate(_sideCache.data(), vertexCount);
+    }
     _sideCache.resize(vertexCount);
     unsigned char* const side = _sideCache.data();
     MarkSides(_blade, positions.data(), vertexCount, side);
@@ -338,6 +345,8 @@ void MeshCut::ReserveCounted(const unsigned char* side) {
     _rightSide.ReserveIndices(_capMatSub, static_cast<int>(capListRight + capRoom));
     _leftSide.Reserve(static_cast<int>(leftTotal + capRoom));
     _rightSide.Reserve(static_cast<int>(rightTotal + capRoom));
+    MeshMaker* const makers[] = {&_leftSide, &_rightSide};
+    MeshMaker::MapNewStorage(makers);
 }
 
 void MeshCut::Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh) {

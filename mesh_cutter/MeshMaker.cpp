@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -10,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/mesh/FreshStorage.h"
 #include "engine/platform/Log.h"
 
 namespace MeshCutter {
@@ -77,6 +79,53 @@ void MeshMaker::ReserveIndices(int submesh, int triangles) {
         list.Clear();
     }
     list.Reserve(static_cast<std::size_t>(triangles) * 3);
+}
+
+void MeshMaker::MapNewStorage(std::span<MeshMaker* const> makers) {
+    struct Range {
+        const void* data;
+        std::size_t bytes;
+    };
+    std::vector<Range> ranges;
+    const auto take = [&ranges](auto& list) {
+        Range range{};
+        if (list.TakeFresh(range.data, range.bytes)) {
+            ranges.push_back(range);
+        }
+    };
+    for (MeshMaker* maker : makers) {
+        take(maker->_vertices);
+        take(maker->_normals);
+        take(maker->_uvs);
+        take(maker->_tangents);
+        for (List<int>& list : maker->_subIndices) {
+            take(list);
+        }
+    }
+    // Neighbours (lists allocated one after the other, apart by an allocator's header) as one range,
+    // so that huge pages span their borders.
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Range& a, const Range& b) { return std::less<const void*>()(a.data, b.data); });
+    std::vector<Range> spans;
+    constexpr std::uintptr_t kApart = 4096;
+    for (const Range& range : ranges) {
+        const auto from = reinterpret_cast<std::uintptr_t>(range.data);
+        if (!spans.empty()) {
+            Range& last = spans.back();
+            const auto end = reinterpret_cast<std::uintptr_t>(last.data) + last.bytes;
+            if (from >= end && from - end <= kApart) {
+                last.bytes = from + range.bytes - reinterpret_cast<std::uintptr_t>(last.data);
+                continue;
+            }
+        }
+        spans.push_back(range);
+    }
+    for (const Range& span : spans) {
+        Engine::FreshStorage::Advise(span.data, span.bytes);
+    }
+    for (const Range& span : spans) {
+        Engine::FreshStorage::Populate(span.data, span.bytes);
+    }
 }
 
 MeshMaker::List<int>& MeshMaker::AddIndexLists(int submesh) {

@@ -72,6 +72,12 @@ public:
     // (std::invalid_argument otherwise).
     void AddTriangle(const Triangle& triangle, int submesh);
 
+    // Maps the storage the builders' Reserve and ReserveIndices took new since the last call, every page
+    // at once and in huge pages where the system has them (Engine::FreshStorage), instead of a fault per
+    // page on first write. The builders are taken together: their lists, allocated one after the other,
+    // then share huge pages across their borders.
+    static void MapNewStorage(std::span<MeshMaker* const> makers);
+
     // While on, AddTriangles writes over the storage kept from earlier uses past the caches: for meshes
     // too large to stay cached, whose lists would only push the source out of the caches and cost reads
     // of their old contents. The result is the same either way. Off for a new builder.
@@ -124,12 +130,21 @@ private:
         const T& operator[](std::size_t i) const { return _items[i]; }
         // Keeps the entries as storage.
         void Clear() { _count = 0; }
-        // Room for `more` entries past Size() without growing.
+        // Room for `more` entries past Size() without growing. New storage is marked for MapNewStorage.
         void Reserve(std::size_t more) {
             if (_items.capacity() < _count + more) {
                 _items.resize(_count);
                 _items.reserve(_count + more);
+                _fresh = true;
             }
+        }
+        // Whether Reserve took new storage since the last call; the storage past Size() when it did.
+        bool TakeFresh(const void*& data, std::size_t& bytes) {
+            const bool fresh = _fresh;
+            _fresh = false;
+            data = _items.data() + _count;
+            bytes = (_items.capacity() - _count) * sizeof(T);
+            return fresh;
         }
         void Append3(const T& a, const T& b, const T& c) {
             if (_items.size() >= _count + 3) [[likely]] {
@@ -210,6 +225,7 @@ private:
 
         std::vector<T> _items;
         std::size_t _count = 0;
+        bool _fresh = false;
     };
 
     // memcpy and memset with stores that bypass the caches where the platform has them, for lists too
