@@ -152,8 +152,36 @@ void GrowBox(const Vector3* p, std::size_t n, Vector3& lo, Vector3& hi) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are read as packed floats");
     __m128 low = _mm_setr_ps(lo.x, lo.y, lo.z, 0.0f);
     __m128 high = _mm_setr_ps(hi.x, hi.y, hi.z, 0.0f);
+    std::size_t k = 0;
+    if (n >= 16) {
+        // Four chains (points 4j, 4j + 1, ...), merged at the end: one chain alone waits on its own min and
+        // max. The merge picks the same values as the order above but where it meets a NaN or picks
+        // between -0 and +0: then the box is grown one point at a time after all.
+        __m128 l[4] = {low, low, low, low};
+        __m128 h[4] = {high, high, high, high};
+        __m128 unordered = _mm_setzero_ps();
+        for (; k + 5 <= n; k += 4) {
+            for (std::size_t j = 0; j < 4; ++j) {
+                const __m128 point = _mm_loadu_ps(&p[k + j].x);
+                l[j] = _mm_min_ps(l[j], point);
+                h[j] = _mm_max_ps(h[j], point);
+                unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(point, point));
+            }
+        }
+        const __m128 lowAll = _mm_min_ps(_mm_min_ps(l[0], l[1]), _mm_min_ps(l[2], l[3]));
+        const __m128 highAll = _mm_max_ps(_mm_max_ps(h[0], h[1]), _mm_max_ps(h[2], h[3]));
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 doubtful =
+            _mm_or_ps(unordered, _mm_or_ps(_mm_cmpeq_ps(lowAll, zero), _mm_cmpeq_ps(highAll, zero)));
+        if ((_mm_movemask_ps(doubtful) & 7) == 0) {
+            low = lowAll;
+            high = highAll;
+        } else {
+            k = 0;
+        }
+    }
     // Four bytes past each point but the last still lie in the array: the fourth lane is ignored.
-    for (std::size_t k = 0; k + 1 < n; ++k) {
+    for (; k + 1 < n; ++k) {
         const __m128 point = _mm_loadu_ps(&p[k].x);
         low = _mm_min_ps(low, point);
         high = _mm_max_ps(high, point);
@@ -188,7 +216,7 @@ void MeshMaker::AddTriangles(std::span<const Vector3> vertices, std::span<const 
     if (count == 0) {
         return;
     }
-    indices.AppendSequence(VertCount(), count);
+    indices.AppendSequence(VertCount(), count, _streaming);
     if (_vertices.Size() == 0) {
         _lo = _hi = vertices[0];
     }
@@ -257,6 +285,24 @@ void MeshMaker::StreamZero(void* to, std::size_t bytes) {
 #else
     std::memset(out, 0, bytes);
 #endif
+}
+
+void MeshMaker::StreamSequence(int* to, int first, std::size_t n) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    for (; k < n && reinterpret_cast<std::uintptr_t>(to + k) % 16 != 0; ++k) {
+        to[k] = first + static_cast<int>(k);
+    }
+    __m128i next = _mm_add_epi32(_mm_set1_epi32(first + static_cast<int>(k)), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i four = _mm_set1_epi32(4);
+    for (; k + 4 <= n; k += 4) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), next);
+        next = _mm_add_epi32(next, four);
+    }
+#endif
+    for (; k < n; ++k) {
+        to[k] = first + static_cast<int>(k);
+    }
 }
 
 void MeshMaker::StreamFence() {

@@ -182,11 +182,17 @@ private:
                 _items.resize(_count);
             }
         }
-        // Appends first, first + 1, ..., first + n - 1.
-        void AppendSequence(T first, std::size_t n) {
+        // Appends first, first + 1, ..., first + n - 1; with `stream`, leftovers are overwritten past the
+        // caches (StreamSequence).
+        void AppendSequence(T first, std::size_t n, bool stream) {
             const std::size_t over = std::min(n, _items.size() - _count);
             T* at = _items.data() + _count;
-            for (std::size_t k = 0; k < over; ++k) {
+            if constexpr (std::is_same_v<T, int>) {
+                if (stream) {
+                    StreamSequence(at, first, over);
+                }
+            }
+            for (std::size_t k = stream && std::is_same_v<T, int> ? over : 0; k < over; ++k) {
                 at[k] = first + static_cast<T>(k);
             }
             _items.resize(std::max(_items.size(), _count + n));
@@ -234,6 +240,8 @@ private:
     static void StreamCopy(void* to, const void* from, std::size_t bytes);
     static void StreamZero(void* to, std::size_t bytes);
     static void StreamFence();
+    // to[k] = first + k for k < n, as StreamCopy stores.
+    static void StreamSequence(int* to, int first, std::size_t n);
 
     // Drops vertex `duplicate` and makes the index lists name `first` (< duplicate) in its place.
     void DoubleFound(int first, int duplicate);
