@@ -49,6 +49,9 @@ namespace {
 // the caches to hold from one cut to the next.
 constexpr std::size_t kStreamVertices = 150000;
 
+// Vertices whose sides are marked at a time: 96 KB of positions, read again from the cache right after.
+constexpr std::size_t kMarkChunk = 8192;
+
 // Corner `to` of `target` = corner `from` of `source`, all four attributes.
 void CopyCorner(const MeshMaker::Triangle& source, int from, const MeshMaker::Triangle& target, int to) {
     const auto f = static_cast<std::size_t>(from);
@@ -206,21 +209,36 @@ void MeshCut::SplitTriangles() {
     }
     _sideCache.resize(vertexCount);
     unsigned char* const side = _sideCache.data();
-    MarkSides(_blade, positions.data(), vertexCount, side);
+    // The sides are marked ahead of the walk below a chunk at a time, so that a chunk's positions are
+    // still cached when its triangles are copied: sides are known for the vertices below `marked`.
+    std::size_t marked = 0;
+    const auto markTo = [&](std::size_t needed) {
+        const std::size_t to = std::min(vertexCount, std::max(needed, marked + kMarkChunk));
+        MarkSides(_blade, positions.data() + marked, to - marked, side + marked);
+        marked = to;
+    };
 
     // Storage kept from earlier cuts (the game's) mostly holds either piece whole: reserved so, as it
-    // is. New storage (the first cut of a process) is reserved for what each piece will receive, counted
-    // from the sides: a whole triangle goes to its side, a split one gives one triangle to its lone
-    // corner's side and two to the other, and the caps add at most about two per split one. Twice the
-    // source's size of new storage would mostly be fresh pages, and every page written costs a fault.
+    // is. Storage kept from cuts like this one (the pieces cut again) together holds the source, and each
+    // holds a good part of it: used as it is, growing should a piece need more. New storage (the first cut
+    // of a process) is reserved for what each piece will receive, counted from the sides: a whole
+    // triangle goes to its side, a split one gives one triangle to its lone corner's side and two to the
+    // other, and the caps add at most about two per split one. Twice the source's size of new storage
+    // would mostly be fresh pages, and every page written costs a fault.
     const int triangles = mesh.triangleCount();
-    if (_leftSide.HasRoomFor(triangles) && _rightSide.HasRoomFor(triangles)) {
+    const int leftRoom = _leftSide.TriangleRoom();
+    const int rightRoom = _rightSide.TriangleRoom();
+    if (leftRoom >= triangles && rightRoom >= triangles) {
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
             const int listTriangles = static_cast<int>(mesh.GetTriangles(s).size() / 3);
             _leftSide.ReserveIndices(s, listTriangles);
             _rightSide.ReserveIndices(s, listTriangles);
         }
+    } else if (static_cast<long long>(leftRoom) + rightRoom >= triangles && leftRoom >= triangles / 8 &&
+               rightRoom >= triangles / 8) {
+        // used as it is
     } else {
+        markTo(vertexCount);
         ReserveCounted(side);
     }
 
@@ -242,13 +260,17 @@ void MeshCut::SplitTriangles() {
             const auto a = static_cast<std::size_t>(indices[i]);
             const auto b = static_cast<std::size_t>(indices[i + 1]);
             const auto c = static_cast<std::size_t>(indices[i + 2]);
+            if (const std::size_t top = std::max({a, b, c}); top >= marked) [[unlikely]] {
+                markTo(top + 1);
+            }
             const int leftCorners = side[a] + side[b] + side[c];
             const bool whole = leftCorners == 0 || leftCorners == 3;
             if (whole && b == a + 1 && c == a + 2 && runsPossible) {
                 // The run goes on while the entries keep counting up from `a` with the side of `a`; it
                 // ends at the last whole triangle. Checked a block at a time, branch-free, then singly.
                 const unsigned char runSide = side[a];
-                const std::size_t limit = std::min(end - i, vertexCount - a);
+                // Up to the marked vertices: a run past them goes on as the next one.
+                const std::size_t limit = std::min(end - i, marked - a);
                 const int* const from = indices + i;
                 const unsigned char* const sides = side + a;
                 const auto first = static_cast<unsigned int>(a);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <type_traits>
 
@@ -60,10 +61,12 @@ void MeshMaker::Reserve(int triangles) {
     }
 }
 
-bool MeshMaker::HasRoomFor(int triangles) const {
-    const std::size_t more = triangles > 0 ? static_cast<std::size_t>(triangles) * 3 : 0;
-    return _vertices.Room() >= more && _normals.Room() >= more && _uvs.Room() >= more &&
-           (!_keepTangents || _tangents.Room() >= more);
+int MeshMaker::TriangleRoom() const {
+    std::size_t room = std::min({_vertices.Room(), _normals.Room(), _uvs.Room()});
+    if (_keepTangents) {
+        room = std::min(room, _tangents.Room());
+    }
+    return static_cast<int>(std::min<std::size_t>(room / 3, std::numeric_limits<int>::max()));
 }
 
 void MeshMaker::ReserveIndices(int submesh, int triangles) {

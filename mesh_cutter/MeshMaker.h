@@ -52,8 +52,8 @@ public:
 
     // Room for `triangles` more triangles in the vertex lists without growing them. Optional.
     void Reserve(int triangles);
-    // Whether `triangles` more triangles fit in the vertex lists without growing them.
-    bool HasRoomFor(int triangles) const;
+    // How many more triangles fit in the vertex lists without growing them (at most INT_MAX).
+    int TriangleRoom() const;
     // Room for `triangles` more triangles in the index list of sub-mesh `submesh` without growing it; the
     // sub-mesh is not created. Optional; a negative sub-mesh is ignored.
     void ReserveIndices(int submesh, int triangles);
