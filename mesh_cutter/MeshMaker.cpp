@@ -1,6 +1,7 @@
 #include "mesh_cutter/MeshMaker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -157,30 +158,48 @@ void GrowBox(const Vector3* p, std::size_t n, Vector3& lo, Vector3& hi) {
     __m128 high = _mm_setr_ps(hi.x, hi.y, hi.z, 0.0f);
     std::size_t k = 0;
     if (n >= 16) {
-        // Four chains (points 4j, 4j + 1, ...), merged at the end: one chain alone waits on its own min and
-        // max. The merge picks the same values as the order above but where it meets a NaN or picks
-        // between -0 and +0: then the box is grown one point at a time after all.
-        __m128 l[4] = {low, low, low, low};
-        __m128 h[4] = {high, high, high, high};
-        __m128 unordered = _mm_setzero_ps();
-        for (; k + 5 <= n; k += 4) {
-            for (std::size_t j = 0; j < 4; ++j) {
-                const __m128 point = _mm_loadu_ps(&p[k + j].x);
-                l[j] = _mm_min_ps(l[j], point);
-                h[j] = _mm_max_ps(h[j], point);
-                unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(point, point));
+        // Four points at a time in three loads (lanes x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3), each load
+        // with its own min, max and sum (a NaN makes the sum NaN), each axis's lanes merged at the end.
+        // That picks the values one point at a time picks but where it meets a NaN or picks between -0 and
+        // +0: then the box is grown one point at a time after all.
+        const float* f = &p[0].x;
+        __m128 min[3] = {_mm_loadu_ps(f), _mm_loadu_ps(f + 4), _mm_loadu_ps(f + 8)};
+        __m128 max[3] = {min[0], min[1], min[2]};
+        __m128 sum[3] = {min[0], min[1], min[2]};
+        const std::size_t groups = n / 4;
+        for (std::size_t g = 1; g < groups; ++g) {
+            for (std::size_t j = 0; j < 3; ++j) {
+                const __m128 lanes = _mm_loadu_ps(f + 12 * g + 4 * j);
+                min[j] = _mm_min_ps(min[j], lanes);
+                max[j] = _mm_max_ps(max[j], lanes);
+                sum[j] = _mm_add_ps(sum[j], lanes);
             }
         }
-        const __m128 lowAll = _mm_min_ps(_mm_min_ps(l[0], l[1]), _mm_min_ps(l[2], l[3]));
-        const __m128 highAll = _mm_max_ps(_mm_max_ps(h[0], h[1]), _mm_max_ps(h[2], h[3]));
-        const __m128 zero = _mm_setzero_ps();
-        const __m128 doubtful =
-            _mm_or_ps(unordered, _mm_or_ps(_mm_cmpeq_ps(lowAll, zero), _mm_cmpeq_ps(highAll, zero)));
-        if ((_mm_movemask_ps(doubtful) & 7) == 0) {
-            low = lowAll;
-            high = highAll;
-        } else {
-            k = 0;
+        // Stored in order, lane 3m + a holds axis a.
+        alignas(16) float mins[12];
+        alignas(16) float maxs[12];
+        alignas(16) float sums[12];
+        for (std::size_t j = 0; j < 3; ++j) {
+            _mm_store_ps(mins + 4 * j, min[j]);
+            _mm_store_ps(maxs + 4 * j, max[j]);
+            _mm_store_ps(sums + 4 * j, sum[j]);
+        }
+        float l[3] = {lo.x, lo.y, lo.z};
+        float h[3] = {hi.x, hi.y, hi.z};
+        bool doubtful = false;
+        for (std::size_t a = 0; a < 3; ++a) {
+            doubtful = doubtful || std::isnan(l[a]) || std::isnan(h[a]);
+            for (std::size_t m = 0; m < 4; ++m) {
+                l[a] = std::min(l[a], mins[3 * m + a]);
+                h[a] = std::max(h[a], maxs[3 * m + a]);
+                doubtful = doubtful || std::isnan(sums[3 * m + a]);
+            }
+            doubtful = doubtful || l[a] == 0.0f || h[a] == 0.0f;
+        }
+        if (!doubtful) {
+            low = _mm_setr_ps(l[0], l[1], l[2], 0.0f);
+            high = _mm_setr_ps(h[0], h[1], h[2], 0.0f);
+            k = groups * 4;
         }
     }
     // Four bytes past each point but the last still lie in the array: the fourth lane is ignored.
