@@ -238,7 +238,7 @@ void MeshMaker::AddTriangles(std::span<const Vector3> vertices, std::span<const 
     if (count == 0) {
         return;
     }
-    indices.AppendSequence(VertCount(), count, _streaming);
+    const int base = VertCount();
     if (_vertices.Size() == 0) {
         _lo = _hi = vertices[0];
     }
@@ -260,6 +260,8 @@ void MeshMaker::AddTriangles(std::span<const Vector3> vertices, std::span<const 
     } else {
         _tangents.Append(tangents.data(), count, stream);
     }
+    // Last: an index names a vertex already stored, even should an append above fail.
+    indices.AppendSequence(base, count, stream);
     if (stream) {
         StreamFence();
     }
@@ -380,7 +382,7 @@ void MeshMaker::SwapWithMesh(Engine::Mesh& mesh, const Engine::Bounds* box) {
     }
     try {
         mesh.Assign(std::move(_vertices.Exact()), std::move(_normals.Exact()), std::move(_uvs.Exact()),
-                    std::move(_uv2.Exact()), std::move(_tangents.Exact()), std::move(lists), box);
+                    std::move(_uv2.Exact()), std::move(_tangents.Exact()), std::move(lists), box, true);
     } catch (...) {
         for (std::size_t s = 0; s < _subMeshCount; ++s) {
             _subIndices[s].Swap(lists[s], true);

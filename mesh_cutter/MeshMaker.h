@@ -290,10 +290,11 @@ inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
     Track(vertices[0]);
     Track(vertices[1]);
     Track(vertices[2]);
-    indices.Append3(base, base + 1, base + 2);
     _vertices.Append3(vertices[0], vertices[1], vertices[2]);
     _normals.Append3(normals[0], normals[1], normals[2]);
     _uvs.Append3(uvs[0], uvs[1], uvs[2]);
+    // Last: an index names a vertex already stored, even should an append above fail.
+    indices.Append3(base, base + 1, base + 2);
 }
 
 inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
