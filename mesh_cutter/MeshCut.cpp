@@ -205,6 +205,10 @@ void MeshCut::SplitTriangles() {
         _sideCache.clear();
         _sideCache.reserve(vertexCount);
         Engine::FreshStorage::Advise(_sideCache.data(), vertexCount);
+        if (vertexCount >= Engine::FreshStorage::kMinBytes) {
+            Engine::FreshStorage::MakeHuge(_sideCache.data());
+            Engine::FreshStorage::MakeHuge(_sideCache.data() + vertexCount);
+        }
         Engine::FreshStorage::Populate(_sideCache.data(), vertexCount);
     }
     _sideCache.resize(vertexCount);

@@ -106,8 +106,8 @@ void MeshMaker::MapNewStorage(std::span<MeshMaker* const> makers) {
             take(list);
         }
     }
-    // Neighbours (lists allocated one after the other, apart by an allocator's header) as one range,
-    // so that huge pages span their borders.
+    // Neighbours (lists allocated one after the other, apart by an allocator's header) as one span, so
+    // that huge pages span their borders.
     std::sort(ranges.begin(), ranges.end(),
               [](const Range& a, const Range& b) { return std::less<const void*>()(a.data, b.data); });
     std::vector<Range> spans;
@@ -127,7 +127,28 @@ void MeshMaker::MapNewStorage(std::span<MeshMaker* const> makers) {
     for (const Range& span : spans) {
         Engine::FreshStorage::Advise(span.data, span.bytes);
     }
+    // Where a list starts or a span ends, the allocator has written its headers: those huge pages are
+    // made whole first, the others are mapped whole by the population.
     for (const Range& span : spans) {
+        if (span.bytes < Engine::FreshStorage::kMinBytes) {
+            continue;
+        }
+        const auto first = reinterpret_cast<std::uintptr_t>(span.data);
+        std::uintptr_t made = 0;  // the last huge page made whole, 0 for none
+        const auto makeHuge = [&made](std::uintptr_t at) {
+            const std::uintptr_t huge = at & ~(Engine::FreshStorage::kHugePage - 1);
+            if (huge != made) {
+                Engine::FreshStorage::MakeHuge(reinterpret_cast<const void*>(huge));
+                made = huge;
+            }
+        };
+        for (const Range& range : ranges) {
+            const auto at = reinterpret_cast<std::uintptr_t>(range.data);
+            if (at >= first && at < first + span.bytes) {
+                makeHuge(at);
+            }
+        }
+        makeHuge(first + span.bytes);
         Engine::FreshStorage::Populate(span.data, span.bytes);
     }
 }

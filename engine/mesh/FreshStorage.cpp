@@ -19,13 +19,17 @@ constexpr int kCollapse = MADV_COLLAPSE;
 constexpr int kCollapse = 25;  // Linux 6.1 and later; older systems refuse it
 #endif
 
-// Calls madvise over the whole pages holding [data, data + bytes).
-void AdvisePages(const void* data, std::size_t bytes, int advice) {
-    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
-    // Advice only: a system that does not know it leaves the memory as it is.
+// Calls madvise over [data, data + bytes) widened to whole units of `unit` bytes (a power of two).
+void AdviseUnits(const void* data, std::size_t bytes, std::uintptr_t unit, int advice) {
+    const auto from = reinterpret_cast<std::uintptr_t>(data) & ~(unit - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes + unit - 1) & ~(unit - 1);
+    // Advice only: a system that does not know it, or memory it cannot do it for, is left as it is.
     (void)madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+
+std::uintptr_t PageSize() {
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    return page;
 }
 #endif
 
@@ -34,7 +38,9 @@ void AdvisePages(const void* data, std::size_t bytes, int advice) {
 void FreshStorage::Advise(const void* data, std::size_t bytes) {
 #if defined(LAPIDARY_FRESH_STORAGE_MADVISE) && defined(MADV_HUGEPAGE)
     if (data != nullptr && bytes >= kMinBytes) {
-        AdvisePages(data, bytes, MADV_HUGEPAGE);
+        // Whole huge pages, the allocator's neighbours in them included: otherwise the first and last
+        // would be small pages.
+        AdviseUnits(data, bytes, kHugePage, MADV_HUGEPAGE);
     }
 #else
     (void)data;
@@ -42,15 +48,18 @@ void FreshStorage::Advise(const void* data, std::size_t bytes) {
 #endif
 }
 
+void FreshStorage::MakeHuge(const void* at) {
+#if defined(LAPIDARY_FRESH_STORAGE_MADVISE)
+    AdviseUnits(at, 1, kHugePage, kCollapse);
+#else
+    (void)at;
+#endif
+}
+
 void FreshStorage::Populate(const void* data, std::size_t bytes) {
 #if defined(LAPIDARY_FRESH_STORAGE_MADVISE) && defined(MADV_POPULATE_WRITE)
     if (data != nullptr && bytes >= kMinBytes) {
-#if defined(MADV_HUGEPAGE)
-        // Huge pages, also where a few small pages are mapped already (an allocator's headers): a page
-        // fault would then map only small ones there.
-        AdvisePages(data, bytes, kCollapse);
-#endif
-        AdvisePages(data, bytes, MADV_POPULATE_WRITE);
+        AdviseUnits(data, bytes, PageSize(), MADV_POPULATE_WRITE);
     }
 #else
     (void)data;
