@@ -35,7 +35,8 @@ MeshMaker::Triangle MeshCut::_newTriangleCache = MeshMaker::Triangle::WithNewArr
 OutlineJoiner MeshCut::_capJoiner;
 std::vector<int> MeshCut::_capPolygonIndicesCache;
 std::vector<int> MeshCut::_capNextCache;
-std::vector<unsigned char> MeshCut::_sideCache;
+std::unique_ptr<unsigned char[]> MeshCut::_sideCache;
+std::size_t MeshCut::_sideCapacity = 0;
 std::vector<OutlineJoiner::SourceEdge> MeshCut::_edgeCache;
 std::vector<std::vector<int>> MeshCut::_capOutlines;
 std::vector<std::vector<int>> MeshCut::_capChains;
@@ -201,18 +202,15 @@ void MeshCut::SplitTriangles() {
 
     // The side of every vertex, in one pass over the positions.
     const std::size_t vertexCount = positions.size();
-    if (_sideCache.capacity() < vertexCount) {
-        _sideCache.clear();
-        _sideCache.reserve(vertexCount);
-        Engine::FreshStorage::Advise(_sideCache.data(), vertexCount);
-        if (vertexCount >= Engine::FreshStorage::kMinBytes) {
-            Engine::FreshStorage::MakeHuge(_sideCache.data());
-            Engine::FreshStorage::MakeHuge(_sideCache.data() + vertexCount);
-        }
-        Engine::FreshStorage::Populate(_sideCache.data(), vertexCount);
+    if (_sideCapacity < vertexCount) {
+        // Not value-initialised: every entry a cut reads is marked first.
+        _sideCache.reset();
+        _sideCache = std::unique_ptr<unsigned char[]>(new unsigned char[vertexCount]);
+        _sideCapacity = vertexCount;
+        Engine::FreshStorage::Advise(_sideCache.get(), vertexCount);
+        Engine::FreshStorage::Populate(_sideCache.get(), vertexCount);
     }
-    _sideCache.resize(vertexCount);
-    unsigned char* const side = _sideCache.data();
+    unsigned char* const side = _sideCache.get();
     // The sides are marked ahead of the walk below a chunk at a time, so that a chunk's positions are
     // still cached when its triangles are copied: sides are known for the vertices below `marked`.
     std::size_t marked = 0;
