@@ -91,21 +91,27 @@ void MeshMaker::MapNewStorage(std::span<MeshMaker* const> makers) {
         std::size_t bytes;
     };
     std::vector<Range> ranges;
-    const auto take = [&ranges](auto& list) {
-        Range range{};
-        if (list.TakeFresh(range.data, range.bytes)) {
-            ranges.push_back(range);
+    std::size_t total = 0;
+    const auto each = [makers](const auto& visit) {
+        for (MeshMaker* maker : makers) {
+            visit(maker->_vertices);
+            visit(maker->_normals);
+            visit(maker->_uvs);
+            visit(maker->_tangents);
+            for (List<int>& list : maker->_subIndices) {
+                visit(list);
+            }
         }
     };
-    for (MeshMaker* maker : makers) {
-        take(maker->_vertices);
-        take(maker->_normals);
-        take(maker->_uvs);
-        take(maker->_tangents);
-        for (List<int>& list : maker->_subIndices) {
-            take(list);
+    each([&total](auto& list) { total += list.FreshBytes(); });
+    // Small storage is left to the faults: nothing to gain there (and nothing is allocated here).
+    const bool map = total >= Engine::FreshStorage::kMinBytes;
+    each([&ranges, map](auto& list) {
+        Range range{};
+        if (list.TakeFresh(range.data, range.bytes) && map) {
+            ranges.push_back(range);
         }
-    }
+    });
     // Neighbours (lists allocated one after the other, apart by an allocator's header) as one span, so
     // that huge pages span their borders.
     std::sort(ranges.begin(), ranges.end(),

@@ -138,6 +138,8 @@ private:
                 _fresh = true;
             }
         }
+        // The bytes past Size() when Reserve took new storage since the last TakeFresh, else 0.
+        std::size_t FreshBytes() const { return _fresh ? (_items.capacity() - _count) * sizeof(T) : 0; }
         // Whether Reserve took new storage since the last call; the storage past Size() when it did.
         bool TakeFresh(const void*& data, std::size_t& bytes) {
             const bool fresh = _fresh;
