@@ -44,7 +44,7 @@ namespace {
 // makes that step the press's own frame, so the stroke timing does not depend on the frame phase.
 bool NextFrameRunsAPhysicsStep(const Engine::Clock& clock) {
     const double next = clock.TimeExact() + Engine::Application::kHeadlessFrameTime;
-    return static_cast<double>(clock.PhysicsStepCount() + 1) * Engine::Clock::kPhysicsStep <= next + 1e-9;
+    return clock.NextPhysicsStepTime() <= next + 1e-9;
 }
 
 // Frames a new screen gets before the bot acts on it: past its fade-in, and a whole number of 0.1 s

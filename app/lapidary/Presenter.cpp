@@ -25,7 +25,7 @@
 namespace {
 constexpr double kLongestFrame = 0.1;  ///< Seconds: a stalled window does not fast-forward the game.
 
-constexpr float kFreePreviewSize = 0.4f;  ///< Of the reference frame's width.
+constexpr float kFreePreviewSize = 0.3f;  ///< Of the reference frame's width.
 }  // namespace
 
 std::optional<Engine::Rect> Presenter::PreviewRect(const Engine::GameObject& object) {
