@@ -18,8 +18,16 @@ cold() {
     cpus=""
     while [ "$i" -lt "$runs" ]; do
         json=$("$binary" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null)
-        t=$(echo "$json" | sed -n 's/^ *"real_time": \([0-9.e+-]*\),*$/\1/p' | head -n 1)
-        c=$(echo "$json" | sed -n 's/^ *"cpu_time": \([0-9.e+-]*\),*$/\1/p' | head -n 1)
+        # In milliseconds, whatever unit the benchmark reports in.
+        unit=$(echo "$json" | sed -n 's/^ *"time_unit": "\([a-z]*\)".*$/\1/p' | head -n 1)
+        case "$unit" in
+            ns) scale=0.000001 ;;
+            us) scale=0.001 ;;
+            s) scale=1000 ;;
+            *) scale=1 ;;
+        esac
+        t=$(echo "$json" | sed -n 's/^ *"real_time": \([0-9.e+-]*\),*$/\1/p' | head -n 1 | awk -v s="$scale" '{ print $1 * s }')
+        c=$(echo "$json" | sed -n 's/^ *"cpu_time": \([0-9.e+-]*\),*$/\1/p' | head -n 1 | awk -v s="$scale" '{ print $1 * s }')
         times="$times $t"
         cpus="$cpus $c"
         i=$((i + 1))

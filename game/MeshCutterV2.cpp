@@ -23,6 +23,31 @@ void MeshCutterV2::LoadCapMaterials() {
     capMaterialBack = material->cutBackMaterial;
 }
 
+void MeshCutterV2::SetVictim(Engine::GameObject* targetToSliceObject) {
+    targetToSlice = targetToSliceObject;
+    if (targetToSliceObject == nullptr) {
+        return;
+    }
+    if (const auto* filter = targetToSliceObject->GetComponent<Engine::MeshFilter>();
+        filter != nullptr && filter->sharedMesh) {
+        WarmUp(*filter->sharedMesh);
+    }
+}
+
+void MeshCutterV2::WarmUp(const Engine::Mesh& mesh) {
+    if (mesh.vertexCount() == 0) {
+        return;
+    }
+    Engine::Mesh kept;
+    Engine::Mesh cutOff;
+    const Engine::Plane blade(Engine::Vector3(0, -1, 0), mesh.bounds().center);
+    ::MeshCutter::MeshCut::CutMesh(mesh, blade, mesh.subMeshCount(), kept, cutOff);
+    kept.Optimize();
+    kept.RecalculateBounds();
+    kept.RecalculateNormals();
+    kept.RecalculateTangents();
+}
+
 void MeshCutterV2::Crop() {
     if (_stopped) {
         return;

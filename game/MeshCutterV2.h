@@ -12,6 +12,10 @@
 #include "engine/scene/Ref.h"
 #include "models/AcceptedOrdersModel.h"
 
+namespace Engine {
+class Mesh;
+}  // namespace Engine
+
 namespace Game {
 
 // The knife's cutter. Counts contact reports (Crop, wired to the knife's victim hook), arms a cut on every
@@ -34,7 +38,8 @@ public:
     Core::Events::EventWithSceneObject onCutOff;
     Engine::Event<> onCut;  ///< After each cut; LastBlade() is its plane.
 
-    void SetVictim(Engine::GameObject* targetToSliceObject) { targetToSlice = targetToSliceObject; }
+    // Also warms the cutter up on a copy of the victim's mesh (WarmUp), as the level loads.
+    void SetVictim(Engine::GameObject* targetToSliceObject);
     void Crop();
     // Ends the cutting for good: an armed cut is dropped, later reports arm nothing and no cut is made.
     void StopCutting();
@@ -57,6 +62,10 @@ public:
     // mesh handed to its filter and its collider. Throws MissingReferenceError when the stone has no
     // mesh collider.
     static void TidyAfterCut(Engine::GameObject& stone);
+    // A throwaway cut of `mesh` through its middle, the kept piece tidied as TidyAfterCut tidies it; the
+    // scene is untouched. The first knife cut then finds the cutter's code and working storage warm
+    // instead of paying for their first use in the frame it is made.
+    static void WarmUp(const Engine::Mesh& mesh);
 
 private:
     void CropMesh();

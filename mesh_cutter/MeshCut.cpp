@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/mesh/FreshStorage.h"
 #include "engine/mesh/OutlineCloser.h"
 
 #if defined(__SSE2__)
@@ -34,7 +35,8 @@ MeshMaker::Triangle MeshCut::_newTriangleCache = MeshMaker::Triangle::WithNewArr
 OutlineJoiner MeshCut::_capJoiner;
 std::vector<int> MeshCut::_capPolygonIndicesCache;
 std::vector<int> MeshCut::_capNextCache;
-std::vector<unsigned char> MeshCut::_sideCache;
+std::unique_ptr<unsigned char[]> MeshCut::_sideCache;
+std::size_t MeshCut::_sideCapacity = 0;
 std::vector<OutlineJoiner::SourceEdge> MeshCut::_edgeCache;
 std::vector<std::vector<int>> MeshCut::_capOutlines;
 std::vector<std::vector<int>> MeshCut::_capChains;
@@ -47,6 +49,9 @@ namespace {
 // some 9 MB and more (60 bytes a vertex), with the 5 MB of the source read next to them, too much for
 // the caches to hold from one cut to the next.
 constexpr std::size_t kStreamVertices = 150000;
+
+// Vertices whose sides are marked at a time: 96 KB of positions, read again from the cache right after.
+constexpr std::size_t kMarkChunk = 8192;
 
 // Corner `to` of `target` = corner `from` of `source`, all four attributes.
 void CopyCorner(const MeshMaker::Triangle& source, int from, const MeshMaker::Triangle& target, int to) {
@@ -197,23 +202,45 @@ void MeshCut::SplitTriangles() {
 
     // The side of every vertex, in one pass over the positions.
     const std::size_t vertexCount = positions.size();
-    _sideCache.resize(vertexCount);
-    unsigned char* const side = _sideCache.data();
-    MarkSides(_blade, positions.data(), vertexCount, side);
+    if (_sideCapacity < vertexCount) {
+        // Not value-initialised: every entry a cut reads is marked first.
+        _sideCache.reset();
+        _sideCache = std::unique_ptr<unsigned char[]>(new unsigned char[vertexCount]);
+        _sideCapacity = vertexCount;
+        Engine::FreshStorage::Advise(_sideCache.get(), vertexCount);
+        Engine::FreshStorage::Populate(_sideCache.get(), vertexCount);
+    }
+    unsigned char* const side = _sideCache.get();
+    // The sides are marked ahead of the walk below a chunk at a time, so that a chunk's positions are
+    // still cached when its triangles are copied: sides are known for the vertices below `marked`.
+    std::size_t marked = 0;
+    const auto markTo = [&](std::size_t needed) {
+        const std::size_t to = std::min(vertexCount, std::max(needed, marked + kMarkChunk));
+        MarkSides(_blade, positions.data() + marked, to - marked, side + marked);
+        marked = to;
+    };
 
     // Storage kept from earlier cuts (the game's) mostly holds either piece whole: reserved so, as it
-    // is. New storage (the first cut of a process) is reserved for what each piece will receive, counted
-    // from the sides: a whole triangle goes to its side, a split one gives one triangle to its lone
-    // corner's side and two to the other, and the caps add at most about two per split one. Twice the
-    // source's size of new storage would mostly be fresh pages, and every page written costs a fault.
+    // is. Storage kept from cuts like this one (the pieces cut again) together holds the source, and each
+    // holds a good part of it: used as it is, growing should a piece need more. New storage (the first cut
+    // of a process) is reserved for what each piece will receive, counted from the sides: a whole
+    // triangle goes to its side, a split one gives one triangle to its lone corner's side and two to the
+    // other, and the caps add at most about two per split one. Twice the source's size of new storage
+    // would mostly be fresh pages, and every page written costs a fault.
     const int triangles = mesh.triangleCount();
-    if (_leftSide.HasRoomFor(triangles) && _rightSide.HasRoomFor(triangles)) {
+    const int leftRoom = _leftSide.TriangleRoom();
+    const int rightRoom = _rightSide.TriangleRoom();
+    if (leftRoom >= triangles && rightRoom >= triangles) {
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
             const int listTriangles = static_cast<int>(mesh.GetTriangles(s).size() / 3);
             _leftSide.ReserveIndices(s, listTriangles);
             _rightSide.ReserveIndices(s, listTriangles);
         }
+    } else if (static_cast<long long>(leftRoom) + rightRoom >= triangles && leftRoom >= triangles / 8 &&
+               rightRoom >= triangles / 8) {
+        // used as it is
     } else {
+        markTo(vertexCount);
         ReserveCounted(side);
     }
 
@@ -235,13 +262,17 @@ void MeshCut::SplitTriangles() {
             const auto a = static_cast<std::size_t>(indices[i]);
             const auto b = static_cast<std::size_t>(indices[i + 1]);
             const auto c = static_cast<std::size_t>(indices[i + 2]);
+            if (const std::size_t top = std::max({a, b, c}); top >= marked) [[unlikely]] {
+                markTo(top + 1);
+            }
             const int leftCorners = side[a] + side[b] + side[c];
             const bool whole = leftCorners == 0 || leftCorners == 3;
             if (whole && b == a + 1 && c == a + 2 && runsPossible) {
                 // The run goes on while the entries keep counting up from `a` with the side of `a`; it
                 // ends at the last whole triangle. Checked a block at a time, branch-free, then singly.
                 const unsigned char runSide = side[a];
-                const std::size_t limit = std::min(end - i, vertexCount - a);
+                // Up to the marked vertices: a run past them goes on as the next one.
+                const std::size_t limit = std::min(end - i, marked - a);
                 const int* const from = indices + i;
                 const unsigned char* const sides = side + a;
                 const auto first = static_cast<unsigned int>(a);
@@ -338,6 +369,8 @@ void MeshCut::ReserveCounted(const unsigned char* side) {
     _rightSide.ReserveIndices(_capMatSub, static_cast<int>(capListRight + capRoom));
     _leftSide.Reserve(static_cast<int>(leftTotal + capRoom));
     _rightSide.Reserve(static_cast<int>(rightTotal + capRoom));
+    MeshMaker* const makers[] = {&_leftSide, &_rightSide};
+    MeshMaker::MapNewStorage(makers);
 }
 
 void MeshCut::Cut_this_Face(const MeshMaker::Triangle& triangle, int submesh) {

@@ -146,7 +146,8 @@ private:
     static OutlineJoiner _capJoiner;                  ///< which segments are joined, and the cell hash
     static std::vector<int> _capPolygonIndicesCache;  ///< outline being built and filled
     static std::vector<int> _capNextCache;            ///< fill walk: next corner of each outline entry
-    static std::vector<unsigned char> _sideCache;     ///< per source vertex: 1 when left of _blade
+    static std::unique_ptr<unsigned char[]> _sideCache;        ///< per source vertex: 1 when left of _blade
+    static std::size_t _sideCapacity;                          ///< entries of _sideCache
     static std::vector<OutlineJoiner::SourceEdge> _edgeCache;  ///< per cut-edge point: its source edge
     static std::vector<std::vector<int>> _capOutlines;         ///< closed outlines, closing repeat included
     static std::vector<std::vector<int>> _capChains;           ///< open chains

@@ -1,8 +1,11 @@
 #include "mesh_cutter/MeshMaker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <type_traits>
 
@@ -10,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/mesh/FreshStorage.h"
 #include "engine/platform/Log.h"
 
 namespace MeshCutter {
@@ -58,10 +62,12 @@ void MeshMaker::Reserve(int triangles) {
     }
 }
 
-bool MeshMaker::HasRoomFor(int triangles) const {
-    const std::size_t more = triangles > 0 ? static_cast<std::size_t>(triangles) * 3 : 0;
-    return _vertices.Room() >= more && _normals.Room() >= more && _uvs.Room() >= more &&
-           (!_keepTangents || _tangents.Room() >= more);
+int MeshMaker::TriangleRoom() const {
+    std::size_t room = std::min({_vertices.Room(), _normals.Room(), _uvs.Room()});
+    if (_keepTangents) {
+        room = std::min(room, _tangents.Room());
+    }
+    return static_cast<int>(std::min<std::size_t>(room / 3, std::numeric_limits<int>::max()));
 }
 
 void MeshMaker::ReserveIndices(int submesh, int triangles) {
@@ -77,6 +83,80 @@ void MeshMaker::ReserveIndices(int submesh, int triangles) {
         list.Clear();
     }
     list.Reserve(static_cast<std::size_t>(triangles) * 3);
+}
+
+void MeshMaker::MapNewStorage(std::span<MeshMaker* const> makers) {
+    struct Range {
+        const void* data;
+        std::size_t bytes;
+    };
+    std::vector<Range> ranges;
+    std::size_t total = 0;
+    const auto each = [makers](const auto& visit) {
+        for (MeshMaker* maker : makers) {
+            visit(maker->_vertices);
+            visit(maker->_normals);
+            visit(maker->_uvs);
+            visit(maker->_tangents);
+            for (List<int>& list : maker->_subIndices) {
+                visit(list);
+            }
+        }
+    };
+    each([&total](auto& list) { total += list.FreshBytes(); });
+    // Small storage is left to the faults: nothing to gain there (and nothing is allocated here).
+    const bool map = total >= Engine::FreshStorage::kMinBytes;
+    each([&ranges, map](auto& list) {
+        Range range{};
+        if (list.TakeFresh(range.data, range.bytes) && map) {
+            ranges.push_back(range);
+        }
+    });
+    // Neighbours (lists allocated one after the other, apart by an allocator's header) as one span, so
+    // that huge pages span their borders.
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Range& a, const Range& b) { return std::less<const void*>()(a.data, b.data); });
+    std::vector<Range> spans;
+    constexpr std::uintptr_t kApart = 4096;
+    for (const Range& range : ranges) {
+        const auto from = reinterpret_cast<std::uintptr_t>(range.data);
+        if (!spans.empty()) {
+            Range& last = spans.back();
+            const auto end = reinterpret_cast<std::uintptr_t>(last.data) + last.bytes;
+            if (from >= end && from - end <= kApart) {
+                last.bytes = from + range.bytes - reinterpret_cast<std::uintptr_t>(last.data);
+                continue;
+            }
+        }
+        spans.push_back(range);
+    }
+    for (const Range& span : spans) {
+        Engine::FreshStorage::Advise(span.data, span.bytes);
+    }
+    // Where a list starts or a span ends, the allocator has written its headers: those huge pages are
+    // made whole first, the others are mapped whole by the population.
+    for (const Range& span : spans) {
+        if (span.bytes < Engine::FreshStorage::kMinBytes) {
+            continue;
+        }
+        const auto first = reinterpret_cast<std::uintptr_t>(span.data);
+        std::uintptr_t made = 0;  // the last huge page made whole, 0 for none
+        const auto makeHuge = [&made](std::uintptr_t at) {
+            const std::uintptr_t huge = at & ~(Engine::FreshStorage::kHugePage - 1);
+            if (huge != made) {
+                Engine::FreshStorage::MakeHuge(reinterpret_cast<const void*>(huge));
+                made = huge;
+            }
+        };
+        for (const Range& range : ranges) {
+            const auto at = reinterpret_cast<std::uintptr_t>(range.data);
+            if (at >= first && at < first + span.bytes) {
+                makeHuge(at);
+            }
+        }
+        makeHuge(first + span.bytes);
+        Engine::FreshStorage::Populate(span.data, span.bytes);
+    }
 }
 
 MeshMaker::List<int>& MeshMaker::AddIndexLists(int submesh) {
@@ -103,8 +183,54 @@ void GrowBox(const Vector3* p, std::size_t n, Vector3& lo, Vector3& hi) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are read as packed floats");
     __m128 low = _mm_setr_ps(lo.x, lo.y, lo.z, 0.0f);
     __m128 high = _mm_setr_ps(hi.x, hi.y, hi.z, 0.0f);
+    std::size_t k = 0;
+    if (n >= 16) {
+        // Four points at a time in three loads (lanes x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3), each load
+        // with its own min, max and sum (a NaN makes the sum NaN), each axis's lanes merged at the end.
+        // That picks the values one point at a time picks but where it meets a NaN or picks between -0 and
+        // +0: then the box is grown one point at a time after all.
+        const float* f = &p[0].x;
+        __m128 min[3] = {_mm_loadu_ps(f), _mm_loadu_ps(f + 4), _mm_loadu_ps(f + 8)};
+        __m128 max[3] = {min[0], min[1], min[2]};
+        __m128 sum[3] = {min[0], min[1], min[2]};
+        const std::size_t groups = n / 4;
+        for (std::size_t g = 1; g < groups; ++g) {
+            for (std::size_t j = 0; j < 3; ++j) {
+                const __m128 lanes = _mm_loadu_ps(f + 12 * g + 4 * j);
+                min[j] = _mm_min_ps(min[j], lanes);
+                max[j] = _mm_max_ps(max[j], lanes);
+                sum[j] = _mm_add_ps(sum[j], lanes);
+            }
+        }
+        // Stored in order, lane 3m + a holds axis a.
+        alignas(16) float mins[12];
+        alignas(16) float maxs[12];
+        alignas(16) float sums[12];
+        for (std::size_t j = 0; j < 3; ++j) {
+            _mm_store_ps(mins + 4 * j, min[j]);
+            _mm_store_ps(maxs + 4 * j, max[j]);
+            _mm_store_ps(sums + 4 * j, sum[j]);
+        }
+        float l[3] = {lo.x, lo.y, lo.z};
+        float h[3] = {hi.x, hi.y, hi.z};
+        bool doubtful = false;
+        for (std::size_t a = 0; a < 3; ++a) {
+            doubtful = doubtful || std::isnan(l[a]) || std::isnan(h[a]);
+            for (std::size_t m = 0; m < 4; ++m) {
+                l[a] = std::min(l[a], mins[3 * m + a]);
+                h[a] = std::max(h[a], maxs[3 * m + a]);
+                doubtful = doubtful || std::isnan(sums[3 * m + a]);
+            }
+            doubtful = doubtful || l[a] == 0.0f || h[a] == 0.0f;
+        }
+        if (!doubtful) {
+            low = _mm_setr_ps(l[0], l[1], l[2], 0.0f);
+            high = _mm_setr_ps(h[0], h[1], h[2], 0.0f);
+            k = groups * 4;
+        }
+    }
     // Four bytes past each point but the last still lie in the array: the fourth lane is ignored.
-    for (std::size_t k = 0; k + 1 < n; ++k) {
+    for (; k + 1 < n; ++k) {
         const __m128 point = _mm_loadu_ps(&p[k].x);
         low = _mm_min_ps(low, point);
         high = _mm_max_ps(high, point);
@@ -139,7 +265,7 @@ void MeshMaker::AddTriangles(std::span<const Vector3> vertices, std::span<const 
     if (count == 0) {
         return;
     }
-    indices.AppendSequence(VertCount(), count);
+    const int base = VertCount();
     if (_vertices.Size() == 0) {
         _lo = _hi = vertices[0];
     }
@@ -161,6 +287,8 @@ void MeshMaker::AddTriangles(std::span<const Vector3> vertices, std::span<const 
     } else {
         _tangents.Append(tangents.data(), count, stream);
     }
+    // Last: an index names a vertex already stored, even should an append above fail.
+    indices.AppendSequence(base, count, stream);
     if (stream) {
         StreamFence();
     }
@@ -208,6 +336,24 @@ void MeshMaker::StreamZero(void* to, std::size_t bytes) {
 #else
     std::memset(out, 0, bytes);
 #endif
+}
+
+void MeshMaker::StreamSequence(int* to, int first, std::size_t n) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    for (; k < n && reinterpret_cast<std::uintptr_t>(to + k) % 16 != 0; ++k) {
+        to[k] = first + static_cast<int>(k);
+    }
+    __m128i next = _mm_add_epi32(_mm_set1_epi32(first + static_cast<int>(k)), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i four = _mm_set1_epi32(4);
+    for (; k + 4 <= n; k += 4) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), next);
+        next = _mm_add_epi32(next, four);
+    }
+#endif
+    for (; k < n; ++k) {
+        to[k] = first + static_cast<int>(k);
+    }
 }
 
 void MeshMaker::StreamFence() {
@@ -263,7 +409,7 @@ void MeshMaker::SwapWithMesh(Engine::Mesh& mesh, const Engine::Bounds* box) {
     }
     try {
         mesh.Assign(std::move(_vertices.Exact()), std::move(_normals.Exact()), std::move(_uvs.Exact()),
-                    std::move(_uv2.Exact()), std::move(_tangents.Exact()), std::move(lists), box);
+                    std::move(_uv2.Exact()), std::move(_tangents.Exact()), std::move(lists), box, true);
     } catch (...) {
         for (std::size_t s = 0; s < _subMeshCount; ++s) {
             _subIndices[s].Swap(lists[s], true);

@@ -52,8 +52,8 @@ public:
 
     // Room for `triangles` more triangles in the vertex lists without growing them. Optional.
     void Reserve(int triangles);
-    // Whether `triangles` more triangles fit in the vertex lists without growing them.
-    bool HasRoomFor(int triangles) const;
+    // How many more triangles fit in the vertex lists without growing them (at most INT_MAX).
+    int TriangleRoom() const;
     // Room for `triangles` more triangles in the index list of sub-mesh `submesh` without growing it; the
     // sub-mesh is not created. Optional; a negative sub-mesh is ignored.
     void ReserveIndices(int submesh, int triangles);
@@ -71,6 +71,12 @@ public:
     // Precondition: the record has its position, texture-coordinate and normal arrays, and submesh >= 0
     // (std::invalid_argument otherwise).
     void AddTriangle(const Triangle& triangle, int submesh);
+
+    // Maps the storage the builders' Reserve and ReserveIndices took new since the last call, every page
+    // at once and in huge pages where the system has them (Engine::FreshStorage), instead of a fault per
+    // page on first write. The builders are taken together: their lists, allocated one after the other,
+    // then share huge pages across their borders.
+    static void MapNewStorage(std::span<MeshMaker* const> makers);
 
     // While on, AddTriangles writes over the storage kept from earlier uses past the caches: for meshes
     // too large to stay cached, whose lists would only push the source out of the caches and cost reads
@@ -124,12 +130,23 @@ private:
         const T& operator[](std::size_t i) const { return _items[i]; }
         // Keeps the entries as storage.
         void Clear() { _count = 0; }
-        // Room for `more` entries past Size() without growing.
+        // Room for `more` entries past Size() without growing. New storage is marked for MapNewStorage.
         void Reserve(std::size_t more) {
             if (_items.capacity() < _count + more) {
                 _items.resize(_count);
                 _items.reserve(_count + more);
+                _fresh = true;
             }
+        }
+        // The bytes past Size() when Reserve took new storage since the last TakeFresh, else 0.
+        std::size_t FreshBytes() const { return _fresh ? (_items.capacity() - _count) * sizeof(T) : 0; }
+        // Whether Reserve took new storage since the last call; the storage past Size() when it did.
+        bool TakeFresh(const void*& data, std::size_t& bytes) {
+            const bool fresh = _fresh;
+            _fresh = false;
+            data = _items.data() + _count;
+            bytes = (_items.capacity() - _count) * sizeof(T);
+            return fresh;
         }
         void Append3(const T& a, const T& b, const T& c) {
             if (_items.size() >= _count + 3) [[likely]] {
@@ -167,11 +184,17 @@ private:
                 _items.resize(_count);
             }
         }
-        // Appends first, first + 1, ..., first + n - 1.
-        void AppendSequence(T first, std::size_t n) {
+        // Appends first, first + 1, ..., first + n - 1; with `stream`, leftovers are overwritten past the
+        // caches (StreamSequence).
+        void AppendSequence(T first, std::size_t n, bool stream) {
             const std::size_t over = std::min(n, _items.size() - _count);
             T* at = _items.data() + _count;
-            for (std::size_t k = 0; k < over; ++k) {
+            if constexpr (std::is_same_v<T, int>) {
+                if (stream) {
+                    StreamSequence(at, first, over);
+                }
+            }
+            for (std::size_t k = stream && std::is_same_v<T, int> ? over : 0; k < over; ++k) {
                 at[k] = first + static_cast<T>(k);
             }
             _items.resize(std::max(_items.size(), _count + n));
@@ -210,6 +233,7 @@ private:
 
         std::vector<T> _items;
         std::size_t _count = 0;
+        bool _fresh = false;
     };
 
     // memcpy and memset with stores that bypass the caches where the platform has them, for lists too
@@ -218,6 +242,8 @@ private:
     static void StreamCopy(void* to, const void* from, std::size_t bytes);
     static void StreamZero(void* to, std::size_t bytes);
     static void StreamFence();
+    // to[k] = first + k for k < n, as StreamCopy stores.
+    static void StreamSequence(int* to, int first, std::size_t n);
 
     // Drops vertex `duplicate` and makes the index lists name `first` (< duplicate) in its place.
     void DoubleFound(int first, int duplicate);
@@ -266,10 +292,11 @@ inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,
     Track(vertices[0]);
     Track(vertices[1]);
     Track(vertices[2]);
-    indices.Append3(base, base + 1, base + 2);
     _vertices.Append3(vertices[0], vertices[1], vertices[2]);
     _normals.Append3(normals[0], normals[1], normals[2]);
     _uvs.Append3(uvs[0], uvs[1], uvs[2]);
+    // Last: an index names a vertex already stored, even should an append above fail.
+    indices.Append3(base, base + 1, base + 2);
 }
 
 inline void MeshMaker::AddTriangle(std::span<const Engine::Vector3, 3> vertices,

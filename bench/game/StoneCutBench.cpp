@@ -76,12 +76,15 @@ struct Bench {
         stone->GetComponent<Engine::MeshRenderer>()->materials = {material->rawMaterial};
         front = material->cutFrontMaterial;
         back = material->cutBackMaterial;
+        // What the knife's cutter does when the level gives it its stone.
+        Game::MeshCutterV2::WarmUp(*stone->GetComponent<Engine::MeshFilter>()->sharedMesh);
         world.Frame(0.02);
     }
 };
 
-// Cold: the level's first knife cut in a fresh process (the cutter's working storage and the pieces'
-// all new). Meaningful only run alone, in a process of its own: bench/cold-cut.sh runs it so.
+// Cold: the level's first knife cut in a fresh process, after the level's load (its stone given to the
+// cutter, which warms up on it). Meaningful only run alone, in a process of its own: bench/cold-cut.sh
+// runs it so.
 void BM_StoneFirstCutCold(benchmark::State& state) {
     Bench bench;
     const int triangles = bench.stone->GetComponent<Engine::MeshFilter>()->sharedMesh->triangleCount();
@@ -90,7 +93,7 @@ void BM_StoneFirstCutCold(benchmark::State& state) {
     }
     state.counters["stoneTriangles"] = triangles;
 }
-BENCHMARK(BM_StoneFirstCutCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoneFirstCutCold)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 // Warm: a later cut of the same stone, by the same plane as the cold first cut, after two cuts elsewhere
 // (the cutter's storage grown); the raw mesh is put back outside the timing.
@@ -111,6 +114,6 @@ void BM_StoneLaterCut(benchmark::State& state) {
     }
     state.counters["stoneTriangles"] = rawMesh.triangleCount();
 }
-BENCHMARK(BM_StoneLaterCut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoneLaterCut)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

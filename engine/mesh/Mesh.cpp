@@ -102,7 +102,7 @@ void ScanIndices(const int* entries, std::size_t count, int& high, unsigned int&
 
 void Mesh::Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Vector2>&& uv,
                   std::vector<Vector2>&& uv2, std::vector<Vector4>&& tangents,
-                  std::vector<std::vector<int>>&& subMeshes, const Bounds* bounds) {
+                  std::vector<std::vector<int>>&& subMeshes, const Bounds* bounds, bool indicesInRange) {
     ++_revision;
     const std::size_t count = vertices.size();
     const auto checkSize = [count](std::size_t size, const char* what) {
@@ -120,6 +120,11 @@ void Mesh::Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normal
     for (const std::vector<int>& list : subMeshes) {
         if (list.size() % 3 != 0) {
             throw std::invalid_argument("Mesh::Assign: index count is not a multiple of 3");
+        }
+        if (indicesInRange) {
+            any = any || !list.empty();
+            largest = count > 0 ? static_cast<unsigned int>(count - 1) : 0;
+            continue;
         }
         // Every entry is valid when none has its sign bit set and the largest is below the count.
         int high = 0;

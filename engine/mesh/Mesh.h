@@ -43,10 +43,12 @@ public:
     // all of them: attributes empty or one per vertex, index counts multiples of 3, every index naming a
     // vertex (std::invalid_argument otherwise, the mesh unchanged). The box is computed over the vertices
     // unless `bounds` gives it. Each argument is left holding the list it replaced, so that its storage
-    // can be reused.
+    // can be reused. With `indicesInRange`, the caller vouches for every index naming a vertex (it made
+    // the lists itself): they are not scanned, and the last vertex is taken to be in use.
     void Assign(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Vector2>&& uv,
                 std::vector<Vector2>&& uv2, std::vector<Vector4>&& tangents,
-                std::vector<std::vector<int>>&& subMeshes, const Bounds* bounds = nullptr);
+                std::vector<std::vector<int>>&& subMeshes, const Bounds* bounds = nullptr,
+                bool indicesInRange = false);
 
     int subMeshCount() const { return static_cast<int>(_subMeshes.size()); }
     // Adds empty sub-meshes or drops the last ones.

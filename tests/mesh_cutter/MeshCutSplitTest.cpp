@@ -298,21 +298,35 @@ TEST(MeshCutSplitTest, UnweldedAndWeldedSourcesGiveTheSamePieces) {
 }
 
 TEST(MeshCutSplitTest, OutputsReusedAcrossCutsGiveWhatNewOutputsGet) {
-    // The pieces are built over the outputs' previous lists, longer or shorter than the new ones, and a
-    // large mesh's pieces are written past the caches: neither may show in the result.
+    // The pieces are built over the outputs' previous lists, longer or shorter than the new ones (a piece
+    // may outgrow the list it gets when the plane moves), and a large mesh's pieces are written past the
+    // caches: neither may show in the result.
     const Mesh big = Engine::MeshPrimitives::Sphere(60000, 1.0f, true);
     const Mesh small = Engine::MeshPrimitives::Sphere(500, 1.0f, true);
     Mesh bigWithTangents = big;
     bigWithTangents.RecalculateTangents();
-    const Plane blade(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, 0.001f, 0.0f));
+    const Plane middle(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, 0.001f, 0.0f));
+    const Plane high(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, 0.6f, 0.0f));
+    const Plane low(Vector3(0.05f, 1.0f, 0.03f), Vector3(0.0f, -0.6f, 0.0f));
+    struct Cut {
+        const Mesh* source;
+        const Plane* blade;
+    };
+    const Cut cuts[] = {{&big, &middle},   {&small, &middle},
+                        {&big, &middle},   {&big, &high},
+                        {&big, &low},      {&big, &high},
+                        {&small, &low},    {&bigWithTangents, &middle},
+                        {&small, &middle}, {&bigWithTangents, &low},
+                        {&big, &middle}};
     Mesh left, right;
-    const Mesh* const sources[] = {&big, &small, &big, &bigWithTangents, &small, &bigWithTangents, &big};
-    for (const Mesh* source : sources) {
-        MeshCut::CutMesh(*source, blade, 1, left, right);
+    for (const Cut& cut : cuts) {
+        MeshCut::CutMesh(*cut.source, *cut.blade, 1, left, right);
         Mesh newLeft, newRight;
-        MeshCut::CutMesh(*source, blade, 1, newLeft, newRight);
-        EXPECT_EQ(CutterTesting::FirstDifference(left, newLeft), "") << source->triangleCount();
-        EXPECT_EQ(CutterTesting::FirstDifference(right, newRight), "") << source->triangleCount();
+        MeshCut::CutMesh(*cut.source, *cut.blade, 1, newLeft, newRight);
+        const auto at = cut.source->triangleCount();
+        const float y = cut.blade->distance;
+        EXPECT_EQ(CutterTesting::FirstDifference(left, newLeft), "") << at << " triangles, plane " << y;
+        EXPECT_EQ(CutterTesting::FirstDifference(right, newRight), "") << at << " triangles, plane " << y;
     }
 }
 

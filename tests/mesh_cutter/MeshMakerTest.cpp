@@ -7,7 +7,11 @@
 #include <ostream>
 
 #include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/RecordingLogSink.h"
@@ -368,6 +372,47 @@ TEST(MeshMakerTest, StorageTakenFromAMeshBuildsWhatNewStorageBuilds) {
     reused.MoveToMesh(target);
     EXPECT_EQ(target.vertexCount(), 3);
     EXPECT_TRUE(target.tangents().empty());
+}
+
+// The box a builder keeps over a run is the one Mesh::RecalculateBounds finds, bit for bit: also where
+// the extreme is a zero of either sign met in either order, or a coordinate is NaN.
+TEST(MeshMakerTest, RunBoundsAreThoseOfTheVertices) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::size_t at;  ///< the corner given `special` as its x and z
+        float special;
+    };
+    const Case cases[] = {{"plain", 0, 0.5f},
+                          {"minus zero last", 40, -0.0f},
+                          {"plus zero first", 0, 0.0f},
+                          {"minus zero in a chain", 13, -0.0f},
+                          {"NaN", 21, nan},
+                          {"NaN near the end", 42, nan}};
+    for (const Case& c : cases) {
+        for (const float other : {0.0f, -0.0f}) {
+            // x ranges over 0 and positives: its minimum is the zero that wins the ties; y is zeros of both
+            // signs (a flat mesh: its box's centre keeps the sign the ties leave).
+            std::vector<Vector3> p;
+            for (std::size_t k = 0; k < 45; ++k) {
+                p.emplace_back(k % 5 == 0 ? other : 0.1f * static_cast<float>(k), k % 3 == 0 ? other : -other,
+                               k % 7 == 0 ? other : -0.2f * static_cast<float>(k));
+            }
+            p[c.at].x = c.special;
+            p[c.at].z = c.special;
+            const std::vector<Vector2> uv(p.size());
+            MeshMaker maker;
+            maker.AddTriangles(p, uv, p, {}, 0);
+            Engine::Mesh built;
+            maker.MoveToMesh(built);
+            Engine::Mesh recalculated = built;
+            recalculated.RecalculateBounds();
+            const std::vector<Vector3> box{built.bounds().Min(), built.bounds().Max()};
+            const std::vector<Vector3> expected{recalculated.bounds().Min(), recalculated.bounds().Max()};
+            EXPECT_EQ(std::memcmp(box.data(), expected.data(), sizeof(Vector3) * 2), 0)
+                << c.name << ", other zeros " << (std::signbit(other) ? "-0" : "+0");
+        }
+    }
 }
 
 }  // namespace
