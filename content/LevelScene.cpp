@@ -4,8 +4,10 @@
 
 #include "content/Catalogues.h"
 #include "content/ChangeSound.h"
+#include "content/EaseAway.h"
 #include "content/Effects.h"
 #include "content/GemMeshes.h"
+#include "content/PopIn.h"
 #include "content/Scenes.h"
 #include "content/SlideInClip.h"
 #include "content/Sounds.h"
@@ -388,6 +390,8 @@ void BuildLevelScene(Engine::World& world) {
     blade.transform().SetLocalRotation(Engine::Quaternion::Euler(5, 0, 0));
     blade.AddComponent<Engine::MeshFilter>().sharedMesh = BoxMesh({2.2f, 0.02f, 0.34f});
     blade.AddComponent<Engine::MeshRenderer>().materials = {KnifeMaterial()};
+    // Once the stone is final the blade sinks out of view, clear of the accuracy and completion panels.
+    auto& bladeAway = blade.AddComponent<EaseAway>();
     Engine::GameObject& bevel = Prop(world, "Knife Bevel", &blade.transform(), BoxMesh({2.2f, 0.01f, 0.1f}),
                                      KnifeMaterial(), {0, -0.006f, -0.2f});
     bevel.transform().SetLocalRotation(Engine::Quaternion::Euler(-16, 0, 0));
@@ -491,6 +495,7 @@ void BuildLevelScene(Engine::World& world) {
     Engine::Text& gradeText =
         UiKit::Label(accuracyPanel.transform(), "Grade", "", {{0.5f, 0.68f}, {300, 90}}, UiKit::kText);
     gradeText.bold = true;
+    auto& gradePop = gradeText.gameObject().AddComponent<PopIn>();
     Engine::Text& accuracyText =
         UiKit::Label(accuracyPanel.transform(), "Accuracy", "", {{0.8f, 0.68f}, {260, 100}}, UiKit::kGold);
     accuracyText.bold = true;
@@ -713,6 +718,7 @@ void BuildLevelScene(Engine::World& world) {
     faces.onCicle.AddListener(&cutter, &Game::MeshCutterV2::StopCutting);
     faces.onCicle.AddListener(&match, &UI::LiveAccuracyMeter::Hide);
     faces.onCicle.AddListener(&accuracy, &Game::ActionChain::CalculateCutAccuracy::Begin);
+    faces.onCicle.AddListener(&bladeAway, &EaseAway::Play);
     drag.onVictimTouch.AddListener(&cutter, &Game::MeshCutterV2::Crop);
     drag.onStopperTouch.AddListener(&faces, &Core::Movement::RotateByFaces::RotateNext);
     drag.onStopperTouch.AddListener(&vibrate, &Game::FX::Vibrate::DoVibrate);
@@ -722,10 +728,11 @@ void BuildLevelScene(Engine::World& world) {
     });
     cutter.onCut.AddListener(&match, &UI::LiveAccuracyMeter::Measure);
     cutter.onCut.AddListener(&flash, &Game::FX::CutIntoGemFlash::Check);
-    // The grade decides the sound and the title: the chime from Great up, a softer one for Good and
-    // Rough, silence and "Stone ruined" below.
-    accuracy.next.AddListener(chain, [&accuracy, &chime, &softChime, &title] {
+    // The grade pops in once the accuracy has counted up to it. It decides the sound and the title: the
+    // chime from Great up, a softer one for Good and Rough, silence and "Stone ruined" below.
+    accuracy.next.AddListener(chain, [&accuracy, &chime, &softChime, &title, &gradePop] {
         using Game::ActionChain::Grade;
+        gradePop.Play();
         const Grade::Kind grade = Grade::Of(accuracy.DestinationAccuracy());
         if (Grade::Celebrated(grade)) {
             chime.Play();
@@ -778,6 +785,7 @@ void BuildLevelScene(Engine::World& world) {
             prizeBar.Begin();
         });
     ended.next.AddListener(&drag, &Game::Controls::KnifeTouchDrag::RemoveKnife);
+    ended.next.AddListener(blade, [&blade] { blade.SetActive(false); });
     ended.next.AddListener(inspector, [&inspector, &faces, &inspect, &heroTurn] {
         faces.enabled = false;
         inspect.enabled = true;

@@ -439,6 +439,49 @@ INSTANTIATE_TEST_SUITE_P(Screens, CompletionScreenTest,
                                     std::to_string(info.param.height);
                          });
 
+class BladeAwayTest : public LevelSceneTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+// Once the stone is final, the blade sinks out of view, eased, and is gone before the completion screen:
+// never drawn beside the accuracy panel or through the completion panel as it fades in.
+TEST_P(BladeAwayTest, TheBladeSinksOutOfViewOnceTheStoneIsFinal) {
+    const ScreenSize size = GetParam();
+    Engine::Screen::SetResolution(size.width, size.height);
+    Engine::RenderSystem::FitCameras(world, size.width, size.height);
+    PhysicsSteps(300);  // the knife slides in to its rest point
+    Engine::GameObject& blade = Find("Knife Blade");
+    const float rest = ScreenBounds(blade).y;
+    ASSERT_GT(rest, 0) << "on screen while cutting";
+    ShapeStoneFor(93);
+    FinishTheFaces();
+    std::vector<float> tops;  // the highest point of the blade and its edges on the screen, per frame
+    for (int i = 0; i < 120 && blade.activeInHierarchy(); ++i) {
+        EXPECT_FALSE(Shown("Finish Panel")) << "gone before the completion screen";
+        float top = -1e9f;
+        for (const Engine::GameObject* part :
+             {&blade, &Find("Knife Bevel"), &Find("Knife Edge"), &Find("Knife Spine")}) {
+            const Engine::Rect r = ScreenBounds(*part);
+            top = std::max(top, r.y + r.height);
+        }
+        tops.push_back(top);
+        Frames(1);
+    }
+    EXPECT_FALSE(blade.activeInHierarchy());
+    ASSERT_GT(tops.size(), 10u) << "eased, not snapped away";
+    EXPECT_TRUE(std::is_sorted(tops.rbegin(), tops.rend())) << "sinking all the way";
+    EXPECT_LT(tops.back(), 0) << "below the screen's bottom before it is hidden";
+    for (int i = 0; i < 200 && !Shown("Finish Panel"); ++i) {
+        PhysicsSteps(1);
+    }
+    ASSERT_TRUE(Shown("Finish Panel"));
+    EXPECT_FALSE(blade.activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BladeAwayTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{960, 540}), [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
 struct GradeCase {
     const char* name;
     float accuracy;
@@ -456,17 +499,33 @@ TEST_P(GradeTest, TheGradeDecidesTheTitleTheConfettiAndTheSound) {
     FinishTheFaces();
     const int total = Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>()->GetFacesAmount();
     EXPECT_EQ(TextOf("Faces"), std::to_string(total) + " / " + std::to_string(total)) << "never 1 / N";
+    // The grade stays blank while the accuracy counts up, then pops in once, at the accuracy it names.
+    const std::string counted = std::to_string(Engine::Mathf::RoundToInt(c.accuracy)) + "%";
+    Engine::Transform& grade = Find("Grade").transform();
     std::vector<std::string> grades;
+    std::vector<float> scales;
     for (int i = 0; i < 400 && !Shown("Finish Panel"); ++i) {
         PhysicsSteps(1);
         const std::string& shown = TextOf("Grade");
+        if (!shown.empty() && grades.empty()) {
+            EXPECT_EQ(TextOf("Accuracy"), counted) << "the grade shows once the count-up is over";
+        }
         if (!shown.empty() && (grades.empty() || grades.back() != shown)) {
             grades.push_back(shown);
         }
+        if (!shown.empty()) {
+            scales.push_back(grade.localScale().x);
+        }
     }
     ASSERT_TRUE(Shown("Finish Panel"));
-    EXPECT_EQ(grades.back(), c.grade);
-    EXPECT_EQ(grades.front(), "Ruined") << "the grade counts up with the accuracy";
+    EXPECT_THAT(grades, ::testing::ElementsAre(c.grade));
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        scales.push_back(grade.localScale().x);
+    }
+    EXPECT_LT(scales.front(), 1.0f) << "it pops in";
+    EXPECT_GT(*std::max_element(scales.begin(), scales.end()), 1.05f) << "overshooting";
+    EXPECT_FLOAT_EQ(scales.back(), 1.0f) << "and settles";
     EXPECT_EQ(TextOf("Finish Title"), c.title);
     EXPECT_EQ(world.Find("Confetti") != nullptr, c.confetti);
     for (const char* clip : {Content::Sounds::kChime, Content::Sounds::kSoftChime}) {
