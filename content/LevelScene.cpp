@@ -85,6 +85,7 @@ constexpr float kHeroTurnRate = 30;  ///< Degrees per second: the finished stone
 constexpr float kHeroScale = 1.02f;
 // Where the finished stone turns: lower than while cutting, between the title and the accuracy card.
 constexpr Engine::Vector3 kHeroPosition{0, 0.25f, -0.05f};
+constexpr float kConfettiDepth = 1.2f;  ///< The celebration's plane: behind the finished stone.
 // The finger's movement per physics step taken at face value, in layout units: 4 screen heights per
 // second, above any stroke a finger makes (a step may carry two frames' movement).
 constexpr float kLayoutHeight = 1920;
@@ -629,13 +630,15 @@ void BuildLevelScene(Engine::World& world) {
     Engine::RectTransform& coinsLayer = UiKit::Fill(finishRoot, "Coins");
     auto& coins = coinsLayer.gameObject().AddComponent<UI::FlyingCoins>();
     coins.from = complete.revenueText->gameObject().GetComponent<Engine::RectTransform>();
-    coins.to = cash.gameObject().GetComponent<Engine::RectTransform>();
+    // Into the pill's coin, beside the amount it counts up.
+    coins.to = cash.transform().Find("Coin")->gameObject().GetComponent<Engine::RectTransform>();
     coins.startDelay = complete.countUpTime;
     auto& coinSound = coinsLayer.gameObject().AddComponent<Engine::AudioSource>();
     coinSound.clip = Sounds::kCoin;
     coinSound.playOnAwake = false;
     coinsLayer.gameObject().AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
-    Engine::GameObject& confetti = Effects::Confetti(world);
+    // Behind the finished stone, so that the celebration frames it and never hides it.
+    Engine::GameObject& confetti = Effects::Confetti(world, kConfettiDepth);
 
     // Scoring: after the last face the chain measures, pays, advances the prize and celebrates.
     Engine::GameObject& chain = world.CreateObject("Scoring");

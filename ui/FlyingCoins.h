@@ -13,7 +13,7 @@ namespace UI {
 // Coins flying from one element to another, one after the other, for the eye only. The component's
 // object lays them out: an element stretched over the canvas. Begin launches `count` coins from the
 // centre of `from`, each arcing to the centre of `to` in flightTime seconds, `interval` seconds apart;
-// a coin disappears where it lands.
+// a coin disappears where it lands. The ends follow the two elements as they are laid out each frame.
 class FlyingCoins : public Engine::Component {
 public:
     Engine::Ref<Engine::RectTransform> from;
@@ -35,6 +35,8 @@ public:
     float Duration() const;
 
 private:
+    void Aim();
+
     std::vector<Engine::Ref<Engine::RectTransform>> _coins;
     Engine::Vector2 _start;
     Engine::Vector2 _end;

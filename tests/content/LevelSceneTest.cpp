@@ -482,6 +482,65 @@ INSTANTIATE_TEST_SUITE_P(Screens, BladeAwayTest,
                                     std::to_string(info.param.height);
                          });
 
+struct CoinsCase {
+    ScreenSize size;
+    ScreenSize turnedTo;  ///< The screen as the first coin flies: the device may be turned.
+};
+
+class CoinsTest : public LevelSceneTest, public ::testing::WithParamInterface<CoinsCase> {};
+
+// Every coin lands in the cash pill's coin, not on the amount counting up, at any screen shape and when
+// the screen turns while they fly.
+TEST_P(CoinsTest, TheCoinsLandInTheCashPillsCoin) {
+    const CoinsCase c = GetParam();
+    Engine::Screen::SetResolution(c.size.width, c.size.height);
+    Engine::RenderSystem::FitCameras(world, c.size.width, c.size.height);
+    ShapeStoneFor(93);
+    FinishTheFaces();
+    for (int i = 0; i < 400 && !Shown("Finish Panel"); ++i) {
+        PhysicsSteps(1);
+    }
+    ASSERT_TRUE(Shown("Finish Panel"));
+    Engine::Transform& layer = Find("Coins").transform();
+    std::vector<Engine::Vector2> last;  // each coin's centre on the screen the last frame it flew
+    bool turned = false;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        const auto& coins = layer.children();
+        last.resize(coins.size());
+        for (std::size_t k = 0; k < coins.size(); ++k) {
+            if (coins[k]->gameObject().activeSelf()) {
+                last[k] = coins[k]->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+                if (!turned) {
+                    turned = true;
+                    Engine::Screen::SetResolution(c.turnedTo.width, c.turnedTo.height);
+                    Engine::RenderSystem::FitCameras(world, c.turnedTo.width, c.turnedTo.height);
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(turned) << "no coin flew";
+    const Engine::Rect coin = Find("Coin").GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect amount = Find("Cash Amount").GetComponent<Engine::RectTransform>()->ScreenRect();
+    ASSERT_EQ(last.size(), 8u);
+    for (const Engine::Vector2& at : last) {
+        EXPECT_TRUE(coin.Contains(at)) << at.x << "," << at.y << " outside the coin at " << coin.x << ","
+                                       << coin.y << " " << coin.width << "x" << coin.height;
+        EXPECT_LT(at.x, amount.Center().x) << "clear of the amount";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CoinsTest,
+                         ::testing::Values(CoinsCase{{540, 960}, {540, 960}},
+                                           CoinsCase{{960, 540}, {960, 540}},
+                                           CoinsCase{{540, 960}, {960, 540}}),
+                         [](const auto& info) {
+                             const CoinsCase& c = info.param;
+                             return std::to_string(c.size.width) + "x" + std::to_string(c.size.height) +
+                                    "to" + std::to_string(c.turnedTo.width) + "x" +
+                                    std::to_string(c.turnedTo.height);
+                         });
+
 struct GradeCase {
     const char* name;
     float accuracy;
