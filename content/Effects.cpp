@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Sounds.h"
+#include "content/ViewEdgeAnchor.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -130,6 +131,8 @@ Engine::GameObject& Effects::Confetti(Engine::World& world, float depth) {
         Engine::GameObject& object = world.CreateObject(cannon.name, &confetti.transform());
         object.transform().SetPosition({cannon.x * spread, -2.2f * spread, depth});
         object.transform().SetRotation(Engine::Quaternion::Euler(0, 0, cannon.tilt));
+        // Out at the screen's sides on a wide screen too, not firing from the middle of the bench.
+        object.AddComponent<ViewEdgeAnchor>();
         auto& volley = object.AddComponent<ParticleSystem>();
         ConfettiLook(volley);
         volley.loop = false;

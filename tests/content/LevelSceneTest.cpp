@@ -482,6 +482,46 @@ INSTANTIATE_TEST_SUITE_P(Screens, BladeAwayTest,
                                     std::to_string(info.param.height);
                          });
 
+class ConfettiTest : public LevelSceneTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+// The cannons fire from just beside the screen's sides, portrait or wide; the shower and the cannons'
+// pieces stay behind the finished stone.
+TEST_P(ConfettiTest, TheCannonsFireFromBesideTheScreenBehindTheStone) {
+    const ScreenSize size = GetParam();
+    Engine::Screen::SetResolution(size.width, size.height);
+    Engine::RenderSystem::FitCameras(world, size.width, size.height);
+    ShapeStoneFor(95);
+    FinishTheFaces();
+    for (int i = 0; i < 500 && !Shown("Confetti"); ++i) {
+        PhysicsSteps(1);
+    }
+    ASSERT_TRUE(Shown("Confetti"));
+    Frames(1);
+    const Engine::Camera& camera = *Engine::Camera::main();
+    const float w = static_cast<float>(size.width);
+    const float stone = camera.WorldToScreenPoint(Staged("Gem")->transform().position()).z;
+    for (const char* name : {"Confetti Left", "Confetti Right"}) {
+        const Engine::Vector3 at = camera.WorldToScreenPoint(Find(name).transform().position());
+        if (std::string(name) == "Confetti Left") {
+            EXPECT_LT(at.x, 0) << name;
+            EXPECT_GT(at.x, -w * 0.5f) << name << " near the side";
+        } else {
+            EXPECT_GT(at.x, w) << name;
+            EXPECT_LT(at.x, w * 1.5f) << name << " near the side";
+        }
+        EXPECT_GT(at.z, stone) << name << " behind the stone";
+    }
+    EXPECT_GT(camera.WorldToScreenPoint(Find("Confetti").transform().position()).z, stone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ConfettiTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{960, 540},
+                                           ScreenSize{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
 struct CoinsCase {
     ScreenSize size;
     ScreenSize turnedTo;  ///< The screen as the first coin flies: the device may be turned.
