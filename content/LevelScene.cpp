@@ -633,6 +633,9 @@ void BuildLevelScene(Engine::World& world) {
     // Into the pill's coin, beside the amount it counts up.
     coins.to = cash.transform().Find("Coin")->gameObject().GetComponent<Engine::RectTransform>();
     coins.startDelay = complete.countUpTime;
+    // From beside the amount, leaving it readable, and bowing out round the stone and the title's text.
+    coins.launchOffset = Engine::Vector2(-230, 0);
+    coins.arcWidth = 220;
     auto& coinSound = coinsLayer.gameObject().AddComponent<Engine::AudioSource>();
     coinSound.clip = Sounds::kCoin;
     coinSound.playOnAwake = false;

@@ -17,7 +17,7 @@ float FlyingCoins::Duration() const {
 void FlyingCoins::Aim() {
     auto* layout = gameObject().GetComponent<Engine::RectTransform>();
     const Engine::Vector2 origin = layout != nullptr ? layout->CanvasRect().Position() : Engine::Vector2();
-    _start = from->CanvasRect().Center() - origin;
+    _start = from->CanvasRect().Center() + launchOffset - origin;
     _end = to->CanvasRect().Center() - origin;
 }
 
@@ -67,7 +67,7 @@ void FlyingCoins::OnFrame() {
         const float e = t * t * (3 - 2 * t);
         const Engine::Vector2 line = _start + (_end - _start) * e;
         const float arc = 4 * t * (1 - t);
-        coin.anchoredPosition = line + Engine::Vector2(-140 * arc, 120 * arc);
+        coin.anchoredPosition = line + Engine::Vector2(-arcWidth * arc, 120 * arc);
         const float size = coinSize * (1.0f - 0.35f * e);
         coin.sizeDelta = Engine::Vector2(size, size);
     }

@@ -543,14 +543,22 @@ TEST_P(CoinsTest, TheCoinsLandInTheCashPillsCoin) {
     ASSERT_TRUE(Shown("Finish Panel"));
     Engine::Transform& layer = Find("Coins").transform();
     std::vector<Engine::Vector2> last;  // each coin's centre on the screen the last frame it flew
+    std::vector<bool> flew;
     bool turned = false;
     for (int i = 0; i < 240; ++i) {
         Frames(1);
         const auto& coins = layer.children();
         last.resize(coins.size());
+        flew.resize(coins.size());
         for (std::size_t k = 0; k < coins.size(); ++k) {
             if (coins[k]->gameObject().activeSelf()) {
                 last[k] = coins[k]->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+                if (!flew[k]) {
+                    flew[k] = true;
+                    EXPECT_FALSE(
+                        Find("Revenue").GetComponent<Engine::RectTransform>()->ScreenRect().Contains(last[k]))
+                        << "launched beside the amount, not over it";
+                }
                 if (!turned) {
                     turned = true;
                     Engine::Screen::SetResolution(c.turnedTo.width, c.turnedTo.height);
