@@ -37,7 +37,7 @@ InputRecord::Snapshot SavedState::Capture() {
     }
     for (const char* name : kFiles) {
         // A catalogue read from its pending entry while it has one, as the game does.
-        if (auto pending = prefs.Pending(name)) {
+        if (auto pending = prefs.PendingContents(name, Engine::Platform::Files())) {
             s.files[name] = std::move(*pending);
         } else if (auto contents = Engine::Platform::Files().Read(name)) {
             s.files[name] = std::move(*contents);
