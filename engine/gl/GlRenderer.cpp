@@ -34,8 +34,15 @@ int ShadingIndex(Shading shading) {
             return 3;
         case Shading::SeeThrough:
             return 4;
+        case Shading::RoughCrystal:
+            return 5;
     }
     return 0;
+}
+
+bool SameLook(const Material& a, const Material& b) {
+    return a.refraction == b.refraction && a.dispersion == b.dispersion && a.sparkle == b.sparkle &&
+           a.grain == b.grain && a.translucency == b.translucency && a.depth == b.depth;
 }
 
 // The upper 3x3 of the inverse transpose, column-major.
@@ -52,7 +59,8 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 struct GlRenderer::Programs {
     GLuint mesh = 0;
     GLint meshModel = -1, meshViewProjection = -1, meshNormal = -1, meshColor = -1, meshEye = -1,
-          meshShading = -1, meshSmooth = -1;
+          meshShading = -1, meshSmooth = -1, meshInside = -1, meshOptics = -1, meshCrystal = -1,
+          meshTime = -1;
     GLuint background = 0;
     GLint backgroundTop = -1, backgroundBottom = -1;
     GLuint particle = 0;
@@ -69,6 +77,10 @@ struct GlRenderer::Programs {
         meshEye = glGetUniformLocation(mesh, "uEye");
         meshShading = glGetUniformLocation(mesh, "uShading");
         meshSmooth = glGetUniformLocation(mesh, "uSmooth");
+        meshInside = glGetUniformLocation(mesh, "uInside");
+        meshOptics = glGetUniformLocation(mesh, "uOptics");
+        meshCrystal = glGetUniformLocation(mesh, "uCrystal");
+        meshTime = glGetUniformLocation(mesh, "uTime");
         background = GlProgram::Link(GlShaders::BackgroundVertex(), GlShaders::BackgroundFragment());
         backgroundTop = glGetUniformLocation(background, "uTop");
         backgroundBottom = glGetUniformLocation(background, "uBottom");
@@ -269,7 +281,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
-                           const Vector3& eye) {
+                           const Vector3& eye, float time) {
     if (items.empty()) {
         return;
     }
@@ -277,13 +289,15 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
     glUseProgram(p.mesh);
     glUniformMatrix4fv(p.meshViewProjection, 1, GL_FALSE, viewProjection.m);
     glUniform3f(p.meshEye, eye.x, eye.y, eye.z);
+    glUniform1f(p.meshTime, time);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Only what changes from one item to the next is set again: states, then uniforms per object.
     enum : int { kUnknown = -1 };
     int blendOn = kUnknown, depthOn = kUnknown, depthWrite = kUnknown, cull = kUnknown;
-    int shading = kUnknown, smooth = kUnknown;
+    int shading = kUnknown, smooth = kUnknown, inside = kUnknown;
     const Matrix4x4* model = nullptr;
     const Material* colored = nullptr;
+    const Material* looked = nullptr;
     GLuint vao = 0;
     auto set = [](int& current, int wanted, auto apply) {
         if (current != wanted) {
@@ -324,7 +338,13 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
             glUniform4f(p.meshColor, material.color.r, material.color.g, material.color.b, material.color.a);
             colored = &material;
         }
+        if (looked == nullptr || !SameLook(*looked, material)) {
+            glUniform3f(p.meshOptics, material.refraction, material.dispersion, material.sparkle);
+            glUniform3f(p.meshCrystal, material.grain, material.translucency, material.depth);
+            looked = &material;
+        }
         set(shading, ShadingIndex(material.shading), [&](int index) { glUniform1i(p.meshShading, index); });
+        set(inside, material.cull == CullMode::Front ? 1 : 0, [&](int on) { glUniform1i(p.meshInside, on); });
         set(smooth, gpu.smooth ? 1 : 0, [&](int on) { glUniform1i(p.meshSmooth, on); });
         if (vao != gpu.vao) {
             vao = gpu.vao;
@@ -476,7 +496,7 @@ bool GlRenderer::Submit(const RenderFrame& frame) {
                 break;
         }
         const Matrix4x4 viewProjection = view.projection * view.view;
-        DrawItems(view.items, viewProjection, view.position);
+        DrawItems(view.items, viewProjection, view.position, frame.time);
         DrawParticles(view, viewProjection);
         DrawLines(view, viewProjection);
     }
@@ -499,7 +519,7 @@ bool GlRenderer::Submit(const RenderFrame& frame) {
         glScissor(x, y, w, h);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawItems(preview.items, preview.projection * preview.view, preview.position);
+        DrawItems(preview.items, preview.projection * preview.view, preview.position, frame.time);
         glDisable(GL_SCISSOR_TEST);
     };
     _previewObjects.clear();

@@ -7,7 +7,8 @@ namespace Engine {
 class GlShaders {
 public:
     static const char* MeshVertex();
-    // uShading: 0 lit stone, 1 faceted gem, 2 metal, 3 unlit, 4 see-through (Shading's order).
+    // uShading: 0 lit stone, 1 faceted gem, 2 metal, 3 unlit, 4 see-through, 5 rough crystal (Shading's
+    // order); uOptics, uCrystal: the material's look; uTime: the frame's clock for moving glints.
     static const char* MeshFragment();
     static const char* BackgroundVertex();
     static const char* BackgroundFragment();
