@@ -67,7 +67,9 @@ float softBox(vec3 d, vec3 centre, vec3 across, vec2 halfSize, float edge) {
     vec2 q = vec2(dot(d, across), dot(d, up)) / max(facing, 0.05);
     vec2 e = abs(q) - halfSize;
     float outside = length(max(e, 0.0)) + min(max(e.x, e.y), 0.0);
-    return step(0.05, facing) * (1.0 - smoothstep(-edge, edge, outside));
+    // Brightest in the middle, so that a flat mirror shows a gradient across the box.
+    float falloff = 1.0 - 0.45 * dot(q / halfSize, q / halfSize) * 0.5;
+    return step(0.05, facing) * (1.0 - smoothstep(-edge, edge, outside)) * falloff;
 }
 
 // The studio around the stage: a dark floor, a horizon, a cool sky, soft boxes in front of the stage and
@@ -106,9 +108,13 @@ vec3 facetRandom(vec3 localNormal) {
                     dot(localNormal, vec3(7.3, 3.7, 9.9))) * 3.0);
 }
 
-// Brighter than white keeps its hue: scaled down by its largest channel rather than clipped per channel.
+// Bright colours keep their hue: scaled by a soft knee of their largest channel rather than clipped
+// per channel, so that a bright reflection still shows its gradient.
 vec3 keepHue(vec3 c) {
-    return c / max(1.0, max(c.r, max(c.g, c.b)));
+    float peak = max(c.r, max(c.g, c.b));
+    float knee = 0.7;
+    float rolled = knee + (1.0 - knee) * (1.0 - exp(-(peak - knee) / (1.0 - knee)));
+    return peak > knee ? c * (rolled / peak) : c;
 }
 
 float schlick(float f0, float cosine) {
@@ -133,16 +139,16 @@ vec3 gemFacet(vec3 albedo, vec3 N, vec3 V, vec3 localNormal, out float fresnel) 
     float f0 = pow((ior - 1.0) / (ior + 1.0), 2.0);
     fresnel = schlick(min(f0 * 1.6, 0.5), NdotV);
     vec3 tilt = facetRandom(localNormal);
-    vec3 back = normalize(N + 0.85 * tilt);
+    vec3 back = normalize(N + 1.1 * tilt);
     vec3 I = -V;
     // The spread is drawn larger than a real stone's so that the fringes read on a phone's screen.
-    float spread = uOptics.y * 3.0;
+    float spread = uOptics.y * 5.0;
     vec3 dirR = reflect(refract(I, N, 1.0 / (ior - spread)), back);
     vec3 dirG = reflect(refract(I, N, 1.0 / ior), back);
     vec3 dirB = reflect(refract(I, N, 1.0 / (ior + spread)), back);
     vec3 inside = vec3(studio(dirR).r, studio(dirG).g, studio(dirB).b);
     // Light gathered by the other facets: each facet its own brightness, darker towards the culet.
-    float gathered = 0.45 + 0.35 * tilt.x + 0.25 * tilt.y * tilt.z;
+    float gathered = 0.3 + 0.3 * tilt.x + 0.2 * tilt.y * tilt.z;
     vec3 body = albedo * (min(inside, vec3(3.0)) * 1.3 + gathered * 0.9) + inside * 0.008;
     vec3 mirrored = studio(reflect(I, N)) * fresnel;
     return keepHue(body) * (1.0 - fresnel) + mirrored;
@@ -179,7 +185,8 @@ void main() {
             // The far side seen through the body: deeper colour, the studio behind bent through it.
             vec3 inside = studio(refract(-V, N, 1.0 / max(uOptics.x, 1.01)) * vec3(1.0, 1.0, -1.0));
             vec3 tilt = facetRandom(localNormal);
-            colour = keepHue(albedo * (inside * 1.2 + 0.6 + 0.25 * tilt.x));
+            float cloud = noise(vLocal * 5.0 - normalize(vLocalView) * 0.3);
+            colour = keepHue(albedo * (inside * 1.2 + 0.45 + 0.25 * tilt.x + 0.5 * cloud) * (0.8 + 0.5 * (1.0 - NdotV)));
             alpha = 1.0;
         } else {
             colour = gemFacet(albedo, N, V, localNormal, fresnel);
@@ -197,7 +204,8 @@ void main() {
         // Polished metal: the studio tinted by the metal, white towards grazing angles.
         vec3 F = mix(albedo, vec3(1.0), pow(1.0 - NdotV, 5.0));
         float highlight = pow(max(dot(R, L1), 0.0), 90.0) * 4.0 + pow(max(dot(R, L2), 0.0), 60.0) * 1.5;
-        colour = F * (studio(R) + highlight) + albedo * 0.04;
+        // Bright reflections keep the metal's tint; only the sharpest highlights go white.
+        colour = keepHue(F * (studio(R) + highlight) * 1.2) + albedo * 0.04 + vec3(highlight * 0.15);
         alpha = 1.0;
     } else if (uShading == 3) {
         colour = albedo;
@@ -232,8 +240,10 @@ void main() {
         body += sqrt(albedo) * albedo * fracture * 0.9;
         float rim = pow(1.0 - NdotV, 2.0);
         body += uCrystal.y * (outline * 0.35 + rim) * (albedo * 1.5 + sqrt(albedo) * 0.15);
-        float fresnel = schlick(0.05, max(dot(Nm, V), 0.0));
-        vec3 mirrored = mix(studio(Rm), vec3(0.4), 0.6) * fresnel;
+        // The frosted surface mirrors the studio softly, through a gentler bump than the glints see.
+        vec3 Nf = normalize(N + grain * bump * 0.25);
+        float fresnel = schlick(0.05, max(dot(Nf, V), 0.0));
+        vec3 mirrored = mix(min(studio(reflect(-V, Nf)), vec3(1.2)), vec3(0.3), 0.5) * fresnel;
         float glints = pow(max(dot(Rm, L1), 0.0), 900.0) * 10.0 + pow(max(dot(Rm, L2), 0.0), 600.0) * 4.0;
         glints += pointSparkles(vLocal, 18.0, uTime) * pow(max(dot(Rm, L1), 0.0), 2.0) * uOptics.z * 6.0;
         colour = keepHue(body * (0.92 + 0.16 * fine)) + mirrored + mix(vec3(1.0), sqrt(albedo), 0.35) * glints * grain;
