@@ -54,13 +54,44 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
         }
     }
 }
+
+// One compiled variant of the mesh shader and its uniforms.
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model = -1, viewProjection = -1, normal = -1, color = -1, eye = -1, smooth = -1, optics = -1,
+          crystal = -1, time = -1;
+
+    MeshProgram(Shading shading, bool inside) {
+        id = GlProgram::Link(GlShaders::MeshVertex(), GlShaders::MeshFragment(shading, inside).c_str());
+        model = glGetUniformLocation(id, "uModel");
+        viewProjection = glGetUniformLocation(id, "uViewProjection");
+        normal = glGetUniformLocation(id, "uNormalMatrix");
+        color = glGetUniformLocation(id, "uColor");
+        eye = glGetUniformLocation(id, "uEye");
+        smooth = glGetUniformLocation(id, "uSmooth");
+        optics = glGetUniformLocation(id, "uOptics");
+        crystal = glGetUniformLocation(id, "uCrystal");
+        time = glGetUniformLocation(id, "uTime");
+    }
+    ~MeshProgram() { glDeleteProgram(id); }
+    MeshProgram(const MeshProgram&) = delete;
+    MeshProgram& operator=(const MeshProgram&) = delete;
+};
+
+constexpr int kShadings = 6;
+constexpr int kGemInside = kShadings;  ///< the faceted gem's far faces
+
+// The variant drawing `material`: its shading's, or the gem's inside for a faceted gem's culled front.
+int VariantOf(const Material& material) {
+    if (material.shading == Shading::FacetedGem && material.cull == CullMode::Front) {
+        return kGemInside;
+    }
+    return ShadingIndex(material.shading);
+}
 }  // namespace
 
 struct GlRenderer::Programs {
-    GLuint mesh = 0;
-    GLint meshModel = -1, meshViewProjection = -1, meshNormal = -1, meshColor = -1, meshEye = -1,
-          meshShading = -1, meshSmooth = -1, meshInside = -1, meshOptics = -1, meshCrystal = -1,
-          meshTime = -1;
+    std::vector<std::unique_ptr<MeshProgram>> mesh;  ///< by VariantOf
     GLuint background = 0;
     GLint backgroundTop = -1, backgroundBottom = -1;
     GLuint particle = 0;
@@ -69,18 +100,13 @@ struct GlRenderer::Programs {
     GLint lineViewProjection = -1;
 
     Programs() {
-        mesh = GlProgram::Link(GlShaders::MeshVertex(), GlShaders::MeshFragment());
-        meshModel = glGetUniformLocation(mesh, "uModel");
-        meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
-        meshNormal = glGetUniformLocation(mesh, "uNormalMatrix");
-        meshColor = glGetUniformLocation(mesh, "uColor");
-        meshEye = glGetUniformLocation(mesh, "uEye");
-        meshShading = glGetUniformLocation(mesh, "uShading");
-        meshSmooth = glGetUniformLocation(mesh, "uSmooth");
-        meshInside = glGetUniformLocation(mesh, "uInside");
-        meshOptics = glGetUniformLocation(mesh, "uOptics");
-        meshCrystal = glGetUniformLocation(mesh, "uCrystal");
-        meshTime = glGetUniformLocation(mesh, "uTime");
+        mesh.resize(kShadings + 1);
+        for (Shading shading : {Shading::LitStone, Shading::FacetedGem, Shading::Metal, Shading::Unlit,
+                                Shading::SeeThrough, Shading::RoughCrystal}) {
+            mesh[static_cast<std::size_t>(ShadingIndex(shading))] =
+                std::make_unique<MeshProgram>(shading, false);
+        }
+        mesh[kGemInside] = std::make_unique<MeshProgram>(Shading::FacetedGem, true);
         background = GlProgram::Link(GlShaders::BackgroundVertex(), GlShaders::BackgroundFragment());
         backgroundTop = glGetUniformLocation(background, "uTop");
         backgroundBottom = glGetUniformLocation(background, "uBottom");
@@ -90,7 +116,7 @@ struct GlRenderer::Programs {
         lineViewProjection = glGetUniformLocation(line, "uViewProjection");
     }
     ~Programs() {
-        glDeleteProgram(mesh);
+        mesh.clear();
         glDeleteProgram(background);
         glDeleteProgram(particle);
         glDeleteProgram(line);
@@ -285,16 +311,13 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
     if (items.empty()) {
         return;
     }
-    const Programs& p = *_programs;
-    glUseProgram(p.mesh);
-    glUniformMatrix4fv(p.meshViewProjection, 1, GL_FALSE, viewProjection.m);
-    glUniform3f(p.meshEye, eye.x, eye.y, eye.z);
-    glUniform1f(p.meshTime, time);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Only what changes from one item to the next is set again: states, then uniforms per object.
+    // Only what changes from one item to the next is set again: states, then the program, then
+    // uniforms per object (all of them again after a change of program).
     enum : int { kUnknown = -1 };
     int blendOn = kUnknown, depthOn = kUnknown, depthWrite = kUnknown, cull = kUnknown;
-    int shading = kUnknown, smooth = kUnknown, inside = kUnknown;
+    int variant = kUnknown, smooth = kUnknown;
+    const MeshProgram* program = nullptr;
     const Matrix4x4* model = nullptr;
     const Material* colored = nullptr;
     const Material* looked = nullptr;
@@ -327,25 +350,37 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
                 glCullFace(mode == static_cast<int>(CullMode::Back) ? GL_BACK : GL_FRONT);
             }
         });
+        const int wanted = VariantOf(material);
+        if (wanted != variant) {
+            variant = wanted;
+            program = _programs->mesh[static_cast<std::size_t>(wanted)].get();
+            glUseProgram(program->id);
+            glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, viewProjection.m);
+            glUniform3f(program->eye, eye.x, eye.y, eye.z);
+            glUniform1f(program->time, time);
+            model = nullptr;
+            colored = nullptr;
+            looked = nullptr;
+            smooth = kUnknown;
+        }
+        const MeshProgram& p = *program;
         if (model == nullptr || !item.model.ExactlyEquals(*model)) {
             float normal[9];
             NormalMatrix(item.model, normal);
-            glUniformMatrix4fv(p.meshModel, 1, GL_FALSE, item.model.m);
-            glUniformMatrix3fv(p.meshNormal, 1, GL_FALSE, normal);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
+            glUniformMatrix3fv(p.normal, 1, GL_FALSE, normal);
             model = &item.model;
         }
         if (colored == nullptr || !colored->color.ExactlyEquals(material.color)) {
-            glUniform4f(p.meshColor, material.color.r, material.color.g, material.color.b, material.color.a);
+            glUniform4f(p.color, material.color.r, material.color.g, material.color.b, material.color.a);
             colored = &material;
         }
         if (looked == nullptr || !SameLook(*looked, material)) {
-            glUniform3f(p.meshOptics, material.refraction, material.dispersion, material.sparkle);
-            glUniform3f(p.meshCrystal, material.grain, material.translucency, material.depth);
+            glUniform3f(p.optics, material.refraction, material.dispersion, material.sparkle);
+            glUniform3f(p.crystal, material.grain, material.translucency, material.depth);
             looked = &material;
         }
-        set(shading, ShadingIndex(material.shading), [&](int index) { glUniform1i(p.meshShading, index); });
-        set(inside, material.cull == CullMode::Front ? 1 : 0, [&](int on) { glUniform1i(p.meshInside, on); });
-        set(smooth, gpu.smooth ? 1 : 0, [&](int on) { glUniform1i(p.meshSmooth, on); });
+        set(smooth, gpu.smooth ? 1 : 0, [&](int on) { glUniform1i(p.smooth, on); });
         if (vao != gpu.vao) {
             vao = gpu.vao;
             glBindVertexArray(vao);

@@ -1,5 +1,7 @@
 #include "engine/gl/GlShaders.h"
 
+#include <string>
+
 namespace Engine {
 
 namespace {
@@ -39,17 +41,16 @@ void main() {
 )";
 }
 
-const char* GlShaders::MeshFragment() {
-    return "#version 300 es\nprecision highp float;\n" LAPIDARY_COLOUR_FUNCTIONS R"(
+namespace {
+// The mesh fragment shader after its header; SHADING (Shading's order) picks the lighting.
+const char* const kMeshFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
 in vec3 vLocalView;
 uniform vec4 uColor;
 uniform vec3 uEye;
-uniform int uShading;
 uniform int uSmooth;
-uniform int uInside;    // 1: a gem's far faces, seen through its near ones
 uniform vec3 uOptics;   // refractive index, dispersion, sparkle
 uniform vec3 uCrystal;  // grain, translucency, depth
 uniform float uTime;
@@ -59,17 +60,14 @@ const vec3 kKey = vec3(-0.45, 0.75, -0.5);
 const vec3 kFill = vec3(0.7, 0.15, -0.6);
 const vec3 kRim = vec3(0.1, 0.35, 1.0);
 
-// A soft box: a lit rectangle seen in direction `centre` (unit), `halfSize` across its two axes (tangents
-// of the half angles), its border `edge` wide.
-float softBox(vec3 d, vec3 centre, vec3 across, vec2 halfSize, float edge) {
+// A soft box: a lit rectangle seen in direction `centre`, `across` and `up` its axes (the three
+// orthonormal), `halfSize` the tangents of its half angles, its border `edge` wide; brightest in the
+// middle, so that a flat mirror shows a gradient across it.
+float softBox(vec3 d, vec3 centre, vec3 across, vec3 up, vec2 halfSize, float edge) {
     float facing = dot(d, centre);
-    vec3 up = normalize(cross(across, centre));
-    vec2 q = vec2(dot(d, across), dot(d, up)) / max(facing, 0.05);
-    vec2 e = abs(q) - halfSize;
-    float outside = length(max(e, 0.0)) + min(max(e.x, e.y), 0.0);
-    // Brightest in the middle, so that a flat mirror shows a gradient across the box.
-    float falloff = 1.0 - 0.45 * dot(q / halfSize, q / halfSize) * 0.5;
-    return step(0.05, facing) * (1.0 - smoothstep(-edge, edge, outside)) * falloff;
+    vec2 q = abs(vec2(dot(d, across), dot(d, up))) / max(facing, 0.05);
+    vec2 inside = smoothstep(halfSize + edge, halfSize - edge, q);
+    return step(0.05, facing) * inside.x * inside.y * (1.0 - 0.3 * q.y / halfSize.y);
 }
 
 // The studio around the stage: a dark floor, a horizon, a cool sky, soft boxes in front of the stage and
@@ -78,11 +76,15 @@ vec3 studio(vec3 d) {
     vec3 c = mix(vec3(0.012, 0.011, 0.016), vec3(0.13, 0.12, 0.14), smoothstep(-0.5, 0.0, d.y));
     c = mix(c, vec3(0.3, 0.34, 0.44), smoothstep(0.05, 0.9, d.y));
     c += vec3(0.22, 0.2, 0.18) * exp(-abs(d.y) * 16.0);
-    c += vec3(7.0, 6.8, 6.4) * softBox(d, normalize(vec3(-0.55, 0.55, -0.63)), normalize(vec3(0.75, 0.0, -0.65)), vec2(0.42, 0.3), 0.03);
-    c += vec3(3.6, 3.8, 4.2) * softBox(d, normalize(vec3(0.7, 0.3, -0.65)), normalize(vec3(0.68, 0.0, 0.73)), vec2(0.22, 0.5), 0.03);
-    c += vec3(3.0) * softBox(d, vec3(0.0, 1.0, 0.0), vec3(1.0, 0.0, 0.0), vec2(0.12, 0.9), 0.02);
-    c += vec3(2.6, 2.4, 2.2) * softBox(d, normalize(vec3(0.15, 0.25, 1.0)), vec3(1.0, 0.0, 0.0), vec2(0.6, 0.16), 0.03);
-    c += vec3(1.8, 2.0, 2.4) * softBox(d, normalize(vec3(-0.8, 0.1, 0.55)), normalize(vec3(0.57, 0.0, 0.82)), vec2(0.1, 0.45), 0.02);
+    c += vec3(7.0, 6.8, 6.4) * softBox(d, vec3(-0.5495, 0.5495, -0.6294), vec3(0.754, 0.0017, -0.6568),
+                                       vec3(0.3599, 0.8355, 0.4152), vec2(0.42, 0.3), 0.03);
+    c += vec3(3.6, 3.8, 4.2) * softBox(d, vec3(0.6991, 0.2996, -0.6492), vec3(0.6806, -0.0004, 0.7327),
+                                       vec3(-0.2192, 0.9541, 0.2042), vec2(0.22, 0.5), 0.03);
+    c += vec3(3.0) * softBox(d, vec3(0.0, 1.0, 0.0), vec3(1.0, 0.0, 0.0), vec3(0.0, 0.0, 1.0), vec2(0.12, 0.9), 0.02);
+    c += vec3(2.6, 2.4, 2.2) * softBox(d, vec3(0.144, 0.24, 0.96), vec3(0.9896, -0.0349, -0.1397),
+                                       vec3(0.0, -0.9701, 0.2425), vec2(0.6, 0.16), 0.03);
+    c += vec3(1.8, 2.0, 2.4) * softBox(d, vec3(-0.8197, 0.1025, 0.5635), vec3(0.5666, 0.0005, 0.824),
+                                       vec3(-0.0841, -0.9947, 0.0585), vec2(0.1, 0.45), 0.02);
     return c;
 }
 
@@ -99,6 +101,34 @@ float noise(vec3 x) {
     return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
                f.z);
+}
+
+// Value noise (x) and its gradient (yzw), from one lattice lookup.
+vec4 noiseGradient(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    vec3 u = f * f * (3.0 - 2.0 * f);
+    vec3 du = 6.0 * f * (1.0 - f);
+    float a = hash(i);
+    float b = hash(i + vec3(1, 0, 0));
+    float c = hash(i + vec3(0, 1, 0));
+    float d = hash(i + vec3(1, 1, 0));
+    float e = hash(i + vec3(0, 0, 1));
+    float g = hash(i + vec3(1, 0, 1));
+    float h = hash(i + vec3(0, 1, 1));
+    float k = hash(i + vec3(1, 1, 1));
+    float k1 = b - a;
+    float k2 = c - a;
+    float k3 = e - a;
+    float k4 = a - b - c + d;
+    float k5 = a - c - e + h;
+    float k6 = a - b - e + g;
+    float k7 = -a + b + c - d + e - g - h + k;
+    float value = a + k1 * u.x + k2 * u.y + k3 * u.z + k4 * u.x * u.y + k5 * u.y * u.z + k6 * u.z * u.x +
+                  k7 * u.x * u.y * u.z;
+    vec3 gradient = du * vec3(k1 + k4 * u.y + k6 * u.z + k7 * u.y * u.z, k2 + k5 * u.z + k4 * u.x + k7 * u.z * u.x,
+                              k3 + k6 * u.x + k5 * u.y + k7 * u.x * u.y);
+    return vec4(value, gradient);
 }
 
 // Three smooth values in [-1, 1] of a facet's direction in mesh space: the same on the whole facet
@@ -158,7 +188,7 @@ void main() {
     vec3 albedo = toLinear(uColor.rgb);
     vec3 V = normalize(uEye - vWorld);
     vec3 flatNormal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    bool faceted = uShading == 1 || uShading == 4 || uShading == 5;
+    bool faceted = SHADING == 1 || SHADING == 4 || SHADING == 5;
     vec3 N = (uSmooth == 1 && !faceted) ? normalize(vNormal) : flatNormal;
     if (dot(N, V) < 0.0) {
         N = -N;  // lit from the viewer's side: two-sided surfaces and back-face passes
@@ -170,7 +200,7 @@ void main() {
     vec3 R = reflect(-V, N);
     vec3 colour;
     float alpha = uColor.a;
-    if (uShading == 0) {
+#if SHADING == 0
         // Rough stone: grain in the albedo, soft wrapped diffuse light, a faint broad sheen.
         float grain = noise(vLocal * 18.0) * 0.6 + noise(vLocal * 55.0) * 0.4;
         vec3 base = albedo * (0.75 + 0.5 * grain);
@@ -178,17 +208,17 @@ void main() {
         float sheen = pow(max(dot(R, L1), 0.0), 6.0) * 0.08;
         colour = base * diffuse + vec3(sheen) + albedo * pow(max(dot(N, L3), 0.0), 2.0) * 0.25;
         alpha = 1.0;
-    } else if (uShading == 1) {
+#elif SHADING == 1
         vec3 localNormal = normalize(cross(dFdx(vLocal), dFdy(vLocal)));
         float fresnel;
-        if (uInside == 1) {
+#if INSIDE
             // The far side seen through the body: deeper colour, the studio behind bent through it.
             vec3 inside = studio(refract(-V, N, 1.0 / max(uOptics.x, 1.01)) * vec3(1.0, 1.0, -1.0));
             vec3 tilt = facetRandom(localNormal);
             float cloud = noise(vLocal * 5.0 - normalize(vLocalView) * 0.3);
             colour = keepHue(albedo * (inside * 1.2 + 0.45 + 0.25 * tilt.x + 0.5 * cloud) * (0.8 + 0.5 * (1.0 - NdotV)));
             alpha = 1.0;
-        } else {
+#else
             colour = gemFacet(albedo, N, V, localNormal, fresnel);
             // Glints: a light wandering over the front of the stage caught by whole facets, and points
             // that flash on their own beats where a facet faces the key light.
@@ -199,29 +229,31 @@ void main() {
             colour += vec3(uOptics.z * (facetGlint + points * 9.0));
             colour += vec3(pow(max(dot(R, L1), 0.0), 160.0) * 4.0 + pow(max(dot(R, L2), 0.0), 120.0) * 2.0);
             alpha = mix(uColor.a, 1.0, fresnel);
-        }
-    } else if (uShading == 2) {
+#endif
+#elif SHADING == 2
         // Polished metal: the studio tinted by the metal, white towards grazing angles.
         vec3 F = mix(albedo, vec3(1.0), pow(1.0 - NdotV, 5.0));
         float highlight = pow(max(dot(R, L1), 0.0), 90.0) * 4.0 + pow(max(dot(R, L2), 0.0), 60.0) * 1.5;
         // Bright reflections keep the metal's tint; only the sharpest highlights go white.
         colour = keepHue(F * (studio(R) + highlight) * 1.2) + albedo * 0.04 + vec3(highlight * 0.15);
         alpha = 1.0;
-    } else if (uShading == 3) {
+#elif SHADING == 3
         colour = albedo;
-    } else if (uShading == 4) {
+#elif SHADING == 4
         // See-through ghost: faint body, bright rim.
         float rim = pow(1.0 - NdotV, 1.5);
         colour = albedo * (0.6 + 1.4 * rim);
         alpha = clamp(uColor.a * 0.8 + rim * 0.65, 0.0, 1.0);
-    } else {
+#else
         // Rough crystal: a frosted surface with a few sharp glints; the body lit through where the stone
         // is thin (towards its outline as seen) and deep where it is thick; a cloudy layer with fine
         // fractures under the surface, shifted against it by the view.
         float grain = uCrystal.x;
-        vec3 bump = vec3(noise(vLocal * 16.0), noise(vLocal * 16.0 + 17.3), noise(vLocal * 16.0 + 41.9)) - 0.5;
-        float fine = noise(vLocal * 48.0);
-        vec3 Nm = normalize(N + grain * (bump * 0.7 + (fine - 0.5) * 0.2));
+        vec4 surface = noiseGradient(vLocal * 16.0);
+        vec4 speckle = noiseGradient(vLocal * 46.0);
+        vec3 bump = surface.yzw * 0.45 + speckle.yzw * 0.3;
+        float fine = speckle.x;
+        vec3 Nm = normalize(N + grain * bump);
         if (dot(Nm, V) < 0.05) {
             Nm = N;
         }
@@ -232,11 +264,12 @@ void main() {
         float thickness = mix(1.0, 0.25, outline) * mix(0.45, 1.0, NdotV);
         vec3 deep = pow(max(albedo, vec3(0.0005)), vec3(0.6 + 1.5 * thickness));
         vec3 layer = vLocal - toEye * uCrystal.z;
-        float cloud = noise(layer * 4.5) * 0.65 + noise(layer * 11.0) * 0.35;
+        float cloud = noise(layer * 4.5);
         float fracture = 1.0 - smoothstep(0.0, 0.04, abs(noise(layer * 3.2 + 5.0) - 0.5));
         float diffuse = max(dot(Nm, L1), 0.0) * 0.9 + max(dot(Nm, L2), 0.0) * 0.3 + 0.25 + 0.1 * N.y;
-        vec3 through = studio(refract(-V, N, 0.7) * vec3(1.0, 1.0, -1.0));
-        vec3 body = deep * (diffuse * (0.4 + 1.0 * cloud) + min(through, vec3(2.0)) * 0.3);
+        // The light behind, seen through the body: brighter from above.
+        float through = 0.15 + 0.5 * smoothstep(-0.3, 0.8, refract(-V, N, 0.7).y);
+        vec3 body = deep * (diffuse * (0.4 + 1.0 * cloud) + through * 0.5);
         body += sqrt(albedo) * albedo * fracture * 0.9;
         float rim = pow(1.0 - NdotV, 2.0);
         body += uCrystal.y * (outline * 0.35 + rim) * (albedo * 1.5 + sqrt(albedo) * 0.15);
@@ -248,10 +281,17 @@ void main() {
         glints += pointSparkles(vLocal, 18.0, uTime) * pow(max(dot(Rm, L1), 0.0), 2.0) * uOptics.z * 6.0;
         colour = keepHue(body * (0.92 + 0.16 * fine)) + mirrored + mix(vec3(1.0), sqrt(albedo), 0.35) * glints * grain;
         alpha = uColor.a;
-    }
+#endif
     fragColor = vec4(toSrgb(toneMap(colour)), alpha);
 }
 )";
+}  // namespace
+
+std::string GlShaders::MeshFragment(Shading shading, bool inside) {
+    // One program per variant: a software rasteriser runs every branch of a shader, taken or not.
+    return "#version 300 es\n#define SHADING " + std::to_string(static_cast<int>(shading)) +
+           "\n#define INSIDE " + (inside ? "1" : "0") +
+           "\nprecision highp float;\n" LAPIDARY_COLOUR_FUNCTIONS + kMeshFragmentBody;
 }
 
 const char* GlShaders::BackgroundVertex() {
