@@ -1,21 +1,28 @@
 #include "app/lapidary-mesh/MeshTool.h"
 
+#include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "app/lapidary-mesh/IndexedCut.h"
 #include "app/lapidary-mesh/ObjFile.h"
 #include "app/lapidary-mesh/UnitBox.h"
 #include "engine/math/Plane.h"
-#include "engine/platform/NativeFileSystem.h"
 #include "mesh_cutter/MeshCut.h"
 #include "mesh_slicer/Cutter.h"
 
@@ -134,20 +141,42 @@ double Finite(double value, const char* what) {
 
 // The volume of a mesh in the unit box, in the input's units: summed in double from the winding, so the
 // tiny extents of a mesh far wider in one axis than the others do not underflow.
+// Six times the volume the triangles of `list` enclose, `at(i)` the position of corner entry i.
+template <class At>
+double SixVolume(const std::vector<int>& list, const At& at) {
+    double sum = 0.0;
+    for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+        const Engine::Vector3& a = at(list[t]);
+        const Engine::Vector3& b = at(list[t + 1]);
+        const Engine::Vector3& c = at(list[t + 2]);
+        const double bc[3] = {static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y,
+                              static_cast<double>(b.z) * c.x - static_cast<double>(b.x) * c.z,
+                              static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x};
+        sum += a.x * bc[0] + a.y * bc[1] + a.z * bc[2];
+    }
+    return sum;
+}
+
 double Volume(const Engine::Mesh& unitMesh, const UnitBox& box) {
     double sum = 0.0;
     const std::vector<Engine::Vector3>& p = unitMesh.vertices();
+    const auto at = [&](int v) -> const Engine::Vector3& { return p[static_cast<std::size_t>(v)]; };
     for (int s = 0; s < unitMesh.subMeshCount(); ++s) {
-        const std::vector<int>& list = unitMesh.GetTriangles(s);
-        for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
-            const Engine::Vector3& a = p[static_cast<std::size_t>(list[t])];
-            const Engine::Vector3& b = p[static_cast<std::size_t>(list[t + 1])];
-            const Engine::Vector3& c = p[static_cast<std::size_t>(list[t + 2])];
-            const double bc[3] = {static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y,
-                                  static_cast<double>(b.z) * c.x - static_cast<double>(b.x) * c.z,
-                                  static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x};
-            sum += a.x * bc[0] + a.y * bc[1] + a.z * bc[2];
-        }
+        sum += SixVolume(unitMesh.GetTriangles(s), at);
+    }
+    return Finite(box.VolumeFromUnit(sum / 6.0), "the volume");
+}
+
+// The same sum, in the same order, as Volume over the piece unwelded.
+double Volume(const Engine::Mesh& unitSource, const IndexedCut::Piece& piece, const UnitBox& box) {
+    double sum = 0.0;
+    const std::vector<Engine::Vector3>& own = unitSource.vertices();
+    const std::vector<Engine::Vector3>& cut = piece.cut.vertices();
+    const auto at = [&](int v) -> const Engine::Vector3& {
+        return v >= 0 ? own[static_cast<std::size_t>(v)] : cut[static_cast<std::size_t>(-1 - v)];
+    };
+    for (const std::vector<int>& list : piece.subMeshes) {
+        sum += SixVolume(list, at);
     }
     return Finite(box.VolumeFromUnit(sum / 6.0), "the volume");
 }
@@ -180,10 +209,84 @@ std::pair<std::filesystem::path, std::string> Destination(const std::string& pat
     return {dir, p.filename().string()};
 }
 
+// An output file: its directory and name, and its text in pieces written one after the other.
+// `rest`, when given, writes what follows the pieces through the sink it is handed.
+struct Output {
+    std::pair<std::filesystem::path, std::string> where;
+    std::vector<std::string_view> pieces;
+    std::function<void(const ObjFile::Sink&)> rest;
+};
+
+// Writes the output's text into a new file at `path` (refused when one is there), the pieces in as few
+// calls as the system takes, and syncs it. Throws naming the file.
+void WriteFile(const std::filesystem::path& path, const Output& output) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EINTR);
+    const auto fail = [&](int error) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(error));
+    };
+    if (fd < 0) {
+        fail(errno);
+    }
+    const auto writeAll = [&](std::vector<iovec>& parts) {
+        std::size_t next = 0;
+        while (next < parts.size()) {
+            const int count = static_cast<int>(std::min<std::size_t>(parts.size() - next, IOV_MAX));
+            const ssize_t written = ::writev(fd, parts.data() + next, count);
+            if (written < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fail(errno);
+            }
+            if (written == 0) {
+                fail(EIO);
+            }
+            // Past the parts written whole, into the one written in part.
+            auto left = static_cast<std::size_t>(written);
+            while (next < parts.size() && left >= parts[next].iov_len) {
+                left -= parts[next].iov_len;
+                ++next;
+            }
+            if (left > 0) {
+                parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + left;
+                parts[next].iov_len -= left;
+            }
+        }
+    };
+    std::vector<iovec> parts;
+    for (const std::string_view piece : output.pieces) {
+        if (!piece.empty()) {
+            parts.push_back({const_cast<char*>(piece.data()), piece.size()});
+        }
+    }
+    writeAll(parts);
+    if (output.rest) {
+        output.rest([&](std::string_view text) {
+            std::vector<iovec> one;
+            if (!text.empty()) {
+                one.push_back({const_cast<char*>(text.data()), text.size()});
+            }
+            writeAll(one);
+        });
+    }
+    if (::fsync(fd) != 0) {
+        fail(errno);
+    }
+    if (::close(fd) != 0) {
+        fd = -1;
+        fail(errno);
+    }
+}
+
 // Writes every output under a temporary name next to it and renames them all only once each is written,
 // so a failed piece leaves no other piece behind.
-void WriteAll(
-    const std::vector<std::pair<std::pair<std::filesystem::path, std::string>, std::string>>& files) {
+void WriteAll(const std::vector<Output>& files) {
     std::vector<std::filesystem::path> staged;
     const auto discard = [&] {
         for (const std::filesystem::path& path : staged) {
@@ -192,17 +295,21 @@ void WriteAll(
         }
     };
     try {
-        for (const auto& [where, text] : files) {
+        for (const Output& file : files) {
+            const auto& where = file.where;
             // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
             std::string temporary = ".";
             temporary += where.second.substr(0, 128);
             temporary += ".tmp-";
             temporary += std::to_string(::getpid());
-            Engine::NativeFileSystem(where.first).Write(temporary, text);
-            staged.push_back(where.first / temporary);
+            const std::filesystem::path path = where.first / temporary;
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);  // left by an earlier run of this process id
+            staged.push_back(path);
+            WriteFile(path, file);
         }
         for (std::size_t k = 0; k < files.size(); ++k) {
-            std::filesystem::rename(staged[k], files[k].first.first / files[k].first.second);
+            std::filesystem::rename(staged[k], files[k].where.first / files[k].where.second);
         }
     } catch (const std::exception& e) {
         discard();
@@ -219,6 +326,14 @@ int Print(std::ostream& out, std::ostream& err, const Json& result) {
         return kWriteFailed;
     }
     return 0;
+}
+
+void WarnOpen(std::ostream& err, int openOutlines) {
+    if (openOutlines > 0) {
+        err << "lapidary-mesh: warning: " << openOutlines
+            << " cut outline(s) did not close (is the mesh open?); capped as if closed by a straight "
+               "edge, so the volumes may be off\n";
+    }
 }
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -277,42 +392,66 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return Print(out, err, result);
         }
 
-        Engine::Mesh left, right;
-        int segments = 0;
-        int openOutlines = 0;
         std::vector<std::string> names = input.subMeshNames;
-        const auto start = std::chrono::steady_clock::now();
+        const Engine::Plane plane = box.PlaneToUnit(*o.point, *o.normal * -1.0f);  // normal into the left
+        std::vector<Output> files;
         if (o.command == "cut") {
-            // The blade's normal points into the left piece.
+            // The source's lists are written as they are, and the pieces' uncut triangles keep its indices.
+            IndexedCut::Piece left, right;
             const int capSubMesh = input.mesh.subMeshCount();
-            const auto info = MeshCutter::MeshCut::CutMesh(
-                input.mesh, box.PlaneToUnit(*o.point, *o.normal * -1.0f), capSubMesh, left, right);
-            segments = info.segments;
-            openOutlines = info.openOutlines;
+            const auto start = std::chrono::steady_clock::now();
+            const auto info = IndexedCut::Cut(input.mesh, plane, capSubMesh, left, right);
+            const double cutMs = Milliseconds(std::chrono::steady_clock::now() - start);
+            WarnOpen(err, info.openOutlines);
             names.resize(static_cast<std::size_t>(capSubMesh));
             names.push_back("cap");
-        } else {
-            auto source = std::make_shared<const Engine::Mesh>(std::move(input.mesh));
-            const Engine::Plane plane = box.PlaneToUnit(*o.point, *o.normal * -1.0f);
-            auto pieces = o.command == "slice" ? MeshSlicer::Cutter::CutMesh(source, plane, o.fill)
-                                               : MeshSlicer::Cutter::CropMesh(source, plane, o.fill);
-            if (!pieces) {
-                throw std::runtime_error("the slicer is busy");
+            for (const auto& [key, piece] : {std::pair{"left", &left}, std::pair{"right", &right}}) {
+                Json& json = result[key];
+                json["triangles"] = piece->TriangleCount();
+                json["vertices"] = 3 * piece->TriangleCount();  // the cutter's pieces are unwelded
+                json["submeshes"] = piece->subMeshes.size();
+                json["volume"] = Volume(input.mesh, *piece, box);
             }
-            left = std::move(pieces->left);
-            right = std::move(pieces->right);
-            segments = static_cast<int>(pieces->addedVertices.size() / 2);
-            openOutlines = pieces->openOutlines;
-            names.resize(static_cast<std::size_t>(source->subMeshCount()));
-            names.push_back("");
-            names.push_back("cap");
+            result["segments"] = info.segments;
+            result["cutMs"] = cutMs;
+            box.FromUnit(left.cut);
+            box.FromUnit(right.cut);
+            std::string turned;
+            std::vector<std::string_view> sourceLists;
+            if (leftFile || rightFile) {
+                sourceLists = ObjFile::SourceLists(input, turned);
+                sourceLists.insert(sourceLists.begin(), "# lapidary-mesh\n");
+            }
+            const ObjFile::SourceCorners corners =
+                leftFile || rightFile ? ObjFile::CornerTexts(input, input.hasUvs) : ObjFile::SourceCorners();
+            for (auto [file, piece] : {std::pair{&leftFile, &left}, std::pair{&rightFile, &right}}) {
+                if (*file) {
+                    const IndexedCut::Piece* written = piece;
+                    files.push_back({**file, sourceLists, [&, written](const ObjFile::Sink& sink) {
+                                         ObjFile::WriteAfterSource(input, corners, written->subMeshes,
+                                                                   written->cut, names, input.hasUvs, sink);
+                                     }});
+                }
+            }
+            WriteAll(files);
+            return Print(out, err, result);
+        }
+
+        auto source = std::make_shared<const Engine::Mesh>(std::move(input.mesh));
+        const auto start = std::chrono::steady_clock::now();
+        auto pieces = o.command == "slice" ? MeshSlicer::Cutter::CutMesh(source, plane, o.fill)
+                                           : MeshSlicer::Cutter::CropMesh(source, plane, o.fill);
+        if (!pieces) {
+            throw std::runtime_error("the slicer is busy");
         }
         const double cutMs = Milliseconds(std::chrono::steady_clock::now() - start);
-        if (openOutlines > 0) {
-            err << "lapidary-mesh: warning: " << openOutlines
-                << " cut outline(s) did not close (is the mesh open?); capped as if closed by a straight "
-                   "edge, so the volumes may be off\n";
-        }
+        Engine::Mesh left = std::move(pieces->left);
+        Engine::Mesh right = std::move(pieces->right);
+        const int segments = static_cast<int>(pieces->addedVertices.size() / 2);
+        WarnOpen(err, pieces->openOutlines);
+        names.resize(static_cast<std::size_t>(source->subMeshCount()));
+        names.push_back("");
+        names.push_back("cap");
 
         result["left"] = PieceJson(left, box);
         if (o.command != "crop") {
@@ -322,12 +461,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         result["cutMs"] = cutMs;
         box.FromUnit(left);
         box.FromUnit(right);
-        std::vector<std::pair<std::pair<std::filesystem::path, std::string>, std::string>> files;
+        std::string leftText, rightText;
         if (leftFile) {
-            files.emplace_back(*leftFile, ObjFile::Write(left, names, input.hasUvs));
+            leftText = ObjFile::Write(left, names, input.hasUvs);
+            files.push_back({*leftFile, {leftText}, {}});
         }
         if (rightFile) {
-            files.emplace_back(*rightFile, ObjFile::Write(right, names, input.hasUvs));
+            rightText = ObjFile::Write(right, names, input.hasUvs);
+            files.push_back({*rightFile, {rightText}, {}});
         }
         WriteAll(files);
         return Print(out, err, result);

@@ -19,8 +19,10 @@
 #include "mesh_cutter/MeshCut.h"
 
 // The capped cutter next to CGAL's clipping of a closed surface mesh (which also closes the cut) on the
-// same unwelded spheres, both followed by measuring the kept piece's volume, so that the ratio can be read
-// off one run. Built only with -DLAPIDARY_BENCH_CGAL=ON (make bench-cgal). Single thread.
+// same welded spheres (each point once, shared by its triangles, on both sides), both followed by
+// measuring the kept piece's volume, so that the ratio can be read off one run. Warm: each side's inputs
+// are made once, outside the timing; the Iterations(1) entries are cold when run alone in a fresh
+// process. Built only with -DLAPIDARY_BENCH_CGAL=ON (make bench-cgal). Single thread.
 
 namespace {
 
@@ -88,19 +90,30 @@ const Mesh& Torus100k() {
 // Through the ring, off the corners: two nested outlines, an annulus cap.
 const Engine::Plane kThroughRing(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
 
-// CGAL needs a closed halfedge mesh: corners closer than 1e-6 (the sphere's seam and poles repeat points
-// up to rounding) are merged first. Done once per size, outside the timing.
-const SurfaceMesh& ClosedSurface(int triangles) {
-    static std::map<int, SurfaceMesh> surfaces;
-    auto found = surfaces.find(triangles);
-    if (found != surfaces.end()) {
+// One welded mesh for both sides. CGAL needs a closed halfedge mesh: corners closer than 1e-6 (the
+// sphere's seam and poles repeat points up to rounding) are merged, and triangles left without area
+// dropped. The cutter gets the same points and triangles, each point with the normal and texture
+// coordinate of its first corner (so the seam's texture coordinates are one side's). Made once per size,
+// outside the timing.
+struct Welded {
+    SurfaceMesh surface;
+    Mesh mesh;
+};
+
+const Welded& WeldedMesh(int triangles) {
+    static std::map<int, Welded> meshes;
+    auto found = meshes.find(triangles);
+    if (found != meshes.end()) {
         return found->second;
     }
     const Mesh& mesh = triangles < 0 ? Torus100k() : UnweldedSphere(triangles);
     constexpr double kCell = 1e-6;
     std::map<std::tuple<long long, long long, long long>, std::size_t> index;
     std::vector<Kernel::Point_3> points;
-    const auto weld = [&](const Vector3& p) {
+    std::vector<Vector3> positions, normals;
+    std::vector<Engine::Vector2> uvs;
+    const auto weld = [&](std::size_t corner) {
+        const Vector3& p = mesh.vertices()[corner];
         const auto key =
             std::make_tuple(std::llround(p.x / kCell), std::llround(p.y / kCell), std::llround(p.z / kCell));
         for (long long dx = -1; dx <= 1; ++dx) {
@@ -116,24 +129,35 @@ const SurfaceMesh& ClosedSurface(int triangles) {
         }
         index.emplace(key, points.size());
         points.emplace_back(p.x, p.y, p.z);
+        positions.push_back(p);
+        normals.push_back(mesh.normals()[corner]);
+        uvs.push_back(mesh.uv()[corner]);
         return points.size() - 1;
     };
     std::vector<std::array<std::size_t, 3>> polygons;
+    std::vector<int> triangleList;
     const std::vector<int>& indices = mesh.GetTriangles(0);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const std::array<std::size_t, 3> t{weld(mesh.vertices()[static_cast<std::size_t>(indices[i])]),
-                                           weld(mesh.vertices()[static_cast<std::size_t>(indices[i + 1])]),
-                                           weld(mesh.vertices()[static_cast<std::size_t>(indices[i + 2])])};
+        const std::array<std::size_t, 3> t{weld(static_cast<std::size_t>(indices[i])),
+                                           weld(static_cast<std::size_t>(indices[i + 1])),
+                                           weld(static_cast<std::size_t>(indices[i + 2]))};
         if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2]) {
             polygons.push_back(t);
+            triangleList.insert(triangleList.end(),
+                                {static_cast<int>(t[0]), static_cast<int>(t[1]), static_cast<int>(t[2])});
         }
     }
-    SurfaceMesh surface;
-    PMP::polygon_soup_to_polygon_mesh(points, polygons, surface);
-    if (!CGAL::is_closed(surface) || !CGAL::is_triangle_mesh(surface)) {
+    Welded welded;
+    PMP::polygon_soup_to_polygon_mesh(points, polygons, welded.surface);
+    if (!CGAL::is_closed(welded.surface) || !CGAL::is_triangle_mesh(welded.surface)) {
         throw std::runtime_error("the welded mesh is not a closed triangle mesh");
     }
-    return surfaces.emplace(triangles, std::move(surface)).first->second;
+    welded.mesh.SetVertices(std::move(positions));
+    welded.mesh.SetNormals(std::move(normals));
+    welded.mesh.SetUVs(0, std::move(uvs));
+    welded.mesh.SetSubMeshCount(1);
+    welded.mesh.SetTriangles(std::move(triangleList), 0);
+    return meshes.emplace(triangles, std::move(welded)).first->second;
 }
 
 // Divergence-theorem volume of a triangle mesh, in double.
@@ -157,7 +181,8 @@ double Volume(const Mesh& mesh) {
 
 // CGAL keeps the part on the negative side of the plane: the cutter's right piece.
 void CgalClipAndVolume(benchmark::State& state) {
-    const SurfaceMesh& surface = ClosedSurface(static_cast<int>(state.range(0)));
+    const Welded& welded = WeldedMesh(static_cast<int>(state.range(0)));
+    const SurfaceMesh& surface = welded.surface;
     const Engine::Plane blade(kNormal, kPoint);
     const Kernel::Plane_3 plane(blade.normal.x, blade.normal.y, blade.normal.z, blade.distance);
     double volume = 0.0;
@@ -169,15 +194,14 @@ void CgalClipAndVolume(benchmark::State& state) {
         volume = CGAL::to_double(PMP::volume(copy));
         benchmark::DoNotOptimize(volume);
     }
-    state.SetItemsProcessed(state.iterations() *
-                            UnweldedSphere(static_cast<int>(state.range(0))).triangleCount());
+    state.SetItemsProcessed(state.iterations() * welded.mesh.triangleCount());
     state.counters["volume"] = volume;
 }
 BENCHMARK(CgalClipAndVolume)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CgalClipAndVolume)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutAndVolume(benchmark::State& state) {
-    const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
+    const Mesh& sphere = WeldedMesh(static_cast<int>(state.range(0))).mesh;
     const Engine::Plane blade(kNormal, kPoint);
     Mesh left, right;
     double volume = 0.0;
@@ -193,7 +217,7 @@ BENCHMARK(CapCutAndVolume)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Un
 BENCHMARK(CapCutAndVolume)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutOnly(benchmark::State& state) {
-    const Mesh& sphere = UnweldedSphere(static_cast<int>(state.range(0)));
+    const Mesh& sphere = WeldedMesh(static_cast<int>(state.range(0))).mesh;
     const Engine::Plane blade(kNormal, kPoint);
     Mesh left, right;
     for (auto _ : state) {
@@ -206,7 +230,7 @@ BENCHMARK(CapCutOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(be
 
 // The 100k-triangle torus through its ring (an annulus section), CGAL's capped clip against the cutter.
 void CgalClipTorusRing(benchmark::State& state) {
-    const SurfaceMesh& surface = ClosedSurface(-1);
+    const SurfaceMesh& surface = WeldedMesh(-1).surface;
     const Kernel::Plane_3 plane(kThroughRing.normal.x, kThroughRing.normal.y, kThroughRing.normal.z,
                                 kThroughRing.distance);
     double volume = 0.0;
@@ -225,7 +249,7 @@ BENCHMARK(CgalClipTorusRing)->Unit(benchmark::kMillisecond);
 BENCHMARK(CgalClipTorusRing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CapCutTorusRingAndVolume(benchmark::State& state) {
-    const Mesh& torus = Torus100k();
+    const Mesh& torus = WeldedMesh(-1).mesh;
     Mesh left, right;
     double volume = 0.0;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <streambuf>
+#include <tuple>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/lapidary-mesh/ObjFile.h"
+#include "app/lapidary-mesh/UnitBox.h"
 #include "engine/mesh/MeshPrimitives.h"
 #include "mesh_cutter/MeshCut.h"
 #include "tests/support/shapes/AnalyticShapes.h"
@@ -268,6 +271,12 @@ TEST_F(MeshToolTest, BadInputNamesTheFileAndLine) {
         // A notched square fanned from its first corner would overlap itself.
         {"v 0 0 0\nv 2 0 0\nv 2 2 0\nv 1 0.5 0\nv 0 2 0\n\nf 1 2 3 4 5\n",
          "7: face cannot be fanned from its first corner"},
+        // Errors in the order of a read of the whole file first: the bad line, then an index out of range,
+        // then the first face refused.
+        {std::string(triangle) + "v 1 1 0\nf 1 4 2 3\nv 0 0\n", "6: a vertex needs three coordinates"},
+        {std::string(triangle) + "v 1 1 0\nf 1 4 2 3\nf 1 2 9\n", "6: face uses a vertex index out of range"},
+        {std::string(triangle) + "f 1 2 5\nv 1 1 0\nv 2 2 0\nf 1 4 2 3\nf 1 5 2 4\n", "7: face has no area"},
+        {std::string(triangle) + "v 1 1 0\nf 1 4 2 3\nf 1 2 5\nv 2 2 0\nf 1 5 2 4\n", "5: face has no area"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const std::string file = File("bad" + std::to_string(i) + ".obj", cases[i].text);
@@ -590,6 +599,157 @@ TEST_F(MeshToolTest, IndexedPiecesReadBackTheSameTriangles) {
         EXPECT_EQ(text.find("\nvt "), std::string::npos) << file;
         const double volume = Run({"volume", file}).json()["volume"];
         EXPECT_NEAR(volume, cut.json()[file == l ? "left" : "right"]["volume"].get<double>(), 1e-9) << file;
+    }
+}
+
+// The lines of `text` starting with `prefix`, in order.
+std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(prefix)) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A cut piece starts with the source's own v, vt and vn lines; a triangle the plane leaves whole is the
+// source's face line as it was (its corners name the source's indices); only crossing points and caps
+// are new. Read back, the pieces are the capped cutter's pieces of the mesh, corner for corner, and
+// measure the printed volumes.
+TEST_F(MeshToolTest, CutPiecesKeepTheSourcesIndices) {
+    const Engine::Mesh sphere = Engine::MeshPrimitives::Sphere(3000, 1.0f, false);
+    const std::string sourceText = MeshTool::ObjFile::Write(sphere, {"gem"});
+    const std::string source = File("sphere.obj", sourceText);
+    const std::string l = (dir / "l.obj").string(), r = (dir / "r.obj").string();
+    const Engine::Vector3 point(0, 0.3f, 0), normal(0.2f, 1, 0.1f);
+    const Result cut =
+        Run({"cut", source, "--point", "0,0.3,0", "--normal", "0.2,1,0.1", "--left", l, "--right", r});
+    ASSERT_EQ(cut.code, 0) << cut.err;
+
+    // The cutter's pieces of the same mesh and plane, cut in the unit box as the tool cuts (the blade's
+    // normal points into the left piece).
+    auto read = MeshTool::ObjFile::Parse("sphere.obj", sourceText);
+    const MeshTool::UnitBox box(read.mesh);
+    box.ToUnit(read.mesh);
+    Engine::Mesh left, right;
+    MeshCutter::MeshCut::CutMesh(read.mesh, box.PlaneToUnit(point, normal * -1.0f), 1, left, right);
+    box.FromUnit(left);
+    box.FromUnit(right);
+
+    const std::vector<std::string> faces = LinesStarting(sourceText, "f ");
+    const std::vector<std::string> sourceV = LinesStarting(sourceText, "v "),
+                                   sourceVt = LinesStarting(sourceText, "vt "),
+                                   sourceVn = LinesStarting(sourceText, "vn ");
+    std::size_t keptFaces = 0;
+    for (const auto& [file, expected, key] : {std::tuple{l, &left, "left"}, std::tuple{r, &right, "right"}}) {
+        const std::string text = ReadText(file);
+        for (const auto& [prefix, lines] :
+             {std::pair{"v ", &sourceV}, std::pair{"vt ", &sourceVt}, std::pair{"vn ", &sourceVn}}) {
+            const std::vector<std::string> written = LinesStarting(text, prefix);
+            ASSERT_GE(written.size(), lines->size()) << file << " " << prefix;
+            EXPECT_TRUE(std::equal(lines->begin(), lines->end(), written.begin())) << file << " " << prefix;
+        }
+        // Every face line naming only source values is one of the source's face lines.
+        const std::set<std::string> sourceFaces(faces.begin(), faces.end());
+        const auto own = [&](const std::string& line) {
+            std::istringstream corners(line.substr(2));
+            for (std::string corner; corners >> corner;) {
+                int v = 0, t = 0, n = 0;
+                char slash;
+                std::istringstream(corner) >> v >> slash >> t >> slash >> n;
+                if (v > static_cast<int>(sourceV.size()) || t > static_cast<int>(sourceVt.size()) ||
+                    n > static_cast<int>(sourceVn.size())) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (const std::string& line : LinesStarting(text, "f ")) {
+            if (own(line)) {
+                EXPECT_TRUE(sourceFaces.contains(line)) << file << ": " << line;
+                ++keptFaces;
+            }
+        }
+        const auto back = MeshTool::ObjFile::Parse(file, text);
+        ASSERT_EQ(back.mesh.subMeshCount(), expected->subMeshCount()) << file;
+        for (int s = 0; s < expected->subMeshCount(); ++s) {
+            const std::vector<int>& want = expected->GetTriangles(s);
+            const std::vector<int>& got = back.mesh.GetTriangles(s);
+            ASSERT_EQ(got.size(), want.size()) << file << " " << s;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                const auto w = static_cast<std::size_t>(want[i]), g = static_cast<std::size_t>(got[i]);
+                ASSERT_TRUE(back.mesh.vertices()[g].ExactlyEquals(expected->vertices()[w]))
+                    << file << " " << i;
+                ASSERT_TRUE(back.mesh.normals()[g].ExactlyEquals(expected->normals()[w])) << file << " " << i;
+                ASSERT_TRUE(back.mesh.uv()[g].x == expected->uv()[w].x &&
+                            back.mesh.uv()[g].y == expected->uv()[w].y)
+                    << file << " " << i;
+            }
+        }
+        // Measured about the piece's own box, so rounded otherwise.
+        const auto volume = Run({"volume", file}).json();
+        EXPECT_EQ(volume["triangles"], expected->triangleCount()) << file;
+        EXPECT_NEAR(volume["volume"].get<double>(), cut.json()[key]["volume"].get<double>(), 1e-7) << file;
+    }
+    // Most faces are not crossed.
+    EXPECT_GT(keptFaces, faces.size() * 9 / 10);
+}
+
+// Faces using vertices defined after them read as the same mesh as when these come first.
+TEST_F(MeshToolTest, FacesBeforeTheirVerticesReadTheSame) {
+    const std::string plain =
+        MeshTool::ObjFile::Write(Engine::MeshPrimitives::Sphere(300, 1.0f, false), {"gem"});
+    const std::size_t faces = plain.find("\ng ") + 1;
+    const std::size_t half = plain.find("\nf ", (faces + plain.size()) / 2) + 1;
+    // Half the faces first, the vertex data after them, then the other half; and every face first.
+    const std::string lists = plain.substr(0, faces), head = plain.substr(faces, half - faces),
+                      tail = plain.substr(half);
+    const auto expected = MeshTool::ObjFile::Parse("plain.obj", plain);
+    for (const std::string& text : {head + lists + tail, head + tail + lists}) {
+        const auto got = MeshTool::ObjFile::Parse("later.obj", text);
+        ASSERT_EQ(got.mesh.triangles(), expected.mesh.triangles());
+        ASSERT_EQ(got.mesh.vertices().size(), expected.mesh.vertices().size());
+        for (std::size_t v = 0; v < got.mesh.vertices().size(); ++v) {
+            ASSERT_TRUE(got.mesh.vertices()[v].ExactlyEquals(expected.mesh.vertices()[v])) << v;
+            ASSERT_TRUE(got.mesh.normals()[v].ExactlyEquals(expected.mesh.normals()[v])) << v;
+            ASSERT_TRUE(got.mesh.uv()[v].ExactlyEquals(expected.mesh.uv()[v])) << v;
+        }
+    }
+}
+
+// The lines read straight from the text and those the tokenizer reads (here made so by a comment, other
+// spacing, relative indices) give the same mesh.
+TEST_F(MeshToolTest, EveryLineFormReadsTheSame) {
+    const std::string plain =
+        MeshTool::ObjFile::Write(Engine::MeshPrimitives::Sphere(300, 1.0f, false), {"gem"});
+    std::string commented, spaced;
+    std::istringstream in(plain);
+    for (std::string line; std::getline(in, line);) {
+        commented += line + " # note\n";
+        std::string tabs = line;
+        std::replace(tabs.begin(), tabs.end(), ' ', '\t');
+        spaced += " " + tabs + "\r\n";
+    }
+    const auto expected = MeshTool::ObjFile::Parse("plain.obj", plain);
+    for (const std::string& text : {commented, spaced}) {
+        const auto got = MeshTool::ObjFile::Parse("other.obj", text);
+        ASSERT_EQ(got.mesh.triangles(), expected.mesh.triangles());
+        ASSERT_EQ(got.mesh.vertices().size(), expected.mesh.vertices().size());
+        for (std::size_t v = 0; v < got.mesh.vertices().size(); ++v) {
+            ASSERT_TRUE(got.mesh.vertices()[v].ExactlyEquals(expected.mesh.vertices()[v])) << v;
+            ASSERT_TRUE(got.mesh.normals()[v].ExactlyEquals(expected.mesh.normals()[v])) << v;
+            ASSERT_TRUE(got.sources[v].position == expected.sources[v].position &&
+                        got.sources[v].uv == expected.sources[v].uv &&
+                        got.sources[v].normal == expected.sources[v].normal)
+                << v;
+        }
     }
 }
 
