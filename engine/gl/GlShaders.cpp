@@ -177,8 +177,8 @@ vec3 gemFacet(vec3 albedo, vec3 N, vec3 V, vec3 localNormal, out float fresnel) 
     vec3 dirG = reflect(refract(I, N, 1.0 / ior), back);
     vec3 dirB = reflect(refract(I, N, 1.0 / (ior + spread)), back);
     vec3 inside = vec3(studio(dirR).r, studio(dirG).g, studio(dirB).b);
-    // Light gathered by the other facets: each facet its own brightness, darker towards the culet.
-    float gathered = 0.3 + 0.3 * tilt.x + 0.2 * tilt.y * tilt.z;
+    // Light gathered by the other facets: each facet its own brightness, never dark on a large cap.
+    float gathered = 0.5 + 0.25 * tilt.x + 0.1 * tilt.y * tilt.z;
     vec3 body = albedo * (min(inside, vec3(3.0)) * 1.3 + gathered * 0.9) + inside * 0.008;
     vec3 mirrored = studio(reflect(I, N)) * fresnel;
     return keepHue(body) * (1.0 - fresnel) + mirrored;
