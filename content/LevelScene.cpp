@@ -62,6 +62,7 @@
 #include "ui/FacesProgressPanel.h"
 #include "ui/FlyingCoins.h"
 #include "ui/ProgressBar.h"
+#include "ui/ReplayButtons.h"
 #include "ui/Tutor.h"
 
 namespace Content {
@@ -581,6 +582,32 @@ void BuildLevelScene(Engine::World& world) {
     UiKit::MainAction(proceed);
     proceed.onClick.AddListener(&complete, &UI::CompleteOrderPanel::GetReward);
     UiKit::LoadOnClick(proceed, kJewelryScene);
+    // Either side of it, smaller: watching the level again and sharing it, each shown when the game can.
+    auto& replays = finishPanel.AddComponent<UI::ReplayButtons>();
+    auto sideButton = [&](const char* name, const char* caption, float x) -> Engine::Button& {
+        Engine::Button& button =
+            UiKit::Button(finishRoot, name, caption, {{x, 0.07f}, {200, 130}}, UiKit::kPanelLight);
+        Engine::Text& label = *button.transform().Find("Label")->gameObject().GetComponent<Engine::Text>();
+        label.fontSize = 38;
+        label.color = UiKit::kText;
+        label.gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = Engine::Vector2(180, 120);
+        button.gameObject().SetActive(false);
+        return button;
+    };
+    Engine::Button& watchAgain = sideButton("Watch Again Button", "Watch\nagain", 0.111f);
+    watchAgain.onClick.AddListener(&replays, &UI::ReplayButtons::AskWatch);
+    replays.watchButton = &watchAgain.gameObject();
+    Engine::Button& share = sideButton("Share Button", "Share", 0.889f);
+    share.onClick.AddListener(&replays, &UI::ReplayButtons::AskShare);
+    replays.shareButton = &share.gameObject();
+    Engine::Image& shareNote =
+        UiKit::Panel(finishRoot, "Share Message", {{0.5f, 0.1235f}, {940, 64}}, UiKit::kPanelLight);
+    shareNote.cornerRadius = 32;
+    shareNote.gameObject().GetComponent<Engine::RectTransform>()->raycastTarget = false;
+    replays.messagePanel = &shareNote.gameObject();
+    replays.messageText = &UiKit::Label(shareNote.transform(), "Share Message Text", "",
+                                        {{0.5f, 0.5f}, {900, 56}}, UiKit::kText);
+    replays.messageText->fontSize = 32;
     // The prize popup, over the middle of the screen once the bar completes its cycle; it lets touches
     // through to the cards.
     Engine::Image& prizePopup =

@@ -23,7 +23,7 @@ inline constexpr const char* kSlicerLabScene = "SlicerLab";
 
 // The content's version: raised whenever the content or the rules make the same input play otherwise,
 // so that input recorded by another version is refused instead of played into a different game.
-inline constexpr int kContentVersion = 2;
+inline constexpr int kContentVersion = 3;
 
 // True when the last accepted order is not completed yet, the order a wheel or level works on.
 // Otherwise (no order, a paid one, a file that cannot be read) posts a notice for the order screen,

@@ -41,6 +41,8 @@ constexpr float kItemSpacing = 8;
 // The materials are fewer than the shapes: their rows are taller, with a larger preview and a line about
 // the look.
 constexpr float kMaterialItemHeight = 210;
+// Share of its well the turning preview fills.
+constexpr float kPreviewFill = 0.8f;
 
 std::string DescribeMaterial(std::string_view name) {
     static constexpr std::pair<std::string_view, std::string_view> kLooks[] = {
@@ -89,7 +91,9 @@ ItemParts BuildItemView(Engine::GameObject& root, float height, bool described) 
     well.color = Engine::Color(0.36f, 0.31f, 0.62f, 1);
     well.bottomTint = Engine::Color(0.55f, 0.55f, 0.65f, 1);
     parts.gemPlaceholder =
-        &UiKit::Element(t, "Gem Placeholder", {{wellX, 0.5f}, {wellSize + 4, wellSize + 4}}).gameObject();
+        &UiKit::Element(t, "Gem Placeholder",
+                        {{wellX, 0.5f}, {wellSize * kPreviewFill, wellSize * kPreviewFill}})
+             .gameObject();
     parts.gemPlaceholder->AddComponent<Game::Controls::MainScreenGemRotation>().rotationSpeed = 24;
     const float textX = wellX + wellSize / 2000 + 0.214f;
     parts.name = &UiKit::Label(t, "Name", "", {{textX, described ? 0.66f : 0.5f}, {360, 90}});
@@ -282,6 +286,10 @@ void BuildShopScene(Engine::World& world) {
     auto& toOrders = pages.gameObject().AddComponent<Core::LoadScene>();
     toOrders.sceneName = kOrdersScene;
     slide.onFinished.AddListener(&toOrders, &Core::LoadScene::Load);
+    // The button goes down with the pages, so the rows never pass under it.
+    auto& closeSlide = close.gameObject().AddComponent<SlideAwayClip>();
+    closeSlide.animator = &animator;
+    closeSlide.offset = slide.offset;
 }
 
 }  // namespace Content

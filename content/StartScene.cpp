@@ -100,6 +100,8 @@ void BuildStartScene(Engine::World& world) {
     // Under the effects; turned down while the chime rings.
     source.SetVolume(Sounds::kMusicVolume);
     source.ducks = true;
+    // The loop's first sample carries the last chord's release: it starts from silence.
+    source.fadeInSeconds = 0.5f;
     music.AddComponent<Game::Common::MuteMusicIfPreferenceMuted>();
     BuildInterstitial(world, music);
     BuildSaveNotice(world, music);

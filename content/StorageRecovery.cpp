@@ -27,7 +27,13 @@ bool Recover(ModelT& catalogue) {
     Engine::FileSystem& files = Engine::Platform::Files();
     const std::string name = catalogue.FileName();
     try {
-        std::optional<std::string> text = Engine::Platform::Preferences().Pending(name);
+        std::optional<std::string> text;
+        try {
+            text = Engine::Platform::Preferences().PendingContents(name, files);
+        } catch (const std::exception& error) {
+            // A change of the file's end that no longer fits the file: keep the file.
+            Engine::Log::Warning(error.what());
+        }
         if (!text) {
             text = files.Read(name);
         }

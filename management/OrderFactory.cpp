@@ -89,6 +89,14 @@ void OrderFactory::SetCurrentOrder(OrderPtr order) {
     _currentGeneratedOrder = std::move(order);
 }
 
+OrderFactory::RunState OrderFactory::ExchangeRunState(RunState state) {
+    RunState previous{std::move(_currentGeneratedOrder), _orderCount, g_ordersDrawn};
+    _currentGeneratedOrder = std::move(state.onOffer);
+    _orderCount = state.cleared;
+    g_ordersDrawn = state.drawn;
+    return previous;
+}
+
 void OrderFactory::ResetRunState() {
     _currentGeneratedOrder.reset();
     _orderCount = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -48,6 +49,16 @@ public:
     static int ClearedOrderCount() { return _orderCount; }
     // Forgets the order on offer and the count, as at the start of a run (tests).
     static void ResetRunState();
+
+    // All of the run's shared state: the order on offer, the orders cleared and the numbers drawn.
+    struct RunState {
+        OrderPtr onOffer;
+        int cleared = 0;
+        std::uint32_t drawn = 0;
+    };
+    // Hands the run's state back and puts `state` in its place (a second game in the process starts
+    // from a fresh one and gives the first's back after).
+    static RunState ExchangeRunState(RunState state);
 
 private:
     OrderPtr ReloadOrderModelData(OrderPtr order) const;

@@ -13,7 +13,7 @@ ln -sfn /usr/include/nlohmann "$out/include/nlohmann"
 
 sources=(
     "$root"/engine/web/*.cpp
-    "$root"/engine/platform/{FloatText,EngineContext,FileSystem,Log,MemoryFileSystem,PreferenceStore,PreferenceValue,Random,JsonNesting,SaveError,SaveStatus}.cpp
+    "$root"/engine/platform/{FloatText,EngineContext,FileSystem,Log,MemoryFileSystem,PreferenceStore,PreferenceValue,Random,JsonNesting,ContentHash,SaveError,SaveStatus}.cpp
     "$root"/engine/input/InputState.cpp
     "$root"/tests/web/platform_test.cpp
 )

@@ -7,6 +7,11 @@
 
 namespace UI {
 
+std::string SceneNotice::ExchangePending(std::string message) {
+    std::swap(Posted(), message);
+    return message;
+}
+
 std::string& SceneNotice::Posted() {
     static std::string posted;
     return posted;

@@ -21,6 +21,8 @@ public:
     static void Post(std::string message);
     // The message not shown yet; empty when none.
     static const std::string& Pending() { return Posted(); }
+    // Hands the message not shown yet back and puts `message` in its place.
+    static std::string ExchangePending(std::string message);
 
     void OnStart() override;
     void OnFrame() override;

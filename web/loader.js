@@ -141,8 +141,9 @@
     canvas: canvas,
     arguments: args,
     replayText: replayText,
-    // A bot's frames per animation frame: as many as fit in this many ms; 0 plays in real time.
-    botFrameBudgetMs: params.get('pace') === 'real' ? 0 : 12,
+    // A bot's frames per animation frame: as many as fit in this many ms; 0 plays in real time, as a
+    // shared replay does unless ?pace=fast.
+    botFrameBudgetMs: params.get('pace') === 'real' || (replayText !== null && params.get('pace') !== 'fast') ? 0 : 12,
     print: (text) => console.log(text),
     // The log's levels reach the console's matching methods; other lines on stderr are warnings.
     printErr: (text) => {
@@ -201,7 +202,7 @@
                                           [JSON.stringify(request), r.left, r.top, r.width, r.height]));
   };
 
-  // The recorded run so far (?record), as a record's text.
+  // The recorded run so far (the whole visit with ?record, else its last hour or so), as a record's text.
   window.lapidaryRecord = () => window.Module.ccall('lapidary_record_text', 'string', [], []);
   // A link that plays the recorded run (#replay=), or null with window.lapidaryShareRefused set when it
   // would be too long for an address bar; copied to the clipboard and offered to the share sheet.
@@ -247,6 +248,7 @@
     }
   }
   window.Module.lapidaryRelayout = relayout;
+  window.lapidarySafeAreaInsets = safeAreaInsets;  // the game's start reads them
   window.addEventListener('resize', relayout);
   window.addEventListener('orientationchange', relayout);
   if (window.visualViewport) {

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Clock.h"
@@ -44,13 +45,15 @@ namespace {
 // makes that step the press's own frame, so the stroke timing does not depend on the frame phase.
 bool NextFrameRunsAPhysicsStep(const Engine::Clock& clock) {
     const double next = clock.TimeExact() + Engine::Application::kHeadlessFrameTime;
-    return static_cast<double>(clock.PhysicsStepCount() + 1) * Engine::Clock::kPhysicsStep <= next + 1e-9;
+    return clock.NextPhysicsStepTime() <= next + 1e-9;
 }
 
 // Frames a new screen gets before the bot acts on it: past its fade-in, and a whole number of 0.1 s
 // (six frames, five physics steps) longer than the three it once was, so that frames and physics steps
 // meet in the same phase as before.
 constexpr int kSettleFrames = 21;
+// Frames on one screen after a failed save before the bot takes its action again (3 s).
+constexpr int kRetryAfterFailureFrames = 180;
 constexpr int kMaxStrokeFrames = 600;
 // The finger's speeds, in layout units (1920 to the screen's height) per frame.
 constexpr float kCarefulStep = 5;  ///< About 0.16 screen heights per second.
@@ -149,8 +152,19 @@ void Autoplay::BeforeFrame() {
         _cooldown = 0;
         _stroke = Stroke::Waiting;
         _resumeReported = false;
+        _failureFrames = -1;
     }
     ++_screenFrames;
+    // A save that failed on this screen's action leaves the bot waiting for a screen that never comes:
+    // once the screen has stayed a while, act again (the same failure twice in a row ends the run).
+    if (const std::uint64_t notice = Engine::Platform::Saves().NoticeId(); notice != _saveNotice) {
+        _saveNotice = notice;
+        _failureFrames = 0;
+    } else if (_failureFrames >= 0 && ++_failureFrames >= kRetryAfterFailureFrames && _acted &&
+               world.ActiveSceneName() != Content::kLevelScene) {
+        _acted = false;
+        _failureFrames = -1;
+    }
     if (_screenFrames < kSettleFrames || InterstitialShowing() || UI::ScreenFade::AnyFading()) {
         return;
     }

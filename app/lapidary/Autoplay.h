@@ -78,7 +78,9 @@ private:
     int _screenFrames = 0;
     bool _acted = false;  ///< This screen's leaving action was taken; waiting for the next screen.
     bool _releasePending = false;
-    int _cooldown = 0;  ///< Frames to wait before the next action.
+    int _cooldown = 0;              ///< Frames to wait before the next action.
+    std::uint64_t _saveNotice = 0;  ///< The last failed save's notice seen.
+    int _failureFrames = -1;        ///< Frames on this screen since a save failed; -1 when none did.
 
     std::vector<Purchase> _shopping;
     bool _buyTapped = false;

@@ -11,8 +11,10 @@
 #include "app/lapidary/Recorder.h"
 #include "app/lapidary/Replay.h"
 #include "app/lapidary/SlicerLabAutoplay.h"
+#include "app/lapidary/WatchAgain.h"
 #include "content/Scenes.h"
 #include "engine/platform/Platform.h"
+#include "ui/ReplayButtons.h"
 
 GameLoop::GameLoop(Engine::Application& app, Presenter& presenter, const Engine::LaunchOptions& options,
                    std::ostream& out, std::ostream& err)
@@ -80,8 +82,69 @@ bool GameLoop::Frame(bool draw) {
                 _out << line.text << std::endl;
             }
         }
+        ServeReplayButtons();
     }
     return true;
+}
+
+UI::ReplayButtons* GameLoop::Buttons() {
+    if (_buttons.Get() == nullptr && _app.world().ActiveSceneName() == Content::kLevelScene) {
+        _buttons = _app.world().FindObjectOfType<UI::ReplayButtons>();
+    }
+    return _buttons.Get();
+}
+
+void GameLoop::ServeReplayButtons() {
+    UI::ReplayButtons* buttons = Buttons();
+    if (buttons == nullptr || !buttons->gameObject().activeInHierarchy()) {
+        return;
+    }
+    buttons->Offer(_recorder->LastLevel().has_value(), _share != nullptr);
+    switch (buttons->TakeRequest()) {
+        case UI::ReplayButtons::Request::Watch:
+            WatchAgainNow();
+            break;
+        case UI::ReplayButtons::Request::Share:
+            if (_share) {
+                _share();
+            }
+            break;
+        case UI::ReplayButtons::Request::None:
+            break;
+    }
+}
+
+bool GameLoop::WatchAgainNow() {
+    const std::optional<Recorder::Level> level = _recorder ? _recorder->LastLevel() : std::nullopt;
+    if (_watch || !level) {
+        return false;
+    }
+    _watch = std::make_unique<WatchAgain>(_presenter, _recorder->Record(), level->start, level->scored);
+    if (_watchChanged) {
+        _watchChanged(_watch.get());
+    }
+    return true;
+}
+
+void GameLoop::EndWatch() {
+    const std::string problem = _watch->Problem();
+    const bool closed = _watch->WindowClosed();
+    _watch.reset();
+    _presenter.RestartClock();
+    if (_watchChanged) {
+        _watchChanged(nullptr);
+    }
+    if (closed) {
+        _status = 0;
+    } else if (!problem.empty()) {
+        TellOnCompletion(problem);
+    }
+}
+
+void GameLoop::TellOnCompletion(const std::string& message) {
+    if (UI::ReplayButtons* buttons = Buttons()) {
+        buttons->Tell(message);
+    }
 }
 
 bool GameLoop::OutputsWritten() {
@@ -115,6 +178,13 @@ bool GameLoop::OutputsWritten() {
 bool GameLoop::Step(bool draw) {
     if (_status) {
         return false;
+    }
+    if (_watch) {
+        // The game waits, untouched, while its level is watched again.
+        if (!_watch->Step(draw)) {
+            EndWatch();
+        }
+        return !_status.has_value();
     }
     try {
         return Run(draw);

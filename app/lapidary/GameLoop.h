@@ -1,18 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/scene/Ref.h"
 
 class Autoplay;
 class Presenter;
 class Recorder;
 class Replay;
 class SlicerLabAutoplay;
+class WatchAgain;
+
+namespace UI {
+class ReplayButtons;
+}  // namespace UI
 
 // The run's frames from the first to the last, one per call of Step: the bot acts before each frame
 // when one plays (--autoplay), then the presenter runs and draws it. The native main calls Step in a
@@ -53,6 +61,18 @@ public:
     Recorder* recorder() const { return _recorder.get(); }
     Replay* replay() const { return _replay.get(); }
 
+    // The completion screen's "Share" does `share` (shown only when set).
+    void SetShare(std::function<void()> share) { _share = std::move(share); }
+    // Called with the watch when a level is watched again (the game paused meanwhile), with null after.
+    void SetWatchChanged(std::function<void(WatchAgain*)> changed) { _watchChanged = std::move(changed); }
+    // The last scored level watched again in place, from the run's record (the completion screen's
+    // "Watch again"): the next Steps run its frames until it is over. False when the record does not
+    // hold the level whole.
+    bool WatchAgainNow();
+    WatchAgain* watch() const { return _watch.get(); }
+    // Tells the player something on the completion screen (the share's result), when it shows.
+    void TellOnCompletion(const std::string& message);
+
 private:
     bool BotDone() const;
     void BotBeforeFrame();
@@ -61,6 +81,11 @@ private:
     // False (the run over, the reason on the error stream) when the bot's lines or a screenshot could
     // not be written.
     bool OutputsWritten();
+    // After a frame of the game: shows the completion screen's buttons that can be served, does what
+    // they asked for.
+    void ServeReplayButtons();
+    UI::ReplayButtons* Buttons();
+    void EndWatch();
 
     Engine::Application& _app;
     Presenter& _presenter;
@@ -70,6 +95,10 @@ private:
     std::unique_ptr<SlicerLabAutoplay> _slicerLab;
     std::unique_ptr<Replay> _replay;
     std::unique_ptr<Recorder> _recorder;
+    std::unique_ptr<WatchAgain> _watch;
+    std::function<void()> _share;
+    std::function<void(WatchAgain*)> _watchChanged;
+    Engine::Ref<UI::ReplayButtons> _buttons;
     std::int64_t _limit = 0;
     std::int64_t _frame = 0;
     std::optional<int> _status;

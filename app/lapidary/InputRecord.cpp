@@ -207,6 +207,10 @@ std::string InputRecord::Encode() const {
     header["screen"] = {screenWidth, screenHeight};
     header["scene"] = scene;
     header["fitCameras"] = fitCameras;
+    if (safeArea != std::array<float, 4>{0, 0, 0, 0}) {
+        header["safeArea"] = {FloatBits(safeArea[0]), FloatBits(safeArea[1]), FloatBits(safeArea[2]),
+                              FloatBits(safeArea[3])};  // exact
+    }
     header["frames"] = frames;
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
     for (const auto& [key, value] : start.ints) {
@@ -331,6 +335,19 @@ std::optional<InputRecord> InputRecord::Decode(std::string_view text, std::strin
             throw std::runtime_error("the record's fitCameras is not true or false");
         }
         r.fitCameras = fit.get<bool>();
+        if (const auto insets = header.find("safeArea"); insets != header.end()) {
+            if (!insets->is_array() || insets->size() != 4) {
+                throw std::runtime_error("the record's safe area is not four insets");
+            }
+            for (std::size_t i = 0; i < 4; ++i) {
+                const float inset = BitsFloat(
+                    static_cast<std::uint32_t>(Whole((*insets)[i], 0, 0xFFFFFFFF, "safe-area inset")));
+                if (!(inset >= 0 && inset <= 16384)) {
+                    throw std::runtime_error("the record's safe-area inset is out of range");
+                }
+                r.safeArea[i] = inset;
+            }
+        }
         r.frames = Whole(Member(header, "frames"), 0, kMaxFrames, "frame count");
         const nlohmann::json& state = Member(header, "start");
         if (!state.is_object()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -51,6 +52,8 @@ public:
     int screenHeight = 1920;
     std::string scene;
     bool fitCameras = false;  ///< The cameras followed the screen (a window's), as they must in the replay.
+    // The screen's safe-area insets in pixels (left, top, right, bottom): a phone's notch and home bar.
+    std::array<float, 4> safeArea{0, 0, 0, 0};
     Snapshot start;
     // Each frame's time in microseconds, one per frame; empty: every frame lasted 1/60 s.
     std::vector<std::uint32_t> frameMicros;

@@ -25,7 +25,7 @@
 namespace {
 constexpr double kLongestFrame = 0.1;  ///< Seconds: a stalled window does not fast-forward the game.
 
-constexpr float kFreePreviewSize = 0.4f;  ///< Of the reference frame's width.
+constexpr float kFreePreviewSize = 0.3f;  ///< Of the reference frame's width.
 }  // namespace
 
 std::optional<Engine::Rect> Presenter::PreviewRect(const Engine::GameObject& object) {
@@ -49,6 +49,7 @@ std::optional<Engine::Rect> Presenter::PreviewRect(const Engine::GameObject& obj
 Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& options,
                      const OffscreenFactory& offscreen)
     : _app(app),
+      _render(&Engine::RenderSystem::Current()),
       _fixedScreen(options.headless || options.autoplay || options.replay),
       _fixedTime(true),
       _botPlays(options.autoplay || options.replay),
@@ -103,7 +104,11 @@ Presenter::Presenter(Engine::Application& app, const Engine::LaunchOptions& opti
 
 Presenter::~Presenter() {
     // The GL objects go with the context, before the engine's state.
-    Engine::RenderSystem::Current().SetBackend(nullptr);
+    _render->SetBackend(nullptr);
+}
+
+bool Presenter::TakeEscape() {
+    return _window != nullptr && _window->TakeEscape();
 }
 
 void Presenter::RestartClock() {
@@ -113,6 +118,17 @@ void Presenter::RestartClock() {
 }
 
 bool Presenter::Frame(bool draw, std::optional<double> seconds) {
+    return RunFrame(_app, draw, seconds, _botPlays || !_windowPointer ? nullptr : &Engine::Input::State(),
+                    !_fixedScreen, _fitCameras);
+}
+
+bool Presenter::FrameOf(Engine::Application& app, double seconds, bool fitCameras,
+                        Engine::InputState& pointer, bool draw) {
+    return RunFrame(app, draw, seconds, &pointer, false, fitCameras);
+}
+
+bool Presenter::RunFrame(Engine::Application& app, bool draw, std::optional<double> seconds,
+                         Engine::InputState* pointer, bool followWindow, bool fitCameras) {
     double delta = Engine::Application::kHeadlessFrameTime;
     if (_window != nullptr) {
         if (_window->ShouldClose()) {
@@ -131,7 +147,7 @@ bool Presenter::Frame(bool draw, std::optional<double> seconds) {
         delta = *seconds;
     }
     _lastDelta = delta;
-    if (!_fixedScreen && _renderer != nullptr) {
+    if (followWindow && _renderer != nullptr) {
         const int w = _renderer->surface().FramebufferWidth();
         const int h = _renderer->surface().FramebufferHeight();
         if (w > 0 && h > 0 && (w != Engine::Screen::width() || h != Engine::Screen::height())) {
@@ -140,16 +156,15 @@ bool Presenter::Frame(bool draw, std::optional<double> seconds) {
     }
     if (_window != nullptr) {
         // A bot is the only finger while it plays.
-        _window->PollEvents(_botPlays || !_windowPointer ? nullptr : &Engine::Input::State(),
-                            Engine::Screen::width(), Engine::Screen::height());
+        _window->PollEvents(pointer, Engine::Screen::width(), Engine::Screen::height());
     }
-    if (_fitCameras) {
-        Engine::RenderSystem::FitCameras(_app.world(), Engine::Screen::width(), Engine::Screen::height(),
+    if (fitCameras) {
+        Engine::RenderSystem::FitCameras(app.world(), Engine::Screen::width(), Engine::Screen::height(),
                                          Engine::Screen::ReferenceFrame());
     }
-    _app.Frame(delta);
+    app.Frame(delta);
     ++_frames;
-    const std::string& scene = _app.world().ActiveSceneName();
+    const std::string& scene = app.world().ActiveSceneName();
     if (scene != _lastScene) {
         _lastScene = scene;
         _sceneShot = false;
@@ -160,11 +175,11 @@ bool Presenter::Frame(bool draw, std::optional<double> seconds) {
                                        (_screenshotEvery && _frames % *_screenshotEvery == 0));
     // Offscreen, only the frames kept as screenshots are worth drawing.
     const bool drawNow = _renderer != nullptr && ((_window != nullptr && draw) || shotDue);
-    const bool drawn = Engine::RenderSystem::Current().Render(_app.world(), Engine::Screen::width(),
-                                                              Engine::Screen::height(), drawNow);
+    const bool drawn =
+        _render->Render(app.world(), Engine::Screen::width(), Engine::Screen::height(), drawNow);
     if (drawn) {
         if (shotDue) {
-            Screenshot();
+            Screenshot(app);
             _sceneShot = true;
         }
         _renderer->Present();
@@ -172,8 +187,8 @@ bool Presenter::Frame(bool draw, std::optional<double> seconds) {
     return true;
 }
 
-void Presenter::Screenshot() {
-    const std::string& scene = _app.world().ActiveSceneName();
+void Presenter::Screenshot(Engine::Application& app) {
+    const std::string& scene = app.world().ActiveSceneName();
     std::vector<std::uint8_t> pixels;
     int width = 0;
     int height = 0;

@@ -13,6 +13,8 @@
 
 namespace Engine {
 class GameObject;
+class InputState;
+class RenderSystem;
 class GlRenderer;
 class GlSurface;
 class GlfwWindow;
@@ -41,6 +43,14 @@ public:
     // screenshots. False once the window was closed (nothing of the frame ran then). `seconds`, when
     // given, is the frame's time (a replay's recorded one) in place of the presenter's own.
     bool Frame(bool draw = true, std::optional<double> seconds = std::nullopt);
+    // One frame of another application shown in place of this one's (a replay watched in the game), in
+    // its own engine context, current during the call: its world at its own screen size (drawn scaled to
+    // the window), with the window's events going to `pointer` rather than to either game's input.
+    // False once the window was closed.
+    bool FrameOf(Engine::Application& app, double seconds, bool fitCameras, Engine::InputState& pointer,
+                 bool draw = true);
+    // Whether Esc was pressed in the window since the last call; taken, it no longer ends the run.
+    bool TakeEscape();
     // The time the last frame lasted, seconds.
     double LastFrameSeconds() const { return _lastDelta; }
     // The next frame of real time starts now: after a pause (a hidden browser tab) the game goes on
@@ -72,9 +82,12 @@ public:
     static std::optional<Engine::Rect> PreviewRect(const Engine::GameObject& object);
 
 private:
-    void Screenshot();
+    bool RunFrame(Engine::Application& app, bool draw, std::optional<double> seconds,
+                  Engine::InputState* pointer, bool followWindow, bool fitCameras);
+    void Screenshot(Engine::Application& app);
 
     Engine::Application& _app;
+    Engine::RenderSystem* _render;  ///< seen: this game's, which holds the renderer
     bool _fixedScreen = true;
     bool _fixedTime = true;
     bool _fitCameras = false;

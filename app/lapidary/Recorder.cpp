@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "content/Scenes.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
@@ -52,9 +53,12 @@ std::vector<PlayReport::Line> Recorder::AfterFrame(double frameSeconds) {
         _ended = true;
         return lines;
     }
-    if (Engine::Screen::width() != _record.screenWidth || Engine::Screen::height() != _record.screenHeight) {
-        Engine::Log::Info("the screen changed size: the input record ends here");
+    if (Engine::Screen::width() != _record.screenWidth || Engine::Screen::height() != _record.screenHeight ||
+        Engine::Screen::SafeAreaInsets() != _record.safeArea) {
+        Engine::Log::Info("the screen changed size or safe area: the input record ends here");
         _ended = true;  // the record stops before the frame just run
+        _levelStart.reset();
+        _lastLevel.reset();
         return lines;
     }
     if (_timed) {
@@ -62,15 +66,32 @@ std::vector<PlayReport::Line> Recorder::AfterFrame(double frameSeconds) {
     }
     _record.frames = _app.world().GetClock().FrameCount();
     _frameHash = _report.StateHash();
+    if (const std::string& scene = _app.world().ActiveSceneName(); scene != _scene) {
+        _scene = scene;
+        _lastLevel.reset();
+        _levelStart.reset();
+        if (scene == Content::kLevelScene) {
+            _levelStart = _record.frames;
+        }
+    }
     bool scored = false;
     for (const PlayReport::Line& line : lines) {
         _record.lines.push_back({line.frame, line.text, line.hash});
-        scored = scored || line.text.starts_with("{\"order\"");
+        if (line.text.starts_with("{\"order\"")) {
+            scored = true;
+            if (_levelStart) {
+                _lastLevel = Level{*_levelStart, line.frame};
+            }
+        }
     }
     if (scored && _levelRecords) {
         SaveLevelRecord();
     }
     return lines;
+}
+
+std::optional<Recorder::Level> Recorder::LastLevel() const {
+    return _ended ? std::nullopt : _lastLevel;
 }
 
 InputRecord Recorder::Record() const {

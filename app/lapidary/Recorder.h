@@ -11,7 +11,7 @@
 
 // Records a run's input from its first frame: every event pushed into the input state (attached until
 // destroyed), each frame's time when the run is not at the fixed 1/60 s, and the run's lines with their
-// state hashes. A screen that changes size ends the record there (the events after it would land
+// state hashes. A screen that changes size or safe area ends the record there (the events after it would land
 // elsewhere when played at the recorded size).
 //
 // With level records on, every scored order also writes the record up to then into the data directory
@@ -41,6 +41,16 @@ public:
     // The seconds a frame lasts in a timed run: rounded to whole microseconds, as recorded.
     static double RecordedSeconds(double seconds);
 
+    // The frames of the last level scored while recording: from the frame the level's scene began to
+    // the frame its order was scored.
+    struct Level {
+        std::int64_t start = 0;
+        std::int64_t scored = 0;
+    };
+    // The last scored level, when the record holds it whole; a level started before the record or
+    // left since (another scene) is none.
+    std::optional<Level> LastLevel() const;
+
 private:
     void SaveLevelRecord();
 
@@ -52,4 +62,7 @@ private:
     std::size_t _maxEvents;
     std::uint64_t _frameHash = 0;  ///< The state's hash after the last recorded frame.
     bool _ended = false;           ///< The screen changed size: nothing more is recorded.
+    std::string _scene;            ///< The scene after the last recorded frame.
+    std::optional<std::int64_t> _levelStart;
+    std::optional<Level> _lastLevel;
 };

@@ -11,8 +11,10 @@ namespace {
 constexpr const char* kIntKeys[] = {"soundEnabled", "vibrationEnabled", "firstLaunch"};
 constexpr const char* kFloatKeys[] = {"cashAmount", "score"};
 constexpr const char* kStringKeys[] = {"playerName", "colorTheme"};
+// With the cut in progress, so that a run started on a cut to take up again replays as it went.
 constexpr const char* kFiles[] = {"AcceptedOrders.json",   "GemMaterials.json",  "GemShapes.json",
-                                  "JewelryMaterials.json", "JewelryShapes.json", "RawStoneShapes.json"};
+                                  "JewelryMaterials.json", "JewelryShapes.json", "RawStoneShapes.json",
+                                  "CutInProgress.json"};
 }  // namespace
 
 InputRecord::Snapshot SavedState::Capture() {
@@ -35,7 +37,7 @@ InputRecord::Snapshot SavedState::Capture() {
     }
     for (const char* name : kFiles) {
         // A catalogue read from its pending entry while it has one, as the game does.
-        if (auto pending = prefs.Pending(name)) {
+        if (auto pending = prefs.PendingContents(name, Engine::Platform::Files())) {
             s.files[name] = std::move(*pending);
         } else if (auto contents = Engine::Platform::Files().Read(name)) {
             s.files[name] = std::move(*contents);

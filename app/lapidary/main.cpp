@@ -224,6 +224,8 @@ int main(int argc, char** argv) {
     if (record) {
         Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
         presenter.SetFitCameras(record->fitCameras);
+        Engine::Screen::SetSafeAreaInsets(record->safeArea[0], record->safeArea[1], record->safeArea[2],
+                                          record->safeArea[3]);
         // Drawn replays keep to real time (times the speed asked for); headless ones run as fast as they can.
         realTime = !options->headless;
     }
@@ -233,6 +235,7 @@ int main(int argc, char** argv) {
     start.scene = scene;
     start.screenWidth = Engine::Screen::width();
     start.screenHeight = Engine::Screen::height();
+    start.safeArea = Engine::Screen::SafeAreaInsets();
     start.fitCameras = presenter.FitsCameras();
     if (!record) {
         start.start = SavedState::Capture();

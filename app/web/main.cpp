@@ -20,6 +20,7 @@
 #include "app/lapidary/Replay.h"
 #include "app/lapidary/ReplayFiles.h"
 #include "app/lapidary/SavedState.h"
+#include "app/lapidary/WatchAgain.h"
 #include "app/web/WebQuery.h"
 #include "content/Catalogues.h"
 #include "content/Scenes.h"
@@ -92,6 +93,45 @@ EM_JS(int, lapidary_shared_record_length, (), {
 });
 EM_JS(void, lapidary_shared_record_copy, (char* out, int size), {
     stringToUTF8(Module['replayText'], out, size);
+});
+
+// The page's safe-area insets in canvas pixels (0 left, 1 top, 2 right, 3 bottom); 0 without the page's
+// function.
+EM_JS(double, lapidary_page_inset, (int side), {
+    if (typeof window.lapidarySafeAreaInsets != 'function') {
+        return 0;
+    }
+    return window.lapidarySafeAreaInsets()[side] || 0;
+});
+
+// The completion screen's "Share": the page's link of the run, then the outcome told in the game.
+EM_JS(void, lapidary_share, (), {
+    if (typeof window.lapidaryShareLink != 'function') {
+        return;
+    }
+    window.lapidaryShareLink().then((link) => {
+        const message = link ? 'Link copied: send it to a friend.'
+                             : (window.lapidaryShareRefused || 'This replay cannot be shared.');
+        Module.ccall('lapidary_tell', null, ['string'], [message]);
+    });
+});
+
+// A level watched again (1) or left (0): the page's back (a phone's back button) leaves it.
+EM_JS(void, lapidary_watching, (int watching), {
+    window.lapidaryWatching = watching != 0;
+    if (watching) {
+        history.pushState({lapidaryWatch : true}, "");
+        window.lapidaryLeaveWatch = () => Module._lapidary_leave_watch();
+        window.addEventListener('popstate', window.lapidaryLeaveWatch, {once : true});
+    } else {
+        if (window.lapidaryLeaveWatch) {
+            window.removeEventListener('popstate', window.lapidaryLeaveWatch);
+            window.lapidaryLeaveWatch = null;
+        }
+        if (history.state && history.state.lapidaryWatch) {
+            history.back();
+        }
+    }
 });
 
 // clang-format on
@@ -233,18 +273,36 @@ EMSCRIPTEN_KEEPALIVE void lapidary_set_safe_area(double left, double top, double
                                       static_cast<float>(right), static_cast<float>(bottom));
 }
 
-// Read-only view for tests (WebQuery); the text lives until the next call.
+// Read-only view for tests (WebQuery) of what is on the screen: the watched level while one is; the text
+// lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* lapidary_query(const char* request, double left, double top, double width,
                                                 double height) {
     static std::string answer;
+    const Engine::Rect canvas(static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
+                              static_cast<float>(height));
     if (!game) {
         answer = R"({"error":"the game has not started"})";
+    } else if (WatchAgain* watch = game->loop ? game->loop->watch() : nullptr) {
+        Engine::EngineContext::Use watched(watch->context());
+        answer = WebQuery::Answer(watch->app().world(), request != nullptr ? request : "", canvas);
     } else {
-        answer = WebQuery::Answer(game->app.world(), request != nullptr ? request : "",
-                                  Engine::Rect(static_cast<float>(left), static_cast<float>(top),
-                                               static_cast<float>(width), static_cast<float>(height)));
+        answer = WebQuery::Answer(game->app.world(), request != nullptr ? request : "", canvas);
     }
     return answer.c_str();
+}
+
+// A message for the player on the completion screen (the share's outcome).
+EMSCRIPTEN_KEEPALIVE void lapidary_tell(const char* message) {
+    if (game && game->loop && message != nullptr) {
+        game->loop->TellOnCompletion(message);
+    }
+}
+
+// The page's back while a level is watched again: leaves it.
+EMSCRIPTEN_KEEPALIVE void lapidary_leave_watch() {
+    if (game && game->loop && game->loop->watch() != nullptr) {
+        game->loop->watch()->Leave();
+    }
 }
 }
 
@@ -351,6 +409,8 @@ int main(int argc, char** argv) {
     if (record) {
         Engine::Screen::SetResolution(record->screenWidth, record->screenHeight);
         game->presenter->SetFitCameras(record->fitCameras);
+        Engine::Screen::SetSafeAreaInsets(record->safeArea[0], record->safeArea[1], record->safeArea[2],
+                                          record->safeArea[3]);
     }
     InputRecord start;
     start.contentVersion = Content::kContentVersion;
@@ -358,6 +418,13 @@ int main(int argc, char** argv) {
     start.scene = scene;
     start.screenWidth = Engine::Screen::width();
     start.screenHeight = Engine::Screen::height();
+    if (browser && !record) {
+        // As the page has them now, so the record starts with them (it ends if they change).
+        Engine::Screen::SetSafeAreaInsets(
+            static_cast<float>(lapidary_page_inset(0)), static_cast<float>(lapidary_page_inset(1)),
+            static_cast<float>(lapidary_page_inset(2)), static_cast<float>(lapidary_page_inset(3)));
+    }
+    start.safeArea = Engine::Screen::SafeAreaInsets();
     start.fitCameras = game->presenter->FitsCameras();
     if (!record) {
         start.start = SavedState::Capture();
@@ -366,10 +433,20 @@ int main(int argc, char** argv) {
     game->loop = std::make_unique<GameLoop>(app, *game->presenter, game->options, std::cout, std::cerr);
     if (record) {
         game->loop->SetReplay(std::make_unique<Replay>(app, std::move(*record), std::cout));
-    } else if (options->record) {
-        // Level records are kept natively only: the browser's storage is too small for twenty.
-        game->loop->SetRecorder(
-            std::make_unique<Recorder>(app, std::move(start), !game->presenter->FixedTime(), false, true));
+    } else if (options->record || browser) {
+        // A page records its visit in memory, for "Watch again" and "Share" (the whole of it with
+        // ?record). Level records are kept natively only: the browser's storage is too small for twenty.
+        game->loop->SetRecorder(std::make_unique<Recorder>(
+            app, std::move(start), !game->presenter->FixedTime(), false, options->record.has_value()));
+        if (browser) {
+            game->loop->SetShare([] { lapidary_share(); });
+            game->loop->SetWatchChanged([](WatchAgain* watch) {
+                if (game->touch) {
+                    game->touch->SetTarget(watch != nullptr ? watch->viewer() : Engine::Input::State());
+                }
+                lapidary_watching(watch != nullptr ? 1 : 0);
+            });
+        }
     }
     game->presenter->SetWindowPointer(false);
     if (browser && !game->loop->BotPlays()) {

@@ -10,6 +10,7 @@
 #include "content/Catalogues.h"
 #include "engine/platform/NativeFileSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SqlitePreferenceStore.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ public:
         std::string pattern = (fs::temp_directory_path() / "lapidary-bench-XXXXXX").string();
         _dir = ::mkdtemp(pattern.data());
         Engine::Platform::SetFiles(std::make_unique<Engine::NativeFileSystem>(_dir));
+        Engine::Platform::SetPreferences(
+            std::make_unique<Engine::SqlitePreferenceStore>(_dir / Engine::PreferenceStore::storeFileName));
         Content::Catalogues::Register();
         orders = Content::Catalogues::AcceptedOrders();
         auto materials = Content::Catalogues::GemMaterials();
@@ -98,7 +101,8 @@ void BM_LoadChangedOrders(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadChangedOrders)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// A save after a change (the last order's accuracy): serialise, write, sync and replace.
+// A save after a change (the last order's accuracy): the journal's entry and the file's end, synced.
+// Warm: the catalogue last wrote the file.
 void BM_SaveChangedOrders(benchmark::State& state) {
     PlayedGame game(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -106,6 +110,35 @@ void BM_SaveChangedOrders(benchmark::State& state) {
         game.orders->Save();
     }
 }
-BENCHMARK(BM_SaveChangedOrders)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveChangedOrders)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// An order accepted and saved, as the order screen does (a load, the order added, a save); the file grows
+// by one order per iteration from the count given.
+void BM_SaveAcceptedOrder(benchmark::State& state) {
+    PlayedGame game(static_cast<int>(state.range(0)));
+    const auto model = game.orders->GetLast();
+    for (auto _ : state) {
+        game.orders->Load();
+        game.orders->Add(std::make_shared<Models::Items::Order>(*model));
+        game.orders->Save();
+    }
+}
+BENCHMARK(BM_SaveAcceptedOrder)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The first save after a start: the file read and parsed, then one order added and saved (cold: nothing
+// of the file known yet).
+void BM_FirstSaveAfterStart(benchmark::State& state) {
+    PlayedGame game(static_cast<int>(state.range(0)));
+    const auto model = game.orders->GetLast();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_shared<Models::AcceptedOrdersModel>("AcceptedOrders");
+        state.ResumeTiming();
+        fresh->Load();
+        fresh->Add(std::make_shared<Models::Items::Order>(*model));
+        fresh->Save();
+    }
+}
+BENCHMARK(BM_FirstSaveAfterStart)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

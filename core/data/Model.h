@@ -16,6 +16,7 @@
 #endif
 
 #include "core/data/Item.h"
+#include "engine/platform/ContentHash.h"
 #include "engine/platform/JsonNesting.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
@@ -39,8 +40,13 @@ void ShareRecords(std::vector<std::shared_ptr<T>>&) {}
 // An ordered catalogue of records, authored with the game and saved as "<asset name>.json" in the data
 // directory. Load replaces the list from the file (every record a new object, but for those still as the file
 // holds them when the file is unchanged since the last load or save: these are kept) or, with no file, from
-// the authored catalogue of the same name; Save writes the whole list. A caller that changes a
-// catalogue loads it, changes it and saves it in one call.
+// the authored catalogue of the same name; Save writes the list. A caller that changes a catalogue loads
+// it, changes it and saves it in one call.
+//
+// A save of a file this catalogue last read or wrote, still as it left it, writes only the file's end
+// from the first changed record on (an added order: the order), through the preference store's journal
+// (PreferenceStore::Commit), so a crash in between is mended at the next start. Other saves write the
+// whole file.
 //
 // The authored catalogue is found with Engine::Assets under type Model<T>; content registers it there.
 //
@@ -54,6 +60,19 @@ void ShareRecords(std::vector<std::shared_ptr<T>>&) {}
 // a template reference (a model) unset.
 template <class... Catalogues>
 void SaveTogether(std::span<const Engine::FloatChange> floats, const Catalogues&... catalogues);
+
+// A whole save passes a catalogue's text through the heap some three times over (the text, the store's
+// copy of it and its pages), freed again at once. The allocator would keep that memory for the rest of
+// the run, in holes between live blocks; hand the free pages back to the system instead, after a save of
+// `bytes` large enough for it to matter (a trim walks the whole heap).
+inline void GiveBackFreedMemory(std::size_t bytes) {
+#if defined(__GLIBC__)
+    if (bytes >= std::size_t{64} << 10) {
+        ::malloc_trim(0);
+    }
+#endif
+    (void)bytes;
+}
 
 template <class T>
 class Model {
@@ -99,8 +118,10 @@ public:
     std::string FileName() const { return _assetName + "." + fileExtension; }
     std::string GetDataPath() const { return (Engine::Platform::Files().Root() / FileName()).string(); }
 
-    // Throws std::runtime_error (naming the file) when the file cannot be written; the previous file
-    // is then left as it was. The failure is noted in Engine::Platform::Saves().
+    // Throws std::runtime_error (naming the file) when the change could not be saved; the previous file
+    // is then left as it was. A change that went through the journal holds once the journal has it:
+    // when only the file could not be brought up to date, Load reads the journal's contents and the next
+    // start writes the file. Failures are noted in Engine::Platform::Saves().
     void Save() const {
         if (useForSaveResourcesOnly) {
             return;
@@ -112,17 +133,21 @@ public:
             CurrentStamp() == _read->stamp) {
             return;  // the file holds exactly this already
         }
-        Engine::FileChange change{FileName(), Text()};
-        if (pending) {
-            // Newer than the file but older than this save: replace them too, so they cannot come back.
+        std::optional<Engine::FileChange> tail = pending ? std::nullopt : TailChange();
+        if (pending || tail) {
+            // A tail is written in place, which only the journal makes safe. Pending contents are newer
+            // than the file but older than this save: replace them too, so they cannot come back.
+            Engine::FileChange change = tail ? std::move(*tail) : Engine::FileChange{FileName(), Text()};
             const bool written = store.Commit({}, std::span(&change, 1), files);
+            const std::size_t bytes = change.contents.size();
             std::string().swap(change.contents);
             Remember(written);
-            GiveBackFreedMemory();
+            GiveBackFreedMemory(bytes);
             return;
         }
+        std::string contents = Text();
         try {
-            files.Write(change.name, change.contents);
+            files.Write(FileName(), contents);
         } catch (const std::exception& error) {
             Forget();
             Engine::Platform::Saves().NoteFailure(error);
@@ -130,9 +155,10 @@ public:
         }
         Engine::Platform::Saves().NoteSuccess(FileName());
         // Not held while the records are copied: a long-played catalogue's text is as large as they are.
-        std::string().swap(change.contents);
+        const std::size_t bytes = contents.size();
+        std::string().swap(contents);
         Remember(true);
-        GiveBackFreedMemory();
+        GiveBackFreedMemory(bytes);
     }
 
     // Saves the catalogue together with the float preferences (the cash) as one commit point: after a
@@ -141,11 +167,16 @@ public:
     // still holds: Load reads the pending contents and the file is written at the next start.
     void SaveWith(std::span<const Engine::FloatChange> floats) const { SaveTogether(floats, *this); }
 
-    // The file's new contents for a commit of several catalogues (SaveTogether); nullopt for a catalogue
-    // that never touches its file.
+    // The file's new contents (or end) for a commit of several catalogues (SaveTogether); nullopt for a
+    // catalogue that never touches its file.
     std::optional<Engine::FileChange> ChangeToSave() const {
         if (useForSaveResourcesOnly) {
             return std::nullopt;
+        }
+        if (!Engine::Platform::Preferences().Pending(FileName())) {
+            if (std::optional<Engine::FileChange> tail = TailChange()) {
+                return tail;
+            }
         }
         return Engine::FileChange{FileName(), Text()};
     }
@@ -164,7 +195,8 @@ public:
             return;
         }
         Engine::FileSystem& files = Engine::Platform::Files();
-        if (std::optional<std::string> pending = Engine::Platform::Preferences().Pending(FileName())) {
+        if (std::optional<std::string> pending =
+                Engine::Platform::Preferences().PendingContents(FileName(), files)) {
             ReadFile(Parse(*pending));
             return;
         }
@@ -185,13 +217,16 @@ public:
         }
         ReadFile(Parse(*text));
         // The stamp from before the read: if the file changed in between, the next Load reads it again.
-        _read = ReadFileState{*stamp, *Copy(*_list), {}, false, *_list};
+        _read = ReadFileState{*stamp, *Copy(*_list), false, *_list, {}};
         try {
             _read->sameText = Text() == *text;
-            _read->texts = TakeFormattedTexts();
+            if (_read->sameText) {
+                _read->extents = std::move(_extents);
+            }
         } catch (const std::exception&) {
-            // Only a shortcut: the next save writes the file.
+            // Only a shortcut: the next save writes the whole file.
         }
+        ForgetWritten();
     }
 
     // Throws std::runtime_error naming the file and the problem when `text` would not load as this
@@ -268,78 +303,111 @@ public:
     }
 
 private:
-    using TextPtr = std::shared_ptr<const std::string>;
+    // Where one record's text ends in the file (the byte after it) and the file's hash (ContentHash) up
+    // to there.
+    struct Extent {
+        std::uint64_t end = 0;
+        std::uint64_t hash = 0;
+    };
 
     // The file as this catalogue last read or wrote it: its stamp, its records as read from it (held by
-    // no list), each record's text where known (empty when none is) and whether they are written as the
-    // file's very text.
+    // no list) and whether they are written as the file's very text, and then where each one's text ends.
     struct ReadFileState {
         Engine::FileStamp stamp;
         List records;
-        std::vector<TextPtr> texts;
         bool sameText = false;
         // The entries this catalogue made from `records`, by index: the only ones a load may keep.
         List served;
+        std::vector<Extent> extents;
     };
 
-    // One record's text from the last Text(), and the record of the file it was taken from (null when it
-    // was formatted anew).
-    struct Formatted {
-        TextPtr text;
-        Entry from;
-    };
-
-    // WriteJson's object as `dump()` writes it, written straight from the records. A record written
-    // as the file's record at its index is not formatted again: its text is the file's.
-    std::string Text() const {
-        std::string out;
-        out.reserve(_textCapacity);
-        out += useForSaveResourcesOnly ? R"({"useForSaveResourcesOnly":true,"list":[)"
+    const char* Header() const {
+        return useForSaveResourcesOnly ? R"({"useForSaveResourcesOnly":true,"list":[)"
                                        : R"({"useForSaveResourcesOnly":false,"list":[)";
-        std::vector<Formatted> formatted(_list->size());
-        for (std::size_t i = 0; i < _list->size(); ++i) {
+    }
+
+    // Whether the entry writes as the file's record at its index; notes that record for the read-back.
+    bool WritesAsRead(std::size_t i) const {
+        const Entry& entry = (*_list)[i];
+        if (_read && i < _read->records.size() && entry && _read->records[i] &&
+            JsonFields::SameTextFields(*entry, *_read->records[i], T::FileFields())) {
+            _from[i] = _read->records[i];
+            return true;
+        }
+        return false;
+    }
+
+    // Appends the records from index `first` on and the list's end to `out`, which ends at `offset` of
+    // the file with the file's hash `hash` there; notes where each record ends.
+    void WriteRecords(std::size_t first, std::string& out, std::uint64_t offset, std::uint64_t hash) const {
+        const std::size_t base = out.size();
+        for (std::size_t i = first; i < _list->size(); ++i) {
+            const std::size_t start = out.size();
             if (i > 0) {
                 out += ',';
             }
-            const T& record = *(*_list)[i];
-            if (_read && i < _read->texts.size() && _read->texts[i] && _read->records[i] &&
-                JsonFields::SameTextFields(record, *_read->records[i], T::FileFields())) {
-                formatted[i] = {_read->texts[i], _read->records[i]};
-            } else {
-                std::string text;
-                record.WriteText(text);
-                formatted[i].text = std::make_shared<const std::string>(std::move(text));
-            }
-            out += *formatted[i].text;
+            WritesAsRead(i);
+            (*_list)[i]->WriteText(out);
+            hash = Engine::ContentHash::Extend(hash, std::string_view(out).substr(start));
+            _extents.push_back({offset + (out.size() - base), hash});
         }
         out += "]}";
-        _formatted = std::move(formatted);
+    }
+
+    // WriteJson's object as `dump()` writes it, written straight from the records.
+    std::string Text() const {
+        std::string out;
+        out.reserve(_textCapacity);
+        out += Header();
+        _from.assign(_list->size(), nullptr);
+        _extents.clear();
+        _extents.reserve(_list->size());
+        WriteRecords(0, out, out.size(), Engine::ContentHash::Of(out));
         // Room for the next save of a catalogue that grows by an entry or so.
         _textCapacity = out.size() + out.size() / 16 + 1024;
         return out;
     }
 
-    std::vector<TextPtr> TakeFormattedTexts() const {
-        std::vector<TextPtr> texts;
-        texts.reserve(_formatted.size());
-        for (Formatted& f : _formatted) {
-            texts.push_back(std::move(f.text));
+    // The change of the file's end from the first record that is no longer as the file holds it; nullopt
+    // when the file is not known to be this catalogue's last text.
+    std::optional<Engine::FileChange> TailChange() const {
+        if (useForSaveResourcesOnly || !_read || !_read->sameText ||
+            _read->extents.size() != _read->records.size() || CurrentStamp() != _read->stamp) {
+            return std::nullopt;
         }
-        _formatted.clear();
-        return texts;
+        _from.assign(_list->size(), nullptr);
+        const std::size_t common = std::min(_list->size(), _read->records.size());
+        std::size_t first = 0;
+        while (first < common && WritesAsRead(first)) {
+            ++first;
+        }
+        _extents.assign(_read->extents.begin(), _read->extents.begin() + static_cast<std::ptrdiff_t>(first));
+        _extents.reserve(_list->size());
+        const std::string_view header = Header();
+        Engine::FileTail tail;
+        tail.keep = first == 0 ? header.size() : _read->extents[first - 1].end;
+        tail.keepHash = first == 0 ? Engine::ContentHash::Of(header) : _read->extents[first - 1].hash;
+        std::string out;
+        WriteRecords(first, out, tail.keep, tail.keepHash);
+        return Engine::FileChange{FileName(), std::move(out), tail};
     }
 
-    // The records reading the last Text() back gives, each a new object but for those taken from the
-    // file's: nullopt when the text would not read back (a value a field's rule refuses).
+    void ForgetWritten() const {
+        List().swap(_from);
+        std::vector<Extent>().swap(_extents);
+    }
+
+    // The records reading the last Text() or TailChange() back gives, each a new object but for those
+    // taken from the file's: nullopt when the text would not read back (a value a field's rule refuses).
     std::optional<List> ReadBack() const {
-        if (_formatted.size() != _list->size()) {
+        if (_from.size() != _list->size() || _extents.size() != _list->size()) {
             return std::nullopt;
         }
         List records;
         records.reserve(_list->size());
         for (std::size_t i = 0; i < _list->size(); ++i) {
-            if (_formatted[i].from) {
-                records.push_back(_formatted[i].from);
+            if (_from[i]) {
+                records.push_back(_from[i]);
                 continue;
             }
             const Entry& entry = (*_list)[i];
@@ -422,18 +490,16 @@ private:
         List served = _read ? std::move(_read->served) : List{};
         Forget();
         if (!written) {
-            _formatted.clear();
+            ForgetWritten();
             return;
         }
         try {
             // Not the list itself: what is written can read back otherwise (unset records). The records
             // as the text reads back; when it would not, or be written otherwise, the next Load reads it.
             std::optional<List> records = ReadBack();
-            List from;
-            for (const Formatted& f : _formatted) {
-                from.push_back(f.from);
-            }
-            std::vector<TextPtr> texts = TakeFormattedTexts();
+            List from = std::move(_from);
+            std::vector<Extent> extents = std::move(_extents);
+            ForgetWritten();
             if (!records) {
                 return;
             }
@@ -446,7 +512,8 @@ private:
                 }
             }
             if (std::optional<Engine::FileStamp> stamp = Engine::Platform::Files().Stamp(FileName())) {
-                _read = ReadFileState{*stamp, std::move(*records), std::move(texts), true, std::move(served)};
+                _read =
+                    ReadFileState{*stamp, std::move(*records), true, std::move(served), std::move(extents)};
             }
         } catch (const std::exception&) {
             // Only a shortcut: the next Load reads the file.
@@ -466,15 +533,6 @@ private:
         return true;
     }
     void Forget() const { _read.reset(); }
-
-    // A save passes the catalogue's text through the heap some three times over (the text, the store's
-    // copy of it and its pages), freed again at once. The allocator would keep that memory for the rest
-    // of the run, in holes between live blocks; hand the free pages back to the system instead.
-    static void GiveBackFreedMemory() {
-#if defined(__GLIBC__)
-        ::malloc_trim(0);
-#endif
-    }
 
     // The file's stamp; nullopt also when it cannot be taken (the write that follows reports why).
     std::optional<Engine::FileStamp> CurrentStamp() const {
@@ -531,7 +589,10 @@ private:
     std::string _assetName;
     std::shared_ptr<List> _list;
     mutable std::optional<ReadFileState> _read;
-    mutable std::vector<Formatted> _formatted;
+    // What the last Text() or TailChange() wrote: for each record the file's record it writes as (null
+    // when none), and where each record ends in the file it makes.
+    mutable List _from;
+    mutable std::vector<Extent> _extents;
     mutable std::size_t _textCapacity = 1024;
 };
 
@@ -548,11 +609,13 @@ void SaveTogether(std::span<const Engine::FloatChange> floats, const Catalogues&
         }(),
         ...);
     const bool written = Engine::Platform::Preferences().Commit(floats, changes, Engine::Platform::Files());
+    std::size_t bytes = 0;
+    for (const Engine::FileChange& change : changes) {
+        bytes += change.contents.size();
+    }
     std::vector<Engine::FileChange>().swap(changes);
     (catalogues.Committed(written), ...);
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
+    GiveBackFreedMemory(bytes);
 }
 
 }  // namespace Core::Data

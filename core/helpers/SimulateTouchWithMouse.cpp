@@ -1,6 +1,7 @@
 #include "core/helpers/SimulateTouchWithMouse.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Time.h"
@@ -24,6 +25,12 @@ SimulateTouchWithMouse& SimulateTouchWithMouse::Instance() {
 
 bool SimulateTouchWithMouse::InstanceCreated() {
     return Slot() != nullptr;
+}
+
+std::unique_ptr<SimulateTouchWithMouse> SimulateTouchWithMouse::ExchangeInstance(
+    std::unique_ptr<SimulateTouchWithMouse> instance) {
+    std::swap(Slot(), instance);
+    return instance;
 }
 
 void SimulateTouchWithMouse::ResetInstance() {

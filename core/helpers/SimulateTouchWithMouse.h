@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "engine/input/Touch.h"
@@ -26,6 +27,9 @@ public:
     static bool InstanceCreated();
     // Drops the shared instance (tests).
     static void ResetInstance();
+    // Hands the instance back (null when none was made) and puts `instance` in its place.
+    static std::unique_ptr<SimulateTouchWithMouse> ExchangeInstance(
+        std::unique_ptr<SimulateTouchWithMouse> instance);
 
 private:
     void update();

@@ -20,6 +20,9 @@ public:
     /// over the music); 1 turns nothing down.
     float duckOthersTo = 1;
     bool ducks = false;  ///< Turned down while a source with duckOthersTo below 1 plays.
+    /// Each play rises from silence to the volume over this many seconds, so a clip that starts on a
+    /// sounding sample (a loop's seam) does not click; 0 starts at the volume.
+    float fadeInSeconds = 0;
 
     ~AudioSource() override;
 

@@ -93,6 +93,11 @@ void AudioSystem::Update(float deltaSeconds) {
     const float step = deltaSeconds > 0 ? deltaSeconds / kDuckSeconds : 0;
     _duck = duckTo < _duck ? std::max(duckTo, _duck - step) : std::min(duckTo, _duck + step);
     for (auto& [source, mirror] : _sources) {
+        if (mirror.fadeIn < 1) {
+            mirror.fadeIn = source->fadeInSeconds > 0 && deltaSeconds > 0
+                                ? std::min(1.0f, mirror.fadeIn + deltaSeconds / source->fadeInSeconds)
+                                : 1.0f;
+        }
         Sync(*source, mirror);
     }
     std::erase_if(_finishing, [this](AudioBackend::Voice voice) {
@@ -131,6 +136,7 @@ void AudioSystem::Sync(AudioSource& source, Mirror& mirror) {
             }
         }
         if (buffer != 0 && mirror.voice != 0) {
+            mirror.fadeIn = source.fadeInSeconds > 0 ? 0.0f : 1.0f;
             // Loop, volume and mute first, so the clip never starts at the wrong level.
             Apply(source, mirror, false);
             _backend->Play(mirror.voice, buffer);
@@ -163,7 +169,7 @@ void AudioSystem::Apply(const AudioSource& source, Mirror& mirror, bool force) {
         mirror.loop = source.loop;
         _backend->SetLoop(mirror.voice, mirror.loop);
     }
-    const float volume = source.ducks ? source.volume() * _duck : source.volume();
+    const float volume = (source.ducks ? source.volume() * _duck : source.volume()) * mirror.fadeIn;
     if (force || mirror.volume != volume) {
         mirror.volume = volume;
         _backend->SetVolume(mirror.voice, mirror.volume);

@@ -71,6 +71,7 @@ private:
         float volume = 1;
         float pitch = 1;
         bool mute = false;
+        float fadeIn = 1;  ///< Share of the volume the play has risen to, 1 once risen.
     };
     struct Clip {
         AudioClip clip;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gl/GlSurface.h"
@@ -34,6 +35,9 @@ public:
     void PollEvents(InputState* input, int screenWidth, int screenHeight);
     // Closed by the user, or Esc pressed (however briefly).
     bool ShouldClose() const;
+    // Whether Esc was pressed since the last call; taken, it no longer closes the window (a replay
+    // watched in the game leaves on Esc instead).
+    bool TakeEscape() { return std::exchange(_escape, false); }
     // Seconds since the window opened.
     double Time() const;
 

@@ -54,7 +54,9 @@ OutlineCloser::Outcome OutlineCloser::Close(std::span<const Vector3> segments, c
     }
     const bool longChain =
         std::any_of(chains.begin(), chains.end(), [](const std::vector<int>& c) { return c.size() > 2; });
-    if (!longChain && !junctions) {
+    // A walk matching points rather than segments can also close an outline that touches itself
+    // (going on along a segment already taken, through copies of its ends a rounding step apart).
+    if (!longChain && !junctions && !TouchesItself(points, closed)) {
         return outcome;
     }
     std::vector<std::vector<int>> traced;
@@ -64,17 +66,8 @@ OutlineCloser::Outcome OutlineCloser::Close(std::span<const Vector3> segments, c
     // no face (an open mesh).
     const std::size_t before = chains.size();
     RegionTriangulator::DropRepeatedChains(points, closed, chains);
-    if (!chains.empty() && !traced.empty()) {
-        std::vector<Vector3> both(points.begin(), points.end());
-        both.insert(both.end(), segments.begin(), segments.end());
-        std::vector<std::vector<int>> shifted = traced;
-        const int offset = static_cast<int>(points.size());
-        for (std::vector<int>& outline : shifted) {
-            for (int& index : outline) {
-                index += offset;
-            }
-        }
-        RegionTriangulator::DropRepeatedChains(both, shifted, chains);
+    if (!traced.empty()) {
+        RegionTriangulator::DropTracedChains(segments, traced, points, chains);
     }
     outcome.changed = outcome.changed || chains.size() != before;
     if (traced.empty()) {

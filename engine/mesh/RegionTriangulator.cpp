@@ -1,8 +1,10 @@
 #include "engine/mesh/RegionTriangulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -128,6 +130,7 @@ void RegionTriangulator::Build(std::span<const Vector3> points, std::span<const 
                target.corners.back().y == target.corners.front().y) {
             target.corners.pop_back();
         }
+        MergeNearCorners(target.corners, points);
         double area = 0.0;
         target.minX = target.minY = std::numeric_limits<double>::infinity();
         target.maxX = target.maxY = -std::numeric_limits<double>::infinity();
@@ -197,32 +200,107 @@ void RegionTriangulator::Build(std::span<const Vector3> points, std::span<const 
     }
 }
 
+void RegionTriangulator::MergeNearCorners(std::vector<Corner>& corners, std::span<const Vector3> points) {
+    if (corners.size() < 2) {
+        return;
+    }
+    double magnitude = 0.0;
+    double minX = corners.front().x, maxX = minX, minY = corners.front().y, maxY = minY;
+    for (const Corner& c : corners) {
+        const Vector3& p = points[static_cast<std::size_t>(c.index)];
+        magnitude = std::max({magnitude, static_cast<double>(std::abs(p.x)),
+                              static_cast<double>(std::abs(p.y)), static_cast<double>(std::abs(p.z))});
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    const double tolerance = 16.0 * FLT_EPSILON * (magnitude + std::max(maxX - minX, maxY - minY));
+    const auto near = [&](const Corner& a, const Corner& b) {
+        return Length2d(a.x - b.x, a.y - b.y) <= tolerance;
+    };
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        if (!near(corners[i], corners[kept - 1])) {
+            corners[kept++] = corners[i];
+        }
+    }
+    while (kept > 1 && near(corners[kept - 1], corners.front())) {
+        --kept;
+    }
+    corners.resize(kept);
+}
+
 bool RegionTriangulator::Contains(const Outline& around, const Outline& inside) const {
     if (inside.minX < around.minX || inside.maxX > around.maxX || inside.minY < around.minY ||
         inside.maxY > around.maxY) {
         return false;
     }
-    // Three corners spread round the inner outline vote, so one corner on the other's boundary cannot
-    // decide alone.
+    // Points of the inner outline vote: corners spread round it, then its other corners, then its
+    // edges' midpoints. A point on the other's boundary (outlines touching at a corner or along an edge)
+    // says nothing either way and is passed over; three votes decide, so a stray one cannot alone.
     const std::size_t k = inside.corners.size();
     const std::size_t n = around.corners.size();
+    const double noise = Noise(around);
     int votes = 0;
-    for (int s = 0; s < 3; ++s) {
-        const Corner& p = inside.corners[k * static_cast<std::size_t>(s) / 3];
+    int voters = 0;
+    // 1 inside, 0 outside, -1 on the boundary.
+    const auto side = [&](double px, double py) {
         bool in = false;
         for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
             const Corner& a = around.corners[i];
             const Corner& b = around.corners[j];
-            if ((a.y > p.y) != (b.y > p.y)) {
-                const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-                if (p.x < x) {
+            const double ex = b.x - a.x, ey = b.y - a.y;
+            const double length2 = ex * ex + ey * ey;
+            const double t =
+                length2 > 0.0 ? std::clamp(((px - a.x) * ex + (py - a.y) * ey) / length2, 0.0, 1.0) : 0.0;
+            if (Length2d(a.x + t * ex - px, a.y + t * ey - py) <= noise) {
+                return -1;
+            }
+            if ((a.y > py) != (b.y > py)) {
+                const double x = a.x + (py - a.y) * ex / ey;
+                if (px < x) {
                     in = !in;
                 }
             }
         }
-        votes += in ? 1 : 0;
+        return in ? 1 : 0;
+    };
+    const auto vote = [&](double px, double py) {
+        const int s = side(px, py);
+        if (s >= 0) {
+            votes += s;
+            ++voters;
+        }
+        return voters == 3;
+    };
+    // At most this many points are tried: outlines sharing long runs of points are rare, and then the
+    // votes gathered so far decide.
+    constexpr int kTries = 24;
+    int tries = 0;
+    for (int s = 0; s < 3 && tries < kTries; ++s, ++tries) {
+        const Corner& p = inside.corners[k * static_cast<std::size_t>(s) / 3];
+        if (vote(p.x, p.y)) {
+            return votes >= 2;
+        }
     }
-    return votes >= 2;
+    for (std::size_t i = 0; i < k && tries < kTries; ++i) {
+        if (i == 0 || i == k / 3 || i == 2 * k / 3) {
+            continue;
+        }
+        ++tries;
+        if (vote(inside.corners[i].x, inside.corners[i].y)) {
+            return votes >= 2;
+        }
+    }
+    for (std::size_t i = 0; i < k && tries < kTries; ++i, ++tries) {
+        const Corner& a = inside.corners[i];
+        const Corner& b = inside.corners[(i + 1) % k];
+        if (vote(0.5 * (a.x + b.x), 0.5 * (a.y + b.y))) {
+            return votes >= 2;
+        }
+    }
+    return 2 * votes > voters;
 }
 
 double RegionTriangulator::Area() const {
@@ -338,7 +416,40 @@ void RegionTriangulator::Triangulate(const Region& region, std::vector<int>& tri
         BridgeHole(rightmost);
     }
     BuildGrid();
-    ClipEars(triangles);
+    {
+        double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+        for (const Node& n : _nodes) {
+            minX = std::min(minX, n.x);
+            minY = std::min(minY, n.y);
+            maxX = std::max(maxX, n.x);
+            maxY = std::max(maxY, n.y);
+        }
+        _ringNoise = 16.0 * FLT_EPSILON * (_magnitude + std::max(maxX - minX, maxY - minY));
+    }
+    // Where the ring touches itself the clipping can still go astray (an ear forced where none was
+    // found, or more area clipped than the ring bounds): then it starts again from other corners, and
+    // the first clean result is kept (the first try's when none is clean).
+    constexpr int kTries = 8;
+    const std::size_t before = triangles.size();
+    const int start = _ringStart;
+    const int size = _ringSize;
+    _initialNodes = _nodes;
+    for (int attempt = 0; attempt <= kTries; ++attempt) {
+        if (attempt > 0) {
+            _nodes = _initialNodes;
+            BuildGrid();
+            _ringSize = size;
+            _ringStart = start;
+            const int steps = attempt < kTries ? attempt * size / kTries : 0;
+            for (int k = 0; k < steps; ++k) {
+                _ringStart = _nodes[static_cast<std::size_t>(_ringStart)].next;
+            }
+            triangles.resize(before);
+        }
+        if (ClipEars(triangles) || attempt == kTries || size < 4) {
+            break;
+        }
+    }
 }
 
 void RegionTriangulator::BridgeHole(int hole) {
@@ -392,6 +503,48 @@ void RegionTriangulator::BridgeHole(int hole) {
             }
             p = r.next;
         } while (p != stop);
+    }
+
+    // Where the ring passes best's place more than once (it touches itself there, or another hole's
+    // bridge ends there), the bridge must leave from the pass whose corner holds the hole's side: towards
+    // the hole's corner, or, when that corner lies at the same place, into the corner the hole leaves
+    // for the region there.
+    {
+        const Node& chosen = _nodes[static_cast<std::size_t>(best)];
+        Node toward = m;
+        if (chosen.x == m.x && chosen.y == m.y) {
+            const Node& before = _nodes[static_cast<std::size_t>(m.prev)];
+            const Node& after = _nodes[static_cast<std::size_t>(m.next)];
+            const double inX = m.x - before.x, inY = m.y - before.y;
+            const double outX = after.x - m.x, outY = after.y - m.y;
+            const double inLength = Length2d(inX, inY), outLength = Length2d(outX, outY);
+            if (inLength > 0.0 && outLength > 0.0) {
+                // Left of both edges: the sum of their left normals, a small step long.
+                const double nx = -inY / inLength - outY / outLength, ny = inX / inLength + outX / outLength;
+                const double step = 1e-3 * std::min(inLength, outLength);
+                toward.x = m.x + nx * step;
+                toward.y = m.y + ny * step;
+            }
+        }
+        const auto holds = [&](int r) {
+            const Node& n = _nodes[static_cast<std::size_t>(r)];
+            const Node& before = _nodes[static_cast<std::size_t>(n.prev)];
+            const Node& after = _nodes[static_cast<std::size_t>(n.next)];
+            return Cross(before, n, after) > 0.0
+                       ? Cross(before, n, toward) > 0.0 && Cross(n, after, toward) > 0.0
+                       : Cross(before, n, toward) > 0.0 || Cross(n, after, toward) > 0.0;
+        };
+        if (!holds(best)) {
+            int r = _ringStart;
+            do {
+                const Node& n = _nodes[static_cast<std::size_t>(r)];
+                if (r != best && n.x == chosen.x && n.y == chosen.y && holds(r)) {
+                    best = r;
+                    break;
+                }
+                r = n.next;
+            } while (r != _ringStart);
+        }
     }
 
     // Splice: best -> hole ... (round the hole) ... hole' -> best' -> best's old next.
@@ -461,8 +614,11 @@ bool RegionTriangulator::IsEar(int ear) const {
     if (Cross(a, b, c) <= 0.0) {
         return false;  // reflex or flat
     }
-    const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-    const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    // Corners within the noise of the coordinates (float inputs) of a corner or of the diagonal count as
+    // at it or on it; the box is widened by as much.
+    const double noise = _ringNoise;
+    const double minX = std::min({a.x, b.x, c.x}) - noise, maxX = std::max({a.x, b.x, c.x}) + noise;
+    const double minY = std::min({a.y, b.y, c.y}) - noise, maxY = std::max({a.y, b.y, c.y}) + noise;
     const auto column = [&](double x) {
         return std::clamp(static_cast<int>((x - _gridX) * _gridInverseCell), 0, _gridColumns - 1);
     };
@@ -470,27 +626,71 @@ bool RegionTriangulator::IsEar(int ear) const {
         return std::clamp(static_cast<int>((y - _gridY) * _gridInverseCell), 0, _gridRows - 1);
     };
     const int x0 = column(minX), x1 = column(maxX), y0 = row(minY), y1 = row(maxY);
-    const auto same = [](const Node& p, const Node& q) { return p.x == q.x && p.y == q.y; };
-    // A corner on the diagonal c-a, to rounding, counts as inside: clipping past it would pinch the ring
-    // there (corners in line along grid faces), and the clipping goes wrong further on.
+    const double noise2 = noise * noise;
+    const auto at = [&](const Node& p, const Node& q) {
+        const double dx = p.x - q.x, dy = p.y - q.y;
+        return dx * dx + dy * dy <= noise2;
+    };
     const double diagonal = Length2d(a.x - c.x, a.y - c.y);
-    const double reach = std::max({std::abs(a.x), std::abs(a.y), std::abs(c.x), std::abs(c.y), diagonal});
-    const double onDiagonal = 1e-12 * reach * diagonal;
-    const auto inEar = [&](const Node& p) {
-        return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= -onDiagonal;
+    const double sideAB = Length2d(b.x - a.x, b.y - a.y), sideBC = Length2d(c.x - b.x, c.y - b.y);
+    const Node centre{(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0, -1, -1, -1, false};
+    // A corner on the diagonal c-a, between its ends, stops the ear whether convex or not: clipping past
+    // it would pinch the ring there (the ear covering what lies outside the ring on one side of it), and
+    // the clipping goes wrong further on.
+    const auto onDiagonal = [&](const Node& p, double ca) {
+        if (std::abs(ca) > noise * diagonal) {
+            return false;
+        }
+        const double along = (p.x - c.x) * (a.x - c.x) + (p.y - c.y) * (a.y - c.y);
+        return along > 0.0 && along < diagonal * diagonal;
     };
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const auto cell = static_cast<std::size_t>(y * _gridColumns + x);
             for (int k = _gridStart[cell]; k < _gridStart[cell + 1]; ++k) {
-                const Node& p = _nodes[static_cast<std::size_t>(_gridNodes[static_cast<std::size_t>(k)])];
-                if (p.removed || p.x < minX || p.x > maxX || p.y < minY || p.y > maxY || same(p, a) ||
-                    same(p, b) || same(p, c)) {
+                const int node = _gridNodes[static_cast<std::size_t>(k)];
+                const Node& p = _nodes[static_cast<std::size_t>(node)];
+                if (p.removed || node == ear || node == b.prev || node == b.next || p.x < minX ||
+                    p.x > maxX || p.y < minY || p.y > maxY) {
                     continue;
                 }
+                // Outside the ear by more than the noise: neither at a corner nor on the diagonal.
+                const double ab = Cross(a, b, p), bc = Cross(b, c, p), ca = Cross(c, a, p);
+                if (ab < -noise * sideAB || bc < -noise * sideBC || ca < -noise * diagonal) {
+                    continue;
+                }
+                // A copy of a corner (where the ring touches itself, or along a hole's bridge): the ring
+                // goes into the ear there when one of the copy's edges leaves it into the ear's angle.
+                const bool atA = at(p, a), atB = at(p, b);
+                if (atA || atB || at(p, c)) {
+                    // Or the ear lies in the copy's own corner (its edges on either side of the ear).
+                    const Node& before = _nodes[static_cast<std::size_t>(p.prev)];
+                    const Node& after = _nodes[static_cast<std::size_t>(p.next)];
+                    const bool convex = Cross(before, p, after) > 0.0;
+                    const bool holds = convex
+                                           ? Cross(before, p, centre) > 0.0 && Cross(p, after, centre) > 0.0
+                                           : Cross(before, p, centre) > 0.0 || Cross(p, after, centre) > 0.0;
+                    if (holds) {
+                        return false;
+                    }
+                    for (const int neighbour : {p.prev, p.next}) {
+                        const Node& q = _nodes[static_cast<std::size_t>(neighbour)];
+                        const bool inAngle = atA   ? Cross(c, a, q) > 0.0 && Cross(a, b, q) > 0.0
+                                             : atB ? Cross(a, b, q) > 0.0 && Cross(b, c, q) > 0.0
+                                                   : Cross(b, c, q) > 0.0 && Cross(c, a, q) > 0.0;
+                        if (inAngle) {
+                            return false;
+                        }
+                    }
+                    continue;
+                }
+                if (onDiagonal(p, ca)) {
+                    return false;
+                }
                 // Only a corner that is not convex can lie inside an ear of a simple ring.
-                if (inEar(p) && Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
-                                      _nodes[static_cast<std::size_t>(p.next)]) <= 0.0) {
+                if (ab >= 0.0 && bc >= 0.0 && ca >= 0.0 &&
+                    Cross(_nodes[static_cast<std::size_t>(p.prev)], p,
+                          _nodes[static_cast<std::size_t>(p.next)]) <= 0.0) {
                     return false;
                 }
             }
@@ -510,81 +710,280 @@ void RegionTriangulator::RemoveNode(int node) {
     --_ringSize;
 }
 
-void RegionTriangulator::ClipEars(std::vector<int>& triangles) {
+int RegionTriangulator::SplitRing() {
+    // Too long a ring to search for a diagonal pair by pair.
+    constexpr int kLongest = 2000;
+    if (_ringSize < 4 || _ringSize > kLongest) {
+        return -1;
+    }
+    const double noise = _ringNoise;
+    const auto node = [&](int i) -> const Node& { return _nodes[static_cast<std::size_t>(i)]; };
+    const auto at = [&](const Node& p, const Node& q) { return Length2d(p.x - q.x, p.y - q.y) <= noise; };
+    // Whether the diagonal from u to v leaves u into the ring's side of its corner.
+    const auto leaves = [&](const Node& u, const Node& v) {
+        const Node& before = node(u.prev);
+        const Node& after = node(u.next);
+        return Cross(before, u, after) > 0.0 ? Cross(before, u, v) > 0.0 && Cross(u, after, v) > 0.0
+                                             : Cross(before, u, v) > 0.0 || Cross(u, after, v) > 0.0;
+    };
+    // Whether the segment u-v meets no edge of the ring but at its own ends.
+    const auto free = [&](const Node& u, const Node& v) {
+        const double length = Length2d(v.x - u.x, v.y - u.y);
+        const auto onSegment = [&](const Node& p, const Node& a, const Node& b, double span) {
+            if (std::abs(Cross(a, b, p)) > noise * span) {
+                return false;
+            }
+            const double along = (p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y);
+            return along > 0.0 && along < span * span;
+        };
+        int i = _ringStart;
+        do {
+            const Node& p = node(i);
+            const Node& q = node(p.next);
+            const bool pEnd = at(p, u) || at(p, v), qEnd = at(q, u) || at(q, v);
+            if (!pEnd && onSegment(p, u, v, length)) {
+                return false;
+            }
+            const double span = Length2d(q.x - p.x, q.y - p.y);
+            if ((!at(u, p) && !at(u, q) && onSegment(u, p, q, span)) ||
+                (!at(v, p) && !at(v, q) && onSegment(v, p, q, span))) {
+                return false;
+            }
+            if (!pEnd && !qEnd) {
+                const double d1 = Cross(u, v, p), d2 = Cross(u, v, q);
+                const double d3 = Cross(p, q, u), d4 = Cross(p, q, v);
+                if (((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) &&
+                    ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0))) {
+                    return false;
+                }
+            }
+            i = p.next;
+        } while (i != _ringStart);
+        return true;
+    };
+    // First, where the ring passes one point twice between two loops that each bound area (a pinch: the
+    // corners of the two passes overlap, each reaching from one loop into the other), the passes are
+    // paired the other way round: the ring falls into the two loops.
+    const auto holds = [&](const Node& n, const Node& t) {
+        const Node& before = node(n.prev);
+        const Node& after = node(n.next);
+        return Cross(before, n, after) > 0.0 ? Cross(before, n, t) > 0.0 && Cross(n, after, t) > 0.0
+                                             : Cross(before, n, t) > 0.0 || Cross(n, after, t) > 0.0;
+    };
+    {
+        std::vector<int> ring;
+        ring.reserve(static_cast<std::size_t>(_ringSize));
+        int i = _ringStart;
+        do {
+            ring.push_back(i);
+            i = node(i).next;
+        } while (i != _ringStart);
+        std::sort(ring.begin(), ring.end(), [&](int l, int r) {
+            const Node& a = node(l);
+            const Node& b = node(r);
+            return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && l < r)));
+        });
+        for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+            for (std::size_t j = k + 1; j < ring.size() && node(ring[j]).x == node(ring[k]).x; ++j) {
+                const int p = ring[k], q = ring[j];
+                const Node& np = node(p);
+                const Node& nq = node(q);
+                if (np.y != nq.y || np.next == q || nq.next == p) {
+                    continue;
+                }
+                if (!holds(np, node(nq.next)) && !holds(np, node(nq.prev)) && !holds(nq, node(np.next)) &&
+                    !holds(nq, node(np.prev))) {
+                    continue;
+                }
+                // Only where both rings would bound area: a hole touching the ring there comes back
+                // wound the other way, and must stay joined.
+                const auto loopArea = [&](int from, int to) {
+                    double area = 0.0;
+                    for (int r = from;; r = node(r).next) {
+                        const Node& n = node(r);
+                        const Node& following = node(r == to ? from : n.next);
+                        area += 0.5 * (n.x * following.y - following.x * n.y);
+                        if (r == to) {
+                            break;
+                        }
+                    }
+                    return area;
+                };
+                if (loopArea(np.next, q) <= 0.0 || loopArea(nq.next, p) <= 0.0) {
+                    continue;
+                }
+                const int pNext = np.next, qNext = nq.next;
+                _nodes[static_cast<std::size_t>(p)].next = qNext;
+                _nodes[static_cast<std::size_t>(qNext)].prev = p;
+                _nodes[static_cast<std::size_t>(q)].next = pNext;
+                _nodes[static_cast<std::size_t>(pNext)].prev = q;
+                _ringStart = p;
+                return q;
+            }
+        }
+    }
+    // Each candidate that leaves both ends into the ring is checked against every edge: so many of them.
+    long long checks = 40'000'000 / _ringSize;
+    int u = _ringStart;
+    do {
+        const Node& nu = node(u);
+        for (int v = node(nu.next).next; v != nu.prev; v = node(v).next) {
+            const Node& nv = node(v);
+            if (at(nu, nv) || !leaves(nu, nv) || !leaves(nv, nu)) {
+                continue;
+            }
+            if (--checks < 0) {
+                return -1;
+            }
+            if (!free(nu, nv)) {
+                continue;
+            }
+            // u -> v ... (v's side) ... -> u stays; a copy of each starts the other ring.
+            const int u2 = static_cast<int>(_nodes.size());
+            const int v2 = u2 + 1;
+            const Node cu = nu, cv = nv;
+            _nodes.push_back(Node{cu.x, cu.y, cu.index, v2, cu.next, false});
+            _nodes.push_back(Node{cv.x, cv.y, cv.index, cv.prev, u2, false});
+            _nodes[static_cast<std::size_t>(cu.next)].prev = u2;
+            _nodes[static_cast<std::size_t>(cv.prev)].next = v2;
+            _nodes[static_cast<std::size_t>(u)].next = v;
+            _nodes[static_cast<std::size_t>(v)].prev = u;
+            _ringStart = u;
+            BuildGrid();
+            return u2;
+        }
+        u = nu.next;
+    } while (u != _ringStart);
+    return -1;
+}
+
+bool RegionTriangulator::ClipEars(std::vector<int>& triangles) {
     const auto emit = [&](int ear) {
         const Node& b = _nodes[static_cast<std::size_t>(ear)];
         triangles.push_back(_nodes[static_cast<std::size_t>(b.prev)].index);
         triangles.push_back(b.index);
         triangles.push_back(_nodes[static_cast<std::size_t>(b.next)].index);
     };
-    int ear = _ringStart;
-    int stop = ear;
-    bool filtered = false;
-    while (_ringSize > 3) {
-        const int next = _nodes[static_cast<std::size_t>(ear)].next;
-        if (IsEar(ear)) {
-            emit(ear);
-            RemoveNode(ear);
-            ear = next;
-            stop = next;
-            filtered = false;
-            continue;
-        }
-        ear = next;
-        if (ear != stop) {
-            continue;
-        }
-        // A whole round without an ear. First clip the flat corners: their triangles have no area but keep
-        // the cap's edges matching the outline's (a corner in line with its neighbours, or the tip of a
-        // spike). Should the ring still be stuck (it crosses itself), clip its first convex corner
-        // regardless.
-        if (!filtered) {
-            filtered = true;
-            int p = _ringStart;
-            int seen = 0;
-            const int size = _ringSize;
-            while (seen < size && _ringSize > 3) {
-                const Node& n = _nodes[static_cast<std::size_t>(p)];
-                const int following = n.next;
-                if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n,
-                          _nodes[static_cast<std::size_t>(n.next)]) == 0.0) {
-                    emit(p);
-                    RemoveNode(p);
-                }
-                p = following;
-                ++seen;
-            }
-            ear = _ringStart;
-            stop = ear;
-            continue;
-        }
+    const auto earArea = [&](int ear) {
+        const Node& b = _nodes[static_cast<std::size_t>(ear)];
+        return 0.5 *
+               Cross(_nodes[static_cast<std::size_t>(b.prev)], b, _nodes[static_cast<std::size_t>(b.next)]);
+    };
+    // The ring's corners and what it still bounds. Where it touches itself an ear can seem free while
+    // the ring only goes there and back (all that is left a fold of no area): no ear may take more than
+    // is left.
+    double remaining = 0.0;
+    const auto measure = [&] {
+        remaining = 0.0;
+        _ringSize = 0;
         int p = _ringStart;
-        int forced = -1;
         do {
             const Node& n = _nodes[static_cast<std::size_t>(p)];
-            if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n, _nodes[static_cast<std::size_t>(n.next)]) >
-                0.0) {
-                forced = p;
-                break;
-            }
+            const Node& next = _nodes[static_cast<std::size_t>(n.next)];
+            remaining += 0.5 * (n.x * next.y - next.x * n.y);
+            ++_ringSize;
             p = n.next;
         } while (p != _ringStart);
-        if (forced < 0) {
-            return;  // Nothing convex is left: no area either.
+    };
+    measure();
+    const double slack = 1e-9 * std::abs(remaining);
+    bool clean = true;
+    // Rings split off a stuck one, still to clip.
+    std::vector<int> pending;
+    for (;;) {
+        int ear = _ringStart;
+        int stop = ear;
+        bool filtered = false;
+        while (_ringSize > 3) {
+            const int next = _nodes[static_cast<std::size_t>(ear)].next;
+            if (IsEar(ear) && earArea(ear) <= remaining + slack) {
+                remaining -= earArea(ear);
+                emit(ear);
+                RemoveNode(ear);
+                ear = next;
+                stop = next;
+                filtered = false;
+                continue;
+            }
+            ear = next;
+            if (ear != stop) {
+                continue;
+            }
+            // A whole round without an ear. First clip the flat corners: their triangles have no area but
+            // keep the cap's edges matching the outline's (a corner in line with its neighbours, or the tip
+            // of a spike). Should the ring still be stuck (it touches itself), split it along a diagonal
+            // that meets no edge; failing that (it crosses itself), clip its first convex corner
+            // regardless.
+            if (!filtered) {
+                filtered = true;
+                int p = _ringStart;
+                int seen = 0;
+                const int size = _ringSize;
+                while (seen < size && _ringSize > 3) {
+                    const Node& n = _nodes[static_cast<std::size_t>(p)];
+                    const int following = n.next;
+                    if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n,
+                              _nodes[static_cast<std::size_t>(n.next)]) == 0.0) {
+                        emit(p);
+                        RemoveNode(p);
+                    }
+                    p = following;
+                    ++seen;
+                }
+                ear = _ringStart;
+                stop = ear;
+                continue;
+            }
+            if (remaining <= slack) {
+                break;  // Nothing left to cover.
+            }
+            const int other = SplitRing();
+            if (other >= 0) {
+                pending.push_back(other);
+                measure();
+                ear = _ringStart;
+                stop = ear;
+                filtered = false;
+                continue;
+            }
+            int p = _ringStart;
+            int forced = -1;
+            do {
+                const Node& n = _nodes[static_cast<std::size_t>(p)];
+                if (Cross(_nodes[static_cast<std::size_t>(n.prev)], n,
+                          _nodes[static_cast<std::size_t>(n.next)]) > 0.0) {
+                    forced = p;
+                    break;
+                }
+                p = n.next;
+            } while (p != _ringStart);
+            if (forced < 0) {
+                break;  // Nothing convex is left: no area either.
+            }
+            clean = false;
+            remaining -= earArea(forced);
+            const int following = _nodes[static_cast<std::size_t>(forced)].next;
+            emit(forced);
+            RemoveNode(forced);
+            ear = following;
+            stop = following;
+            filtered = false;
         }
-        const int following = _nodes[static_cast<std::size_t>(forced)].next;
-        emit(forced);
-        RemoveNode(forced);
-        ear = following;
-        stop = following;
-        filtered = false;
-    }
-    if (_ringSize == 3) {
-        const Node& b = _nodes[static_cast<std::size_t>(_ringStart)];
-        if (Cross(_nodes[static_cast<std::size_t>(b.prev)], b, _nodes[static_cast<std::size_t>(b.next)]) >
-            0.0) {
-            emit(_ringStart);
+        if (_ringSize == 3) {
+            const Node& b = _nodes[static_cast<std::size_t>(_ringStart)];
+            if (Cross(_nodes[static_cast<std::size_t>(b.prev)], b, _nodes[static_cast<std::size_t>(b.next)]) >
+                0.0) {
+                remaining -= earArea(_ringStart);
+                emit(_ringStart);
+            }
         }
+        clean = clean && std::abs(remaining) <= slack;
+        if (pending.empty()) {
+            return clean;
+        }
+        _ringStart = pending.back();
+        pending.pop_back();
+        measure();
     }
 }
 
@@ -752,6 +1151,79 @@ void RegionTriangulator::DropRepeatedChains(std::span<const Vector3> points,
         }
     }
     chains = std::move(kept);
+}
+
+void RegionTriangulator::DropTracedChains(std::span<const Vector3> segments,
+                                          const std::vector<std::vector<int>>& traced,
+                                          std::span<const Vector3> points,
+                                          std::vector<std::vector<int>>& chains) {
+    if (chains.empty()) {
+        return;
+    }
+    // The segments' points first, numbered as TraceOutlines numbers them, then the chains' points.
+    const std::size_t count = segments.size() / 2 * 2;
+    std::vector<Vector3> gathered(segments.begin(), segments.begin() + static_cast<std::ptrdiff_t>(count));
+    for (const std::vector<int>& chain : chains) {
+        for (const int i : chain) {
+            gathered.push_back(points[static_cast<std::size_t>(i)]);
+        }
+    }
+    std::vector<int> pointOf;
+    std::vector<int> representative;
+    Weld(gathered, pointOf, representative, segments.first(count));
+    const auto key = [](int a, int b) { return std::array<int, 2>{std::min(a, b), std::max(a, b)}; };
+    // Segments met an odd number of times bound the section; those along a traced outline are traced.
+    std::vector<std::array<int, 2>> bounding;
+    for (std::size_t q = 0; q < count; q += 2) {
+        const int a = pointOf[q], b = pointOf[q + 1];
+        if (a >= 0 && b >= 0 && a != b) {
+            bounding.push_back(key(a, b));
+        }
+    }
+    std::sort(bounding.begin(), bounding.end());
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < bounding.size();) {
+        std::size_t end = k;
+        while (end < bounding.size() && bounding[end] == bounding[k]) {
+            ++end;
+        }
+        if ((end - k) % 2 == 1) {
+            bounding[kept++] = bounding[k];
+        }
+        k = end;
+    }
+    bounding.resize(kept);
+    std::vector<std::array<int, 2>> tracedEdges;
+    for (const std::vector<int>& outline : traced) {
+        for (std::size_t k = 0; k < outline.size(); ++k) {
+            const int a = pointOf[static_cast<std::size_t>(outline[k])];
+            const int b = pointOf[static_cast<std::size_t>(outline[(k + 1) % outline.size()])];
+            tracedEdges.push_back(key(a, b));
+        }
+    }
+    std::sort(tracedEdges.begin(), tracedEdges.end());
+    const auto untraced = std::remove_if(bounding.begin(), bounding.end(), [&](const std::array<int, 2>& e) {
+        return std::binary_search(tracedEdges.begin(), tracedEdges.end(), e);
+    });
+    bounding.erase(untraced, bounding.end());
+
+    std::size_t at = count;
+    std::vector<std::vector<int>> left;
+    for (std::vector<int>& chain : chains) {
+        bool adds = false;
+        for (std::size_t k = 0; k < chain.size(); ++k, ++at) {
+            if (k == 0) {
+                continue;
+            }
+            const int a = pointOf[at - 1], b = pointOf[at];
+            adds = adds || (a >= 0 && b >= 0 && a != b &&
+                            std::binary_search(bounding.begin(), bounding.end(), key(a, b)));
+        }
+        if (adds) {
+            left.push_back(std::move(chain));
+        }
+    }
+    chains = std::move(left);
 }
 
 bool RegionTriangulator::HasJunctions(std::span<const Vector3> segments) {

@@ -14,7 +14,10 @@ namespace Engine {
 // result does not depend on how far from the origin they lie. Nesting is decided by containment: an
 // outline inside an even number of others bounds a region, one inside an odd number is a hole of the
 // smallest outline around it. Each region is ear-clipped after its holes have been bridged into its
-// outer outline, rightmost hole first: no triangle leaves the region and none overlaps another.
+// outer outline, rightmost hole first: no triangle leaves the region and none overlaps another. Outlines
+// may touch at points (holes touching holes or the outline): a bridge leaves from the pass of a shared point
+// whose corner holds the hole, and a ring that gets stuck is split (into the loops meeting at a pinch, or
+// along a diagonal that meets no edge) before any ear is forced.
 //
 // Cost: nesting tests each outline against the larger ones whose box holds it; bridging a hole scans the
 // region's outline once; ear clipping looks up the corners near each candidate ear in a grid, so a region
@@ -70,6 +73,14 @@ public:
     static void DropRepeatedChains(std::span<const Vector3> points,
                                    const std::vector<std::vector<int>>& closed,
                                    std::vector<std::vector<int>>& chains);
+    // Removes from `chains` (indices into `points`) those that add nothing to `traced` (TraceOutlines'
+    // outlines of `segments`): chains none of whose steps runs along a segment that bounds the section
+    // outside the traced outlines. A step at one point, along an edge of a traced outline, along a
+    // segment met an even number of times (cancelled in the trace) or between points no segment joins
+    // (a walk's jump) is no such step. Points within ChainTolerance(segments) of each other are one.
+    static void DropTracedChains(std::span<const Vector3> segments,
+                                 const std::vector<std::vector<int>>& traced, std::span<const Vector3> points,
+                                 std::vector<std::vector<int>>& chains);
     // Whether more than two segments of `segments` (as TraceOutlines takes them; segments shorter than
     // ChainTolerance left out) meet at one point.
     static bool HasJunctions(std::span<const Vector3> segments);
@@ -95,6 +106,10 @@ private:
         bool removed;
     };
 
+    // Merges runs of consecutive corners within a few float steps of the outline's coordinates of each
+    // other (copies of one crossing rounded apart), the first of each run kept: the zigzags between
+    // them would mislead the ear clipping.
+    static void MergeNearCorners(std::vector<Corner>& corners, std::span<const Vector3> points);
     bool Contains(const Outline& around, const Outline& inside) const;
     // Numbers the points so that points within ChainTolerance(tolerancePoints) of each other share a
     // number: pointOf[q] (-1 for a point that is not finite); representative[n] is the first point
@@ -105,7 +120,14 @@ private:
     double Noise(const Outline& outline) const;
     void BridgeHole(int hole);
     bool IsEar(int ear) const;
-    void ClipEars(std::vector<int>& triangles);
+    // Clips the ring into `triangles`; false when it had to force an ear or did not clip exactly the
+    // area the ring bounds.
+    bool ClipEars(std::vector<int>& triangles);
+    // Splits the ring (from _ringStart, _ringSize corners) in two: at a point it passes twice between two
+    // loops with area, or else along a diagonal that leaves both its ends into the ring and meets no edge.
+    // The ring keeps one part (from _ringStart), the other part's first node is returned; -1 when there
+    // is no such split (or the ring is too long to look).
+    int SplitRing();
     void BuildGrid();
     void RemoveNode(int node);
 
@@ -114,8 +136,10 @@ private:
     double _magnitude = 0.0;  ///< largest coordinate of the outlines' points, for the noise bound
 
     std::vector<Node> _nodes;
+    std::vector<Node> _initialNodes;  ///< the ring as bridged, for another try
     int _ringStart = -1;
     int _ringSize = 0;
+    double _ringNoise = 0.0;  ///< a few float steps of the ring's coordinates
     // Grid over the region's box: cell c lists nodes _gridNodes[_gridStart[c] .. _gridStart[c + 1]).
     int _gridColumns = 1, _gridRows = 1;
     double _gridX = 0.0, _gridY = 0.0, _gridInverseCell = 1.0;

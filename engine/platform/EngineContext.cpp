@@ -29,6 +29,14 @@ EngineContext& EngineContext::Current() {
     return process;
 }
 
+EngineContext::Use::Use(EngineContext& context) : _previous(g_innermost) {
+    g_innermost = &context;
+}
+
+EngineContext::Use::~Use() {
+    g_innermost = _previous;
+}
+
 void EngineContext::DestroyState() {
     // Its owner may have destroyed the sink already: the teardown logs to stderr.
     logSink = nullptr;

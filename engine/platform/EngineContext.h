@@ -80,6 +80,19 @@ public:
     // The innermost living context, else the process's own.
     static EngineContext& Current();
 
+    // While it lives, `context` is the current one (a second game shown in place of the first); the one
+    // current before is again afterwards. A context constructed or destroyed inside the scope goes with it.
+    class Use {
+    public:
+        explicit Use(EngineContext& context);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        EngineContext* _previous;
+    };
+
     // --- Platform layer (this one) -------------------------------------------------------------------
     // Null until set or first used; Platform installs its in-memory defaults then.
     std::unique_ptr<FileSystem> files;

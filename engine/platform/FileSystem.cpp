@@ -1,6 +1,7 @@
 #include "engine/platform/FileSystem.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace Engine {
 
@@ -14,6 +15,18 @@ void FileSystem::ValidateName(std::string_view name) {
         throw std::invalid_argument("Invalid file name '" + std::string(name.substr(0, name.find('\0'))) +
                                     "': must be a plain file name");
     }
+}
+
+void FileSystem::WriteTail(std::string_view name, std::uint64_t keep, std::string_view tail) {
+    std::optional<std::string> contents = Read(name);
+    if (!contents || contents->size() < keep) {
+        throw std::runtime_error("Cannot write the end of '" + std::string(name) + "': the file " +
+                                 (contents ? "is shorter than the " + std::to_string(keep) + " bytes kept"
+                                           : std::string("is missing")));
+    }
+    contents->resize(keep);
+    contents->append(tail);
+    Write(name, *contents);
 }
 
 }  // namespace Engine

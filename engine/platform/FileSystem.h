@@ -46,6 +46,13 @@ public:
     // state saved many times a minute that a reader can do without (by default, Write).
     virtual void WriteWithoutSync(std::string_view name, std::string_view contents) { Write(name, contents); }
 
+    // Keeps the file's first `keep` bytes and replaces the rest with `tail`, waiting for it to reach the
+    // disk. Not atomic: after a failure or a crash the file holds its first `keep` bytes followed by
+    // anything (a journal entry that holds the tail mends it). Throws std::runtime_error naming the file
+    // when it is missing, shorter than `keep` or cannot be written. The file's stamp changes. By
+    // default, a Write of the whole new contents.
+    virtual void WriteTail(std::string_view name, std::uint64_t keep, std::string_view tail);
+
     // Adds the contents to the end of the file, creating it when missing. When the file does not end in
     // a line break (a line cut short), one is added first, so the contents start on a fresh line. Throws
     // std::runtime_error naming the file and the reason; the file is then left as it was where the

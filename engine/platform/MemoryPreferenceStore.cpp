@@ -122,13 +122,13 @@ std::vector<std::string> MemoryPreferenceStore::PendingNames() const {
     return names;
 }
 
-void MemoryPreferenceStore::Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) {
+void MemoryPreferenceStore::Stage(std::span<const FloatChange> floats, std::span<const PendingRow> rows) {
     CheckWritable();
     for (const FloatChange& change : floats) {
         Set(change.key, change.value);
     }
-    for (const FileChange& change : changes) {
-        _pending.insert_or_assign(change.name, change.contents);
+    for (const PendingRow& row : rows) {
+        _pending.insert_or_assign(std::string(row.name), std::string(row.contents));
     }
 }
 

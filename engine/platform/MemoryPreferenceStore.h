@@ -35,7 +35,7 @@ public:
     bool failMarkDone = false;
 
 protected:
-    void Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) override;
+    void Stage(std::span<const FloatChange> floats, std::span<const PendingRow> rows) override;
     void MarkDone(std::string_view name) override;
 
 private:

@@ -181,6 +181,24 @@ int WriteAll(const NativeFileSystem::InterruptibleCalls& calls, int fd, std::str
     return 0;
 }
 
+// Writes all of data at an offset, like WriteAll.
+int WriteAllAt(const NativeFileSystem::InterruptibleCalls& calls, int fd, std::string_view data,
+               off_t offset) {
+    while (!data.empty()) {
+        ssize_t written = calls.pwrite ? calls.pwrite(fd, data.data(), data.size(), offset)
+                                       : ::pwrite(fd, data.data(), data.size(), offset);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data.remove_prefix(static_cast<size_t>(written));
+        offset += static_cast<off_t>(written);
+    }
+    return 0;
+}
+
 // Truncates the file back to the given length. Best effort: it only tidies up after a failure.
 void CutBack(int fd, off_t length) {
     while (::ftruncate(fd, length) != 0 && errno == EINTR) {
@@ -294,6 +312,83 @@ void NativeFileSystem::Replace(std::string_view name, std::string_view contents,
     removeTemp.Keep();
     if (sync) {
         SyncDirectory(_root);
+    }
+}
+
+void NativeFileSystem::WriteTail(std::string_view name, std::uint64_t keep, std::string_view tail) {
+    std::filesystem::path path = PathOf(name);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        throw WriteFailure("write the end of", path, "", errno);
+    }
+    FileHandle file(fd);
+    struct stat before {};
+    if (::fstat(file.Get(), &before) != 0) {
+        throw WriteFailure("write the end of", path, "", errno);
+    }
+    if (!S_ISREG(before.st_mode)) {
+        throw SaveError(Message("write the end of", path, "", "not a regular file"), "not a regular file");
+    }
+    if (static_cast<std::uint64_t>(before.st_size) < keep) {
+        throw std::runtime_error(Message("write the end of", path, "",
+                                         "it is shorter than the " + std::to_string(keep) + " bytes kept"));
+    }
+    const auto start = static_cast<off_t>(keep);
+    // The end it replaces, put back when the write fails (a full disk), so the file stays whole in
+    // the common case: a journal entry with the new end mends every other one.
+    std::string old(static_cast<std::size_t>(before.st_size - start), '\0');
+    for (std::size_t done = 0; done < old.size();) {
+        const ssize_t count =
+            ::pread(file.Get(), old.data() + done, old.size() - done, start + static_cast<off_t>(done));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            throw WriteFailure("write the end of", path, "cannot read it", count < 0 ? errno : EIO);
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    const auto putBack = [&] {
+        if (WriteAllAt(_calls, file.Get(), old, start) == 0) {
+            CutBack(file.Get(), before.st_size);
+        }
+    };
+    if (int error = WriteAllAt(_calls, file.Get(), tail, start)) {
+        putBack();
+        throw WriteFailure("write the end of", path, "", error);
+    }
+    const off_t length = start + static_cast<off_t>(tail.size());
+    int result;
+    while ((result = ::ftruncate(file.Get(), length)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+        const int error = errno;
+        putBack();
+        throw WriteFailure("write the end of", path, "cannot set the length", error);
+    }
+    // The stamp tells versions apart by size and time: a change within one clock tick that keeps the
+    // size must still give another stamp.
+    struct stat after {};
+    if (::fstat(file.Get(), &after) == 0 && after.st_size == before.st_size &&
+        after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec) {
+        struct timespec times[2] = {{0, UTIME_OMIT}, after.st_mtim};
+        if (++times[1].tv_nsec == 1'000'000'000) {
+            times[1].tv_nsec = 0;
+            ++times[1].tv_sec;
+        }
+        ::futimens(file.Get(), times);
+    }
+    // EINVAL: the file system has nothing to sync to.
+    if (SyncFile(_calls, file.Get()) != 0 && errno != EINVAL) {
+        const int error = errno;
+        putBack();
+        throw WriteFailure("write the end of", path, "sync failed", error);
+    }
+    if (file.Close() != 0 && errno != EINTR) {
+        throw WriteFailure("write the end of", path, "close failed", errno);
     }
 }
 

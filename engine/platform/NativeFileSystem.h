@@ -19,6 +19,10 @@ public:
     void Write(std::string_view name, std::string_view contents) override;
     // The same temporary file and rename, without the syncs.
     void WriteWithoutSync(std::string_view name, std::string_view contents) override;
+    // In place: writes the tail at `keep`, cuts the file to its new length and syncs it. When a step
+    // fails, the old end is written back where it can be. The stamp changes even within one tick of the
+    // file system's clock.
+    void WriteTail(std::string_view name, std::uint64_t keep, std::string_view tail) override;
     // Appends through O_APPEND and syncs the file; only to a regular file. When a write or the sync fails,
     // the file is cut back to its old length, so a retry does not follow a partial piece. The file must not
     // be shared with another writer at the same time.
@@ -32,10 +36,11 @@ public:
     // safe while no other process writes to the directory (see DataDirectoryLock).
     int RemoveStaleTemporaries();
 
-    // The calls of Write and Append that a signal can interrupt (EINTR), each the system's own when
-    // null: a test replaces them to interrupt them.
+    // The calls of Write, WriteTail and Append that a signal can interrupt (EINTR), each the system's own
+    // when null: a test replaces them to interrupt them.
     struct InterruptibleCalls {
         ssize_t (*write)(int fd, const void* data, size_t size) = nullptr;
+        ssize_t (*pwrite)(int fd, const void* data, size_t size, off_t offset) = nullptr;
         int (*fsync)(int fd) = nullptr;
         int (*rename)(const char* from, const char* to) = nullptr;
     };

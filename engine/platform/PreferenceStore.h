@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -17,10 +18,26 @@ struct FloatChange {
     float value = 0;
 };
 
-// A file's new whole contents, written as part of a commit.
+// What a change of a file's end only applies to: a file whose first `keep` bytes hash (ContentHash)
+// to `keepHash`.
+struct FileTail {
+    std::uint64_t keep = 0;
+    std::uint64_t keepHash = 0;
+};
+
+// A file's new contents, written as part of a commit: the whole file, or with `tail` set the bytes
+// from `tail->keep` on.
 struct FileChange {
     std::string name;
     std::string contents;
+    std::optional<FileTail> tail = std::nullopt;
+};
+
+// A row of the journal as a store keeps it: a file's name and its pending contents, which hold a
+// change of the file's end in a form of their own (see PreferenceStore::PendingContents).
+struct PendingRow {
+    std::string_view name;
+    std::string_view contents;
 };
 
 // Persistent key-value settings holding ints, floats and texts.
@@ -55,11 +72,11 @@ public:
     virtual void DeleteAll() = 0;
 
     // Writes the floats and records the files' contents as pending, in one transaction; then replaces
-    // each file through `files` and marks it done. Once the transaction is in, the change holds: a
-    // file that could not be replaced stays pending, Pending gives its contents and FinishPending
-    // writes it later (at the next start). Throws when the transaction fails, and then nothing has
-    // changed (the failure is noted in Platform::Saves() too). Returns false when a file could not be
-    // replaced (the failure is noted in Platform::Saves()), true when everything is on disk.
+    // each file (or its end, for a change with a tail) through `files` and marks it done. Once the
+    // transaction is in, the change holds: a file that could not be replaced stays pending, Pending gives its
+    // contents and FinishPending writes it later (at the next start). Throws when the transaction fails, and
+    // then nothing has changed (the failure is noted in Platform::Saves() too). Returns false when a file
+    // could not be replaced (the failure is noted in Platform::Saves()), true when everything is on disk.
     bool Commit(std::span<const FloatChange> floats, std::span<const FileChange> changes, FileSystem& files);
 
     // Why a pending file may not be written (its name is not a file of the game, its contents would not
@@ -67,9 +84,10 @@ public:
     using PendingCheck = std::function<std::string(const std::string& name, const std::string& contents)>;
 
     // Writes every pending file that passes `check` (every one without a check) and marks it done;
-    // returns how many were written. A file that cannot be written stays pending (the failure is noted
-    // in Platform::Saves()); one that fails the check is set aside, with a warning naming the store, the
-    // file and the reason.
+    // returns how many were written. A change of a file's end is checked as the whole file it makes, and
+    // only when the file still starts as the change expects. A file that cannot be written stays pending
+    // (the failure is noted in Platform::Saves()); one that fails either check is set aside, with a
+    // warning naming the store, the file and the reason.
     int FinishPending(FileSystem& files, const PendingCheck& check = {});
 
     // Takes a pending file out of the pending ones, never to be written: its name, the reason and its
@@ -79,13 +97,19 @@ public:
     // The key SetAside chose last; empty before.
     const std::string& LastSetAside() const { return _lastSetAside; }
 
-    // The contents a commit left pending for the file, if any: newer than the file itself.
+    // The contents a commit left pending for the file, if any: newer than the file itself. A change of
+    // the file's end is made whole from the file; throws std::runtime_error naming the file when it
+    // does not start as the change expects.
+    std::optional<std::string> PendingContents(std::string_view name, const FileSystem& files) const;
+
+    // The journal's row for the file, if any, as kept (for a change of the file's end, not the file's
+    // contents: see PendingContents).
     virtual std::optional<std::string> Pending(std::string_view name) const = 0;
     virtual std::vector<std::string> PendingNames() const = 0;
 
 protected:
     // The transaction of Commit: all or nothing. Throws when it fails.
-    virtual void Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) = 0;
+    virtual void Stage(std::span<const FloatChange> floats, std::span<const PendingRow> rows) = 0;
     // Forgets the pending contents of the file. Throws when it fails.
     virtual void MarkDone(std::string_view name) = 0;
 

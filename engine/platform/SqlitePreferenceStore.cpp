@@ -374,7 +374,7 @@ std::vector<std::string> SqlitePreferenceStore::PendingNames() const {
     return names;
 }
 
-void SqlitePreferenceStore::Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) {
+void SqlitePreferenceStore::Stage(std::span<const FloatChange> floats, std::span<const PendingRow> rows) {
     sqlite3* database = _database.get();
     // IMMEDIATE: takes the write lock at once, so the transaction cannot fail halfway on a busy file.
     if (sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -384,10 +384,11 @@ void SqlitePreferenceStore::Stage(std::span<const FloatChange> floats, std::span
         for (const FloatChange& change : floats) {
             SetFloat(change.key, change.value);
         }
-        for (const FileChange& change : changes) {
-            Change(_upsertPending.get(), change.name, "write pending", [&](sqlite3_stmt* statement) {
-                const char* data = change.contents.data();
-                return sqlite3_bind_blob64(statement, 2, data, change.contents.size(), SQLITE_STATIC);
+        for (const PendingRow& row : rows) {
+            Change(_upsertPending.get(), row.name, "write pending", [&](sqlite3_stmt* statement) {
+                // A null pointer would bind NULL, not an empty row.
+                const char* data = row.contents.data() != nullptr ? row.contents.data() : "";
+                return sqlite3_bind_blob64(statement, 2, data, row.contents.size(), SQLITE_STATIC);
             });
         }
         if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -401,7 +402,7 @@ void SqlitePreferenceStore::Stage(std::span<const FloatChange> floats, std::span
         throw;
     }
     // An upper bound (a row may have been replaced); MarkDone counts again.
-    _pendingCount += static_cast<int>(changes.size());
+    _pendingCount += static_cast<int>(rows.size());
 }
 
 void SqlitePreferenceStore::MarkDone(std::string_view name) {

@@ -47,7 +47,7 @@ public:
     const std::filesystem::path& Path() const { return _path; }
 
 protected:
-    void Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) override;
+    void Stage(std::span<const FloatChange> floats, std::span<const PendingRow> rows) override;
     void MarkDone(std::string_view name) override;
 
 private:

@@ -172,8 +172,9 @@ void SceneExtractor::Extract(const World& world, int framebufferWidth, int frame
         preview.object = object;
         std::vector<const GameObject*> subtree;
         CollectActive(object->transform(), subtree);
-        // Framed by the world box of every mesh in the subtree.
-        bool any = false;
+        // Framed by a sphere round every mesh in the subtree, each mesh's own sphere about its bounds'
+        // centre: a turning preview keeps its size (a box round the turned mesh would grow and shrink).
+        std::vector<std::pair<Vector3, float>> spheres;
         Vector3 low;
         Vector3 high;
         for (const GameObject* part : subtree) {
@@ -182,22 +183,26 @@ void SceneExtractor::Extract(const World& world, int framebufferWidth, int frame
                 continue;
             }
             const Matrix4x4 model = part->transform().localToWorldMatrix();
-            const Bounds& b = filter->sharedMesh->bounds();
-            for (int corner = 0; corner < 8; ++corner) {
-                const Vector3 local(b.center.x + ((corner & 1) != 0 ? b.extents.x : -b.extents.x),
-                                    b.center.y + ((corner & 2) != 0 ? b.extents.y : -b.extents.y),
-                                    b.center.z + ((corner & 4) != 0 ? b.extents.z : -b.extents.z));
-                const Vector3 p = model.MultiplyPoint3x4(local);
-                low = any ? Vector3::Min(low, p) : p;
-                high = any ? Vector3::Max(high, p) : p;
-                any = true;
+            const Vector3 localCentre = filter->sharedMesh->bounds().center;
+            float localRadius = 0;
+            for (const Vector3& v : filter->sharedMesh->vertices()) {
+                localRadius = std::max(localRadius, (v - localCentre).Magnitude());
             }
+            const Vector3 scale = part->transform().lossyScale();
+            const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+            const Vector3 centre = model.MultiplyPoint3x4(localCentre);
+            low = spheres.empty() ? centre : Vector3::Min(low, centre);
+            high = spheres.empty() ? centre : Vector3::Max(high, centre);
+            spheres.emplace_back(centre, localRadius * largest);
         }
-        if (!any) {
+        if (spheres.empty()) {
             continue;
         }
         const Vector3 centre = (low + high) * 0.5f;
-        const float radius = std::max(1e-4f, (high - low).Magnitude() * 0.5f);
+        float radius = 1e-4f;
+        for (const auto& [at, r] : spheres) {
+            radius = std::max(radius, (at - centre).Magnitude() + r);
+        }
         const float aspect = rect->width / rect->height;
         const float halfFov = kPreviewFieldOfView * 0.5f * Mathf::Deg2Rad;
         const float fit = std::min(1.0f, aspect);  // the narrower side holds the sphere

@@ -19,12 +19,18 @@ void Clock::BeginFrame(double deltaSeconds) {
 bool Clock::BeginPhysicsStep() {
     // The tolerance absorbs the rounding of summed frame deltas (60 frames of 1/60 s make 1 s).
     constexpr double kTolerance = 1e-9;
-    if (static_cast<double>(_physicsSteps + 1) * kPhysicsStep > _frameTime + kTolerance) {
+    if (NextPhysicsStepTime() > _frameTime + kTolerance) {
         return false;
     }
     ++_physicsSteps;
     _inPhysicsStep = true;
     return true;
+}
+
+void Clock::MarkLevelLoad() {
+    _levelLoadTime = _frameTime;
+    _stepsOrigin = _frameTime;
+    _stepsAtOrigin = _physicsSteps;
 }
 
 }  // namespace Engine

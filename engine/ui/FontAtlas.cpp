@@ -1,6 +1,8 @@
 #include "engine/ui/FontAtlas.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +14,13 @@
 namespace Engine {
 
 namespace {
+// Revisions are unique across every atlas of the process: a renderer that draws the text of two
+// contexts' atlases in turn (a replay watched in place) uploads each time the atlas changes.
+std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+
 constexpr int kAtlasWidth = 1024;
 constexpr int kStartHeight = 512;
 constexpr int kMaxHeight = 4096;
@@ -70,7 +79,7 @@ void FontAtlas::Reset() {
     _shelfY = 0;
     _shelfHeight = 4;
     _full = false;
-    ++_texture.revision;
+    _texture.revision = NextRevision();
 }
 
 void FontAtlas::Trim() {
@@ -178,7 +187,7 @@ const FontAtlas::Glyph* FontAtlas::Bake(FontWeight weight, int pixelSize, char32
             &face->info,
             _texture.pixels.data() + static_cast<std::size_t>(glyph.atlasY) * _texture.width + glyph.atlasX,
             width, height, _texture.width, scale, scale, index);
-        ++_texture.revision;
+        _texture.revision = NextRevision();
     }
     return &_glyphs.emplace(key, glyph).first->second;
 }

@@ -34,6 +34,11 @@ void Screen::SetSafeAreaInsets(float left, float top, float right, float bottom)
     state.safeBottom = clean(bottom);
 }
 
+std::array<float, 4> Screen::SafeAreaInsets() {
+    const UiState& state = UiState::Current();
+    return {state.safeLeft, state.safeTop, state.safeRight, state.safeBottom};
+}
+
 Rect Screen::safeArea() {
     const UiState& state = UiState::Current();
     const float w = static_cast<float>(state.screenWidth);

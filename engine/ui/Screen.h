@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
@@ -25,6 +27,8 @@ public:
     // Pixels at each edge kept clear of controls (a notch, rounded corners, a home indicator); none
     // by default. Negative or non-finite insets count as 0.
     static void SetSafeAreaInsets(float left, float top, float right, float bottom);
+    // The insets as set: left, top, right, bottom.
+    static std::array<float, 4> SafeAreaInsets();
     // The screen inside the insets (at least one pixel each way), origin bottom-left.
     static Rect safeArea();
     // Where the reference portrait frame of referenceSize (canvas units) sits: scaled to fit the safe

@@ -231,13 +231,13 @@ std::vector<std::string> WebPreferenceStore::PendingNames() const {
     return names;
 }
 
-void WebPreferenceStore::Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) {
+void WebPreferenceStore::Stage(std::span<const FloatChange> floats, std::span<const PendingRow> rows) {
     Document next = *_document;
     for (const FloatChange& change : floats) {
         next.prefs[change.key] = Json::array({FloatType, FloatJson(change.value)});
     }
-    for (const FileChange& change : changes) {
-        next.pending[change.name] = change.contents;
+    for (const PendingRow& row : rows) {
+        next.pending[std::string(row.name)] = std::string(row.contents);
     }
     Save(std::move(next), "commit to");
 }

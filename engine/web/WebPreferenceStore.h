@@ -45,7 +45,7 @@ public:
     std::vector<std::string> PendingNames() const override;
 
 protected:
-    void Stage(std::span<const FloatChange> floats, std::span<const FileChange> changes) override;
+    void Stage(std::span<const FloatChange> floats, std::span<const PendingRow> rows) override;
     void MarkDone(std::string_view name) override;
 
 private:

@@ -28,7 +28,7 @@ EM_JS(int, lapidary_element_rect, (const char* selector, double* out), {
 namespace Engine {
 
 WebTouchInput::WebTouchInput(InputState& input, std::string canvas)
-    : _input(input), _canvas(std::move(canvas)) {
+    : _input(&input), _canvas(std::move(canvas)) {
     const char* target = _canvas.c_str();
     const bool registered =
         emscripten_set_touchstart_callback(target, this, false, &OnTouch) == EMSCRIPTEN_RESULT_SUCCESS &&
@@ -74,11 +74,11 @@ void WebTouchInput::BecomeTouchDevice() {
         return;
     }
     _touchDevice = true;
-    _input.SetTouchSupported(true);
+    _input->SetTouchSupported(true);
     if (_mouseDown) {
         // A press begun with the mouse must not stay held.
         _mouseDown = false;
-        _input.PushMouseButton(0, false);
+        _input->PushMouseButton(0, false);
     }
 }
 
@@ -123,14 +123,14 @@ void WebTouchInput::Touch(int eventType, const EmscriptenTouchEvent& event) {
             ToScreen(static_cast<double>(point.clientX), static_cast<double>(point.clientY));
         switch (eventType) {
             case EMSCRIPTEN_EVENT_TOUCHSTART:
-                _input.PushTouchBegin(finger, position);
+                _input->PushTouchBegin(finger, position);
                 break;
             case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                _input.PushTouchMove(finger, position);
+                _input->PushTouchMove(finger, position);
                 break;
             case EMSCRIPTEN_EVENT_TOUCHEND:
             case EMSCRIPTEN_EVENT_TOUCHCANCEL:
-                _input.PushTouchEnd(finger, position);
+                _input->PushTouchEnd(finger, position);
                 break;
             default:
                 break;
@@ -146,20 +146,20 @@ EM_BOOL WebTouchInput::Mouse(int eventType, const EmscriptenMouseEvent& event) {
     const Vector2 position = ToScreen(static_cast<double>(event.clientX), static_cast<double>(event.clientY));
     switch (eventType) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            _input.PushMousePosition(position);
+            _input->PushMousePosition(position);
             if (event.button == 0 && !_mouseDown) {
                 _mouseDown = true;
-                _input.PushMouseButton(0, true);
+                _input->PushMouseButton(0, true);
             }
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            _input.PushMousePosition(position);
+            _input->PushMousePosition(position);
             return EM_FALSE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
             if (event.button == 0 && _mouseDown) {
-                _input.PushMousePosition(position);
+                _input->PushMousePosition(position);
                 _mouseDown = false;
-                _input.PushMouseButton(0, false);
+                _input->PushMouseButton(0, false);
             }
             return EM_FALSE;
         default:

@@ -36,6 +36,9 @@ public:
     void SetScreenSize(int width, int height);
     // While false, events are still taken from the page but not passed on (the bot plays).
     void SetEnabled(bool enabled) { _enabled = enabled; }
+    // Passes the events on to `input` from now on (a replay watched in the game reads the player's
+    // finger on its own).
+    void SetTarget(InputState& input) { _input = &input; }
 
     bool TouchDevice() const { return _touchDevice; }
 
@@ -50,7 +53,7 @@ private:
     void BecomeTouchDevice();
     void Unregister();
 
-    InputState& _input;
+    InputState* _input;
     std::string _canvas;
     int _screenWidth = 0;
     int _screenHeight = 0;

@@ -3,10 +3,10 @@
 //   progress_check crash LAPIDARY DIR KILLS [SEED]
 //     KILLS times: starts the game playing orders, kills it with SIGKILL after a random moment, then
 //     checks the data directory: the preferences database passes its integrity check, every catalogue
-//     file (and every save left pending in the journal) parses, analytics lines are whole or cut short
-//     but never glued, and the cash equals the revenues of the completed orders minus the prices of
-//     everything bought. A last run without a kill must finish what was pending and leave no temporary
-//     files behind.
+//     file parses (for a file with a save left pending in the journal, the file that save makes), analytics
+//     lines are whole or cut short but never glued, and the cash equals the revenues of the completed orders
+//     minus the prices of everything bought. A last run without a kill must finish what was pending and leave
+//     no temporary files behind.
 //   progress_check check DIR
 //     The checks of one crash run on a data directory left by any run.
 //   progress_check second-copy LAPIDARY DIR
@@ -158,21 +158,38 @@ long long CheckDirectory(const fs::path& dir, const Authored& authored, bool exp
     if (!fs::exists(prefs)) {
         return 0;  // killed before it opened the store
     }
+    std::set<std::string> pending;
     {
         Database database(prefs);
         const auto integrity = database.Rows("PRAGMA integrity_check");
         Require(integrity.size() == 1 && integrity[0][0] == "ok", "prefs.sqlite fails its integrity check");
         const bool journal =
             !database.Rows("SELECT 1 FROM sqlite_master WHERE name = 'pending_files'").empty();
-        for (const auto& row : journal ? database.Rows("SELECT name, contents FROM pending_files")
+        for (const auto& row : journal ? database.Rows("SELECT name FROM pending_files")
                                        : std::vector<std::vector<std::string>>()) {
             Require(!expectNothingPending, row[0] + " is still pending after a full run");
-            Require(nlohmann::json::accept(row[1]), "the pending contents of " + row[0] + " do not parse");
+            pending.insert(row[0]);
+        }
+    }
+    if (!pending.empty()) {
+        // A change of a file's end is read as the whole file it makes, as the game reads it.
+        const Engine::NativeFileSystem files(dir);
+        const Engine::SqlitePreferenceStore store(prefs);
+        for (const std::string& name : pending) {
+            std::optional<std::string> contents;
+            try {
+                contents = store.PendingContents(name, files);
+            } catch (const std::exception& error) {
+                Require(false, error.what());
+            }
+            Require(contents && nlohmann::json::accept(*contents),
+                    "the pending contents of " + name + " do not parse");
         }
     }
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".json") {
+        // A file whose end the kill cut short is whole again from its journal entry.
+        if (entry.path().extension() == ".json" && !pending.contains(name)) {
             Require(nlohmann::json::accept(ReadFile(entry.path())), name + " does not parse");
         }
         if (expectNothingPending) {

@@ -7,7 +7,7 @@ every sound is clean (peaks below full scale, no offset); with both switches off
 to end. The game logs
 each start and stop of a sound at debug level with its time, which places the sounds in the capture.
 
-usage: sound_capture.py LAPIDARY WORK_DIR EXPECTED_LINES
+usage: sound_capture.py LAPIDARY WORK_DIR
 """
 import os
 import re
@@ -20,7 +20,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wave_levels  # noqa: E402
 
-ARGS = ['--headless', '--audio', 'openal', '--autoplay', '--orders', '1', '--seed', '3']
+# An order graded Great, so that the chime rings.
+PLAY = ['--headless', '--autoplay', '--orders', '1', '--seed', '1']
+ARGS = PLAY + ['--audio', 'openal']
 EVENT = re.compile(r'audio: (\w+) (plays|stops) at ([0-9.e+-]+) s')
 # the one-shots, seconds
 LENGTHS = {'click': 0.06, 'coin': 0.75, 'chime': 3.8, 'snap': 0.09, 'turn': 0.28, 'tick': 0.06, 'confetti': 0.9,
@@ -120,7 +122,7 @@ def placed(name, wav, err):
 
 
 def main():
-    lapidary, work, expected = sys.argv[1:4]
+    lapidary, work = sys.argv[1:3]
     shutil.rmtree(work, ignore_errors=True)
     on_data = os.path.join(work, 'on', 'data')
     music_data = os.path.join(work, 'music', 'data')
@@ -136,13 +138,17 @@ def main():
     music_out, music_err = finish('music alone', alone)
     off_out, _ = finish('sound off', off)
 
-    with open(expected) as f:
-        first_line = f.readline()
+    # The same order played silently and as fast as it goes.
+    silent_data = os.path.join(work, 'silent', 'data')
+    switched(lapidary, silent_data, {})
+    first_line = subprocess.run([lapidary] + PLAY + ['--data-dir', silent_data], check=True, capture_output=True,
+                                text=True).stdout
     if on_out != first_line:
         fail(f'with sound the seeded order printed\n{on_out}instead of\n{first_line}')
+    # The switches change what is heard, never the play.
     for name, out in (('music alone', music_out), ('sound off', off_out)):
-        if '"order"' not in out:
-            fail(f'{name}: no order was scored\n{out}')
+        if out != on_out:
+            fail(f'{name}: the seeded order printed\n{out}where it printed with sound\n{on_out}')
 
     # Sound off: silence, all through a capture as long as the order.
     silent = wave_levels.read(off_wav)
@@ -184,6 +190,11 @@ def main():
           f'peak {whole_peak:.4f}, mean per channel ' + ', '.join(f'{m:.2e}' for m in offsets))
     if whole_peak >= 1.0:
         fail('sound on: the mix clips')
+    # The music's loop starts on a sounding sample (its seam): it must rise from silence, not click in.
+    onset = wave_levels.peak(capture.window(capture.first_sound(), capture.first_sound() + 0.002))
+    print(f'sound on: the first 2 ms of sound peak at {onset:.4f}')
+    if onset > 0.025:
+        fail(f'sound on: the music starts with a step to {onset:.3f}')
     if any(abs(m) > 1e-3 for m in offsets):
         fail('sound on: the mix carries an offset')
 

@@ -29,6 +29,7 @@
 #include "models/items/Order.h"
 #include "tests/support/DataTest.h"
 #include "ui/Reclamations.h"
+#include "ui/ReplayButtons.h"
 
 namespace {
 
@@ -305,6 +306,15 @@ TEST_P(ScreenLayoutTest, LevelWhileCuttingAndItsCompletionScreen) {
     Steps(240);
     ASSERT_TRUE(Object("Finish Panel").activeInHierarchy());
     ExpectLaidOut("Level, completed");
+    // With "Watch again", "Share" and the share's longest message shown, as in a browser.
+    auto* replays = Object("Finish Panel").GetComponent<UI::ReplayButtons>();
+    replays->Offer(true, true);
+    replays->Tell("This replay is too long to share as a link (40123 characters).");
+    Steps(2);
+    ExpectLaidOut("Level, completed, with the replay buttons");
+    for (const char* name : {"Watch Again Button", "Share Button", "Share Message Text"}) {
+        ExpectInside(name, ScreenRectOf(name), Engine::Screen::safeArea());
+    }
     // The cut stone turns between the title and the accuracy card, the ordered gem small in its own card.
     const Rect title = ScreenRectOf("Finish Title Card");
     const Rect accuracy = ScreenRectOf("Accuracy Panel");

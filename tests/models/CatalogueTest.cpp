@@ -556,9 +556,32 @@ TEST_F(CatalogueTest, FailedSaveThrowsAndKeepsThePreviousFile) {
     const std::string before = FileText("GemMaterials.json");
     materials->Get("Ruby")->cost = 1;
     files.failWrites = true;
+    prefs.failWrites = true;
     EXPECT_THROW(materials->Save(), std::runtime_error);
     files.failWrites = false;
+    prefs.failWrites = false;
     EXPECT_EQ(FileText("GemMaterials.json"), before);
+    EXPECT_FALSE(prefs.Pending("GemMaterials.json"));
+}
+
+// A save of a file the catalogue wrote goes through the journal: once it holds the change, a file that
+// cannot be brought up to date stays as it was and the change is read from the journal.
+TEST_F(CatalogueTest, FileBehindItsJournalKeepsThePreviousFileAndTheChange) {
+    materials->Save();
+    const std::string before = FileText("GemMaterials.json");
+    materials->Get("Ruby")->cost = 1;
+    files.failWrites = true;
+    EXPECT_NO_THROW(materials->Save());
+    files.failWrites = false;
+    EXPECT_EQ(FileText("GemMaterials.json"), before);
+    ASSERT_TRUE(prefs.Pending("GemMaterials.json"));
+    materials->Get("Ruby")->cost = 2;
+    materials->Load();
+    EXPECT_EQ(materials->Get("Ruby")->cost, 1);
+    EXPECT_EQ(prefs.FinishPending(files), 1);
+    materials->Load();
+    EXPECT_EQ(materials->Get("Ruby")->cost, 1);
+    EXPECT_NE(FileText("GemMaterials.json"), before);
 }
 
 TEST_F(CatalogueTest, NoFileAndNoAuthoredCatalogueIsAnError) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +33,7 @@ public:
             {"AppendStartsOnAFreshLine", AppendStartsOnAFreshLine},
             {"RemoveReportsWhetherThereWasAFile", RemoveReportsWhetherThereWasAFile},
             {"StampChangesWithEveryWriteAndAppend", StampChangesWithEveryWriteAndAppend},
+            {"WriteTailKeepsTheStartAndReplacesTheRest", WriteTailKeepsTheStartAndReplacesTheRest},
             {"UnusualButPlainNamesAreAccepted", UnusualButPlainNamesAreAccepted},
             {"NamesThatCouldLeaveTheRootAreRejectedByEveryOperation", NamesThatCouldLeaveTheRootAreRejected},
         };
@@ -130,6 +132,37 @@ private:
         check(second.has_value() && second != first, "a write of the same size changes the stamp");
         files.Append("save.json", "\n");
         check(files.Stamp("save.json") != second, "an append changes the stamp");
+    }
+
+    static void WriteTailKeepsTheStartAndReplacesTheRest(Engine::FileSystem& files, const Check& check) {
+        struct Tail {
+            const char* what;
+            std::uint64_t keep;
+            const char* tail;
+            const char* result;
+        };
+        const Tail tails[] = {
+            {"a longer end", 9, ",3,4]}", "{\"l\":[1,2,3,4]}"},
+            {"a shorter end", 7, "]}", "{\"l\":[1]}"},
+            {"an end of the same size", 8, "9]}", "{\"l\":[1,9]}"},
+            {"nothing kept", 0, "[]", "[]"},
+            {"all kept", 11, "", "{\"l\":[1,2]}"},
+        };
+        for (const Tail& t : tails) {
+            files.Write("save.json", "{\"l\":[1,2]}");
+            const std::optional<Engine::FileStamp> before = files.Stamp("save.json");
+            files.WriteTail("save.json", t.keep, t.tail);
+            check(Holds(files, "save.json", t.result),
+                  std::string(t.what) + ": the file holds its start and the tail");
+            check(files.Stamp("save.json") != before, std::string(t.what) + ": the stamp changes");
+        }
+        files.Write("save.json", "{}");
+        check(Throws<std::runtime_error>([&] { files.WriteTail("save.json", 3, "x"); }),
+              "a file shorter than what is kept is refused");
+        check(Holds(files, "save.json", "{}"), "and left as it was");
+        check(Throws<std::runtime_error>([&] { files.WriteTail("missing.json", 0, "x"); }),
+              "a missing file is refused");
+        check(!files.Exists("missing.json"), "and not made");
     }
 
     static void UnusualButPlainNamesAreAccepted(Engine::FileSystem& files, const Check& check) {

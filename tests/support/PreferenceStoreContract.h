@@ -6,10 +6,13 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/platform/ContentHash.h"
 #include "engine/platform/MemoryFileSystem.h"
 #include "engine/platform/PreferenceStore.h"
 
@@ -44,6 +47,9 @@ public:
             {"DeletesSurviveReopening", DeletesSurviveReopening},
             {"CommitWritesFloatsAndFilesTogether", CommitWritesFloatsAndFilesTogether},
             {"FileThatCannotBeReplacedStaysPending", FileThatCannotBeReplacedStaysPending},
+            {"ChangeOfAFilesEndMendsTheFileFromAnyCrashPoint",
+             ChangeOfAFilesEndMendsTheFileFromAnyCrashPoint},
+            {"ChangeOfAnotherFilesEndIsSetAsideNeverApplied", ChangeOfAnotherFilesEndIsSetAsideNeverApplied},
         };
         return cases;
     }
@@ -234,6 +240,95 @@ private:
         check(files.Read("Catalogue.json").value_or("") == change.contents,
               "the file now holds the contents");
         check(open()->PendingNames().empty(), "nothing is pending afterwards");
+    }
+    // A file of two records and the change that adds a third, made for it.
+    static constexpr const char* tailBase = "{\"list\":[{\"a\":1},{\"a\":2}]}";
+    static constexpr const char* tailAdded = "{\"list\":[{\"a\":1},{\"a\":2},{\"a\":3}]}";
+    static Engine::FileChange AddThird() {
+        const std::string base = tailBase;
+        const std::uint64_t keep = base.size() - 2;
+        return Engine::FileChange{"Catalogue.json", ",{\"a\":3}]}",
+                                  Engine::FileTail{keep, Engine::ContentHash::Of(base.substr(0, keep))}};
+    }
+    // Commits the change while the file cannot be written: it stays in the journal, as after a crash
+    // between the commit and the file's update.
+    static void CommitWithoutTheFile(const Open& open, Engine::MemoryFileSystem& files,
+                                     const Engine::FileChange& change) {
+        files.failWrites = true;
+        const Engine::FloatChange cash{"cashAmount", 50.0f};
+        open()->Commit(std::span(&cash, 1), std::span(&change, 1), files);
+        files.failWrites = false;
+    }
+
+    static void ChangeOfAFilesEndMendsTheFileFromAnyCrashPoint(const Open& open, const Check& check) {
+        const std::string base = tailBase;
+        const std::string added = tailAdded;
+        const std::uint64_t keep = base.size() - 2;
+        // What the file may hold when the run stops: before the write, part of the way, after it.
+        const std::pair<const char*, std::string> states[] = {
+            {"the old file", base},
+            {"the kept start only", base.substr(0, keep)},
+            {"part of the new end", added.substr(0, keep + 4)},
+            {"the new end over a longer old one", added + "garbage"},
+            {"the new file", added},
+        };
+        for (const auto& [what, state] : states) {
+            const std::string when = std::string(" (") + what + ")";
+            Engine::MemoryFileSystem files;
+            files.Write("Catalogue.json", base);
+            CommitWithoutTheFile(open, files, AddThird());
+            files.Write("Catalogue.json", state);
+            check(open()->GetFloat("cashAmount") == 50.0f, "the commit holds" + when);
+            check(open()->PendingContents("Catalogue.json", files).value_or("") == added,
+                  "the journal reads as the new file" + when);
+            check(open()->FinishPending(files) == 1, "the start writes the file" + when);
+            check(files.Read("Catalogue.json").value_or("") == added, "the file is the new one" + when);
+            check(open()->PendingNames().empty(), "nothing is left pending" + when);
+            check(open()->FinishPending(files) == 0 && files.Read("Catalogue.json").value_or("") == added,
+                  "a second start changes nothing" + when);
+        }
+    }
+
+    static void ChangeOfAnotherFilesEndIsSetAsideNeverApplied(const Open& open, const Check& check) {
+        const std::string base = tailBase;
+        const std::optional<std::string> others[] = {
+            std::string("{\"list\":[{\"a\":7},{\"a\":2}]}"),  // another file of the same size
+            std::string("{\"list\":[]}"),                     // shorter than what the change keeps
+            std::nullopt,                                     // no file
+        };
+        for (const std::optional<std::string>& other : others) {
+            const std::string when = " (file: " + other.value_or("none") + ")";
+            Engine::MemoryFileSystem files;
+            files.Write("Catalogue.json", base);
+            CommitWithoutTheFile(open, files, AddThird());
+            if (other) {
+                files.Write("Catalogue.json", *other);
+            } else {
+                files.Remove("Catalogue.json");
+            }
+            bool refused = false;
+            try {
+                open()->PendingContents("Catalogue.json", files);
+            } catch (const std::runtime_error&) {
+                refused = true;
+            }
+            check(refused, "the journal's change is not read over another file" + when);
+            auto store = open();
+            check(store->FinishPending(files) == 0, "nothing is written" + when);
+            check(files.Read("Catalogue.json") == other, "the file is left as it was" + when);
+            check(store->PendingNames().empty(), "the change is no longer pending" + when);
+            check(!store->LastSetAside().empty() && store->HasKey(store->LastSetAside()),
+                  "the change is kept aside" + when);
+            store->DeleteAll();
+        }
+        // A row that says it changes an end but cannot be read as one.
+        Engine::MemoryFileSystem files;
+        files.Write("Catalogue.json", base);
+        const Engine::FileChange garbled{"Catalogue.json", std::string("\0tail 12x\n]}", 12)};
+        CommitWithoutTheFile(open, files, garbled);
+        check(open()->FinishPending(files) == 0 && files.Read("Catalogue.json").value_or("") == base,
+              "a garbled change of the end is not applied");
+        check(open()->PendingNames().empty(), "and no longer pending");
     }
 };
 

@@ -174,8 +174,9 @@ function nativeLines(args, orders, seed) {
 // would: the test finds where to press through the game's read-only query, and every control it presses
 // must lie inside `viewport`. Ends back on the order screen. With `reloadAfter` strokes, the page is
 // reloaded in the middle of the level and the order screen's offer of the cut taken up: the level must
-// go on with the same stone at the same face (returned as resumedAt).
-async function playOrder(page, finger, viewport, name, args, reloadAfter = 0) {
+// go on with the same stone at the same face (returned as resumedAt). With `watchAgain`, the completion
+// screen's "Watch again" replays the level in place and its "Back" leaves it, then "Share" makes the link.
+async function playOrder(page, finger, viewport, name, args, reloadAfter = 0, watchAgain = false) {
   const query = (names) => page.evaluate((n) => window.Module.lapidaryQuery({ names: n }), names);
   const shot = (what) => page.screenshot({ path: path.join(args.artifacts, name + '-' + what + '.png') });
   // Waits for the element to be usable (or for `until` to hold), polling the query.
@@ -307,6 +308,25 @@ async function playOrder(page, finger, viewport, name, args, reloadAfter = 0) {
     }
   }
   await shot('finish');
+  if (watchAgain) {
+    await tap('Watch Again Button');
+    await waitFor('Watch Back', (a) => a.elements['Watch Back'] && a.elements['Watch Back'].active);
+    await page.waitForTimeout(1500);
+    await shot('watch-again');
+    const pill = (await query(['Watch Back'])).elements['Watch Back'];
+    await finger.tap(pill.x + pill.width / 2, pill.y + pill.height / 2);
+    await waitFor('Finish Panel', (a) => !a.elements['Watch Back'] && a.elements['Finish Panel'] &&
+                                         a.elements['Finish Panel'].active);
+    await tap('Share Button');
+    const told = await waitFor('Share Message Text', (a) => a.elements['Share Message Text'] &&
+                                                            /Link copied|too long/.test(a.elements['Share Message Text'].text));
+    await shot('shared');
+    const link = await page.evaluate(() => window.lapidaryShareLink());
+    if (!link === /Link copied/.test(told.elements['Share Message Text'].text)) {
+      throw new Error('the share said "' + told.elements['Share Message Text'].text + '" for the link ' + link);
+    }
+    fs.writeFileSync(path.join(args.artifacts, name + '-shared-link.txt'), (link || '') + '\n');
+  }
   await tap('Continue Button');
   await leave('Level');
   await tap('Set Button');
@@ -530,7 +550,8 @@ const checks = {
       try {
         const page = await viewer.newPage();
         const watched = watch(page, 'shareLink ' + name);
-        await page.goto(link);
+        // As fast as the page can (a shared link plays at the recorded pace by default).
+        await page.goto(link.replace('#replay=', '?pace=fast#replay='));
         await page.waitForFunction(() => window.lapidaryExitStatus !== undefined, null, { timeout: 120000, polling: 250 });
         const status = await page.evaluate(() => window.lapidaryExitStatus);
         const stored = await page.evaluate(() => localStorage.length);
@@ -614,7 +635,7 @@ const checks = {
     await page.goto(base + '/index.html');
     await page.waitForFunction(() => window.lapidaryFirstFrame !== undefined, null, { timeout: 60000 });
     const { back, strokes, toOrders, waitFor, shot, resumedAt } =
-      await playOrder(page, finger, kPhone.viewport, 'touch', args, 4);
+      await playOrder(page, finger, kPhone.viewport, 'touch', args, 4, true);
     const storage = () => page.evaluate(() => {
       const items = {};
       for (let i = 0; i < localStorage.length; ++i) {

@@ -194,6 +194,30 @@ TEST_F(AudioSystemTest, AChimeDucksTheMusicSmoothlyWhileItPlays) {
     EXPECT_FLOAT_EQ(Voice(music)->volume, 0.8f) << "back up";
 }
 
+// A loop that fades in starts at silence and rises evenly to its volume, with the duck still applied;
+// played again, it fades in again.
+TEST_F(AudioSystemTest, AFadingInLoopStartsSilentAndRisesToItsVolume) {
+    AudioSource& music = Source("hum");
+    music.loop = true;
+    music.SetVolume(0.8f);
+    music.fadeInSeconds = 0.5f;
+    for (int play = 0; play < 2; ++play) {
+        music.Play();
+        Step();
+        EXPECT_FLOAT_EQ(Voice(music)->volume, 0.0f) << "play " << play;
+        float last = 0;
+        for (int frame = 1; frame < 30; ++frame) {
+            Step();
+            const float now = Voice(music)->volume;
+            EXPECT_GT(now, last) << "frame " << frame;
+            EXPECT_LT(now - last, 0.8f / 20) << "no step at frame " << frame;
+            last = now;
+        }
+        Step(2);
+        EXPECT_FLOAT_EQ(Voice(music)->volume, 0.8f) << "play " << play;
+    }
+}
+
 TEST_F(AudioSystemTest, AnUnknownClipPlaysSilentlyAndIsReportedOnce) {
     AudioSource& first = Source("theme", true);
     AudioSource& second = Source("theme", true);

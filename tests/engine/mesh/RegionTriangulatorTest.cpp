@@ -122,6 +122,15 @@ std::vector<Shape> Shapes() {
                         {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
                       19,
                       1});
+    // A triangle outside a concave outline, touching it at two corners either side of a dent: its corners
+    // on the outline must not vote it a hole.
+    shapes.push_back({"OutsideTouchingAtTwoCorners",
+                      {{{4, -4},  {4, -3},  {4, -2}, {4, -1}, {4, 0},  {4, 1},  {4, 2},  {4, 3},  {4, 4},
+                        {3, 3},   {2, 2},   {1, 1},  {0, 0},  {1, 0},  {2, 0},  {1, -1}, {0, -2}, {-1, -3},
+                        {-2, -4}, {-1, -4}, {0, -4}, {1, -3}, {2, -2}, {2, -3}, {2, -4}, {3, -4}},
+                       {{0, -2}, {0, -1}, {0, 0}, {-1, -1}, {-2, -2}, {-1, -2}}},
+                      22 + 2,
+                      2});
     {
         // Collinear corners along every edge.
         Polygon square;
@@ -253,6 +262,27 @@ TEST(RegionTriangulatorTest, JoinsChainsWhoseEndsAreRoundingApart) {
     EXPECT_TRUE(pieces.empty());
     ASSERT_EQ(joined.size(), 1u);
     EXPECT_EQ(joined[0], (std::vector<int>{0, 1, 3, 5, 0}));
+}
+
+TEST(RegionTriangulatorTest, DropsChainsThatAddNothingToTheTrace) {
+    // A unit square, one segment outside it met twice (cancelled) and one met once (open).
+    const std::vector<Vector3> segments{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 1}, {1, 0, 1},
+                                        {0, 0, 1}, {0, 0, 1}, {0, 0, 0}, {2, 0, 0}, {3, 0, 0},
+                                        {3, 0, 0}, {2, 0, 0}, {2, 0, 2}, {3, 0, 2}};
+    std::vector<std::vector<int>> traced;
+    RegionTriangulator::TraceOutlines(segments, Vector3::Up, traced);
+    ASSERT_EQ(traced.size(), 1u);
+    const std::vector<Vector3> points{{0, 0, 0}, {1, 0, 0}, {1, 0, 1},     {2, 0, 0}, {3, 0, 0},
+                                      {3, 0, 0}, {2, 0, 2}, {3, 0, 2e-7f}, {3, 0, 2}};
+    std::vector<std::vector<int>> chains{
+        {0, 1, 2},     // along the square
+        {3, 4, 5},     // along the cancelled segment, then at one point
+        {2, 3},        // a jump no segment makes
+        {6, 8},        // the open segment
+        {4, 7, 6, 8},  // a jump, then the open segment
+    };
+    RegionTriangulator::DropTracedChains(segments, traced, points, chains);
+    EXPECT_EQ(chains, (std::vector<std::vector<int>>{{6, 8}, {4, 7, 6, 8}}));
 }
 
 }  // namespace

@@ -48,6 +48,33 @@ TEST_F(EngineContextTest, ANestedContextStartsFreshAndTheOuterOneComesBackUnchan
     EXPECT_TRUE(outerLog.Contains("outer"));
 }
 
+// A second context kept alive beside the first (a replay watched in place): current only inside a Use
+// of it, and destroyed inside one, with the first current again afterwards each time.
+TEST_F(EngineContextTest, AContextKeptAliveIsCurrentOnlyWhereItIsUsed) {
+    Platform::SetFiles(std::make_unique<MemoryFileSystem>("outer"));
+    std::unique_ptr<EngineContext> second;
+    {
+        EngineContext::Use keep(engine);
+        second = std::make_unique<EngineContext>();
+        Platform::SetFiles(std::make_unique<MemoryFileSystem>("second"));
+    }
+    EXPECT_EQ(&EngineContext::Current(), &engine);
+    EXPECT_EQ(Platform::Files().Root(), "outer");
+    {
+        EngineContext::Use use(*second);
+        EXPECT_EQ(&EngineContext::Current(), second.get());
+        EXPECT_EQ(Platform::Files().Root(), "second");
+    }
+    EXPECT_EQ(Platform::Files().Root(), "outer");
+    {
+        EngineContext::Use use(*second);
+        second.reset();
+        EXPECT_EQ(&EngineContext::Current(), &engine);
+    }
+    EXPECT_EQ(&EngineContext::Current(), &engine);
+    EXPECT_EQ(Platform::Files().Root(), "outer");
+}
+
 // Writes to the log when destroyed.
 class LoggingVibrator final : public Vibrator {
 public:

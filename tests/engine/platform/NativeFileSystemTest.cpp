@@ -145,24 +145,30 @@ int InterruptedSync(int fd) {
 int InterruptedRename(const char* from, const char* to) {
     return Interrupt() ? -1 : std::rename(from, to);
 }
+ssize_t InterruptedPwrite(int fd, const void* data, size_t size, off_t offset) {
+    return Interrupt() ? -1 : ::pwrite(fd, data, std::min<size_t>(size, 3), offset);
+}
 
 TEST_F(NativeFileSystemTest, InterruptedCallsAreRetried) {
     struct Case {
         const char* call;
         NativeFileSystem::InterruptibleCalls calls;
+        bool writeMakesIt;
         bool appendMakesIt;
+        bool writeTailMakesIt;
     };
     const Case cases[] = {
-        {"write", {.write = InterruptedWrite}, true},
-        {"fsync", {.fsync = InterruptedSync}, true},
-        {"rename", {.rename = InterruptedRename}, false},
+        {"write", {.write = InterruptedWrite}, true, true, false},
+        {"pwrite", {.pwrite = InterruptedPwrite}, false, false, true},
+        {"fsync", {.fsync = InterruptedSync}, true, true, true},
+        {"rename", {.rename = InterruptedRename}, true, false, false},
     };
     for (const Case& c : cases) {
         files.SetInterruptibleCalls(c.calls);
         interruptionsLeft = 2;
         interrupted = 0;
         EXPECT_NO_THROW(files.Write("prefs.json", "{\"cash\":12}")) << c.call;
-        EXPECT_EQ(interrupted, 2) << c.call;
+        EXPECT_EQ(interrupted, c.writeMakesIt ? 2 : 0) << c.call;
         EXPECT_EQ(ReadDirectly(dir.Path() / "prefs.json"), "{\"cash\":12}") << c.call;
 
         interruptionsLeft = 2;
@@ -171,8 +177,33 @@ TEST_F(NativeFileSystemTest, InterruptedCallsAreRetried) {
         EXPECT_NO_THROW(files.Append("events.jsonl", "{\"event\":\"start\"}\n")) << c.call;
         EXPECT_EQ(interrupted, c.appendMakesIt ? 2 : 0) << c.call;
         EXPECT_EQ(files.Read("events.jsonl"), "{\"event\":\"start\"}\n") << c.call;
+
+        interruptionsLeft = 2;
+        interrupted = 0;
+        EXPECT_NO_THROW(files.WriteTail("prefs.json", 8, "1234}")) << c.call;
+        EXPECT_EQ(interrupted, c.writeTailMakesIt ? 2 : 0) << c.call;
+        EXPECT_EQ(files.Read("prefs.json"), "{\"cash\":1234}") << c.call;
         EXPECT_THAT(Entries(dir.Path()), ElementsAre("events.jsonl", "prefs.json")) << c.call;
     }
+}
+
+// The end a failed write replaced is put back: the file stays whole for a reader without the journal.
+TEST_F(NativeFileSystemTest, WriteTailFailingPartWayPutsTheOldEndBack) {
+    const std::string old = "{\"list\":[" + std::string(2000, '1') + "]}";
+    files.Write("orders.json", old);
+    const std::optional<FileStamp> before = files.Stamp("orders.json");
+    {
+        FileSizeLimit limit(4096);
+        try {
+            files.WriteTail("orders.json", old.size() - 2, "," + std::string(1 << 20, '2') + "]}");
+            ADD_FAILURE() << "WriteTail beyond the file size limit did not throw";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr((dir.Path() / "orders.json").string()));
+            EXPECT_THAT(error.what(), HasSubstr(std::strerror(EFBIG)));
+        }
+    }
+    EXPECT_EQ(files.Read("orders.json"), old);
+    EXPECT_EQ(files.Stamp("orders.json")->inode, before->inode) << "written in place";
 }
 
 TEST_F(NativeFileSystemTest, AppendFailingPartWayLeavesTheFileAsItWas) {

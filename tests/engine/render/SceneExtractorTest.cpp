@@ -221,6 +221,26 @@ TEST_F(SceneExtractorTest, UiLayerMeshesAreDrawnInTheirRectsOnly) {
     }
 }
 
+// A preview that turns keeps its size: its camera stands as far off at every angle of the turn.
+TEST_F(SceneExtractorTest, ATurningPreviewKeepsItsCameraDistance) {
+    GameObject& preview = Drawn("preview", 0, {MakeMaterial("opaque", false)});
+    preview.layer = Engine::Layers::NameToLayer("UI");
+    preview.transform().SetLocalScale({1, 0.4f, 2});
+    const auto inRect = [](const GameObject&) -> std::optional<Engine::Rect> {
+        return Engine::Rect(0, 0, 80, 80);
+    };
+    std::vector<float> distances;
+    for (const float angle : {0.0f, 20.0f, 45.0f, 70.0f, 90.0f, 135.0f}) {
+        preview.transform().SetEulerAngles({-110, angle, 0});
+        const RenderFrame& f = Extract(inRect);
+        ASSERT_EQ(f.previews.size(), 1u);
+        distances.push_back((f.previews[0].position - preview.transform().position()).Magnitude());
+    }
+    for (const float d : distances) {
+        EXPECT_NEAR(d, distances[0], 1e-4f);
+    }
+}
+
 // Particles of enabled systems join every camera that sees them; guide lines are drawn once, by the
 // first camera.
 TEST_F(SceneExtractorTest, ParticlesAndGuideLinesJoinTheCamera) {

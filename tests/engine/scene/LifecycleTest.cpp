@@ -65,6 +65,41 @@ TEST_F(LifecycleTest, PhysicsStepsFollowTheFixedStepAccumulator) {
     EXPECT_EQ(Count("a.physics"), 50);
 }
 
+// A scene plays the same however long the scenes before it ran: its physics steps fall in the same
+// frames after its load, with the same step times counted from the load.
+TEST_F(LifecycleTest, ASceneLoadStartsThePhysicsStepsFromTheLoad) {
+    struct Seen {
+        std::vector<int> stepFrames;
+        double nextStepSinceLoad = 0;
+    };
+    world.Scenes().Register(
+        "S", [&](Engine::World& w) { w.CreateObject("A").AddComponent<Recorder>(journal, "a"); });
+    std::vector<Seen> seen;
+    // Loaded after frames that leave the accumulator at every phase of a 0.1 s cycle (6 frames, 5 steps).
+    for (int before : {0, 1, 2, 3, 4, 5, 23}) {
+        Frames(before);
+        ASSERT_TRUE(world.LoadSceneNow("S"));
+        const double loaded = world.GetClock().TimeExact();
+        Seen s;
+        for (int frame = 0; frame < 12; ++frame) {
+            journal.clear();
+            const std::int64_t steps = world.GetClock().PhysicsStepCount();
+            Frames(1);
+            for (std::int64_t k = steps; k < world.GetClock().PhysicsStepCount(); ++k) {
+                s.stepFrames.push_back(frame);
+            }
+        }
+        s.nextStepSinceLoad = world.GetClock().NextPhysicsStepTime() - loaded;
+        seen.push_back(s);
+    }
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].stepFrames, seen[0].stepFrames) << "load " << i;
+        EXPECT_NEAR(seen[i].nextStepSinceLoad, seen[0].nextStepSinceLoad, 1e-9) << "load " << i;
+    }
+    // 12 frames of 1/60 s from the load: steps at 0.02 .. 0.2 s; the frame at 0.117 s runs none.
+    EXPECT_EQ(seen[0].stepFrames, (std::vector<int>{1, 2, 3, 4, 5, 7, 8, 9, 10, 11}));
+}
+
 // Notes the clock as each hook sees it.
 class ClockReader : public Engine::Component {
 public:

@@ -264,8 +264,7 @@ protected:
     double Dt() const { return 1.0 / GetParam().hz; }
     bool NextFrameSteps() const {
         const Engine::Clock& clock = world.GetClock();
-        return static_cast<double>(clock.PhysicsStepCount() + 1) * Engine::Clock::kPhysicsStep <=
-               clock.TimeExact() + Dt() + 1e-9;
+        return clock.NextPhysicsStepTime() <= clock.TimeExact() + Dt() + 1e-9;
     }
     void UntilAFrameWithoutAStepIsNext() {
         while (NextFrameSteps()) {
