@@ -21,12 +21,37 @@ namespace {
 using Engine::Color;
 using namespace Models::Items;
 
+// The look of a material beyond its colour and shading.
+struct Look {
+    float refraction = 1.55f;
+    float dispersion = 0;
+    float sparkle = 0;
+    float grain = 0;
+    float translucency = 0;
+    float depth = 0;
+};
+
+Look GemLook(float refraction, float dispersion, float sparkle) {
+    return Look{refraction, dispersion, sparkle, 0, 0, 0};
+}
+
+Look RoughCrystalLook() {
+    return Look{1.55f, 0, 0.8f, 0.55f, 0.9f, 0.22f};
+}
+
 std::shared_ptr<const Engine::Material> MakeMaterial(const std::string& name, Color color,
                                                      Engine::Shading shading = Engine::Shading::LitStone,
                                                      bool transparent = false,
-                                                     Engine::CullMode cull = Engine::CullMode::Back) {
+                                                     Engine::CullMode cull = Engine::CullMode::Back,
+                                                     const Look& look = Look{}) {
     auto material = std::make_shared<Engine::Material>();
     material->name = name;
+    material->refraction = look.refraction;
+    material->dispersion = look.dispersion;
+    material->sparkle = look.sparkle;
+    material->grain = look.grain;
+    material->translucency = look.translucency;
+    material->depth = look.depth;
     material->color = color;
     material->transparent = transparent;
     material->shading = shading;
@@ -64,14 +89,19 @@ struct GemMaterialSpec {
     Color color;
     int cost;
     bool owned;
+    float refraction;  ///< the mineral's refractive index
+    float dispersion;  ///< its index spread across the visible colours
 };
 
 // Owned from the start: one cheap material and two shapes, so the first orders can be accepted while
 // most of the catalogue waits in the shop.
 const GemMaterialSpec kGemMaterials[] = {
-    {"Ruby", Color(0.86f, 0.08f, 0.24f), 100, true},     {"Amethyst", Color(0.6f, 0.32f, 0.82f), 120, true},
-    {"Topaz", Color(1.0f, 0.72f, 0.22f), 180, false},    {"Sapphire", Color(0.12f, 0.28f, 0.85f), 260, false},
-    {"Emerald", Color(0.06f, 0.62f, 0.34f), 340, false}, {"Diamond", Color(0.9f, 0.95f, 1.0f), 600, false},
+    {"Ruby", Color(0.86f, 0.08f, 0.24f), 100, true, 1.77f, 0.018f},
+    {"Amethyst", Color(0.6f, 0.32f, 0.82f), 120, true, 1.55f, 0.013f},
+    {"Topaz", Color(1.0f, 0.72f, 0.22f), 180, false, 1.62f, 0.014f},
+    {"Sapphire", Color(0.12f, 0.28f, 0.85f), 260, false, 1.77f, 0.018f},
+    {"Emerald", Color(0.06f, 0.62f, 0.34f), 340, false, 1.58f, 0.014f},
+    {"Diamond", Color(0.9f, 0.95f, 1.0f), 600, false, 2.42f, 0.044f},
 };
 
 struct ShapeSpec {
@@ -135,16 +165,20 @@ void Catalogues::Register() {
     for (const auto& entry : kGemMaterials) {
         auto m = std::make_shared<GemMaterial>();
         m->name = entry.name;
-        // The raw stone is matte and two-sided, so a cut never opens a view through it. The cut faces
-        // are a gem: its back faces drawn solid first, the front faces blended over them.
-        m->rawMaterial = MakeMaterial(std::string(entry.name) + " Raw", Scaled(entry.color, 0.55f),
-                                      Engine::Shading::LitStone, false, Engine::CullMode::Off);
+        // The raw stone is rough crystal, opaque and two-sided, so a cut never opens a view through it.
+        // The cut faces are a polished gem: its back faces drawn solid first, the front faces blended over
+        // them, both bending the light by the mineral's index.
+        m->rawMaterial =
+            MakeMaterial(std::string(entry.name) + " Raw", Scaled(entry.color, 0.8f),
+                         Engine::Shading::RoughCrystal, false, Engine::CullMode::Off, RoughCrystalLook());
         m->cutFrontMaterial =
             MakeMaterial(std::string(entry.name) + " Cut Front", Scaled(entry.color, 1.0f, 0.85f),
-                         Engine::Shading::FacetedGem, true);
+                         Engine::Shading::FacetedGem, true, Engine::CullMode::Back,
+                         GemLook(entry.refraction, entry.dispersion, 1.0f));
         m->cutBackMaterial =
             MakeMaterial(std::string(entry.name) + " Cut Back", Scaled(entry.color, 0.7f, 0.85f),
-                         Engine::Shading::FacetedGem, false, Engine::CullMode::Front);
+                         Engine::Shading::FacetedGem, false, Engine::CullMode::Front,
+                         GemLook(entry.refraction, entry.dispersion, 0.0f));
         m->cost = entry.cost;
         m->buyed = entry.owned;
         gemMaterials.push_back(m);

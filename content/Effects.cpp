@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Sounds.h"
+#include "content/ViewEdgeAnchor.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -101,10 +102,12 @@ ParticleSystem& Effects::Sparkle(Engine::World& world, const Engine::Vector3& po
     return glints;
 }
 
-Engine::GameObject& Effects::Confetti(Engine::World& world) {
+Engine::GameObject& Effects::Confetti(Engine::World& world, float depth) {
+    // Laid out for depth -1, 5 in front of the camera; farther away it spreads as the view does.
+    const float spread = (depth + 6) / 5;
     // The shower: pieces drifting down from above the top of the screen, until the loop is ended.
     Engine::GameObject& confetti = world.CreateObject("Confetti");
-    confetti.transform().SetPosition({0, 3.4f, -1});
+    confetti.transform().SetPosition({0, 3.4f * spread, depth});
     auto& shower = confetti.AddComponent<ParticleSystem>();
     ConfettiLook(shower);
     shower.loop = true;
@@ -112,7 +115,7 @@ Engine::GameObject& Effects::Confetti(Engine::World& world) {
     shower.rateOverTime = 45;
     shower.bursts = {{0, 40}};
     shower.shape = ParticleSystem::Shape::Sphere;
-    shower.radius = 1.4f;
+    shower.radius = 1.4f * spread;
     shower.startSpeed = {0.2f, 0.8f};
     shower.gravityModifier = 0.12f;
     shower.damping = 0.8f;
@@ -126,8 +129,10 @@ Engine::GameObject& Effects::Confetti(Engine::World& world) {
     };
     for (const Cannon cannon : {Cannon{"Confetti Left", -1.7f, -25}, Cannon{"Confetti Right", 1.7f, 25}}) {
         Engine::GameObject& object = world.CreateObject(cannon.name, &confetti.transform());
-        object.transform().SetPosition({cannon.x, -2.2f, -1});
+        object.transform().SetPosition({cannon.x * spread, -2.2f * spread, depth});
         object.transform().SetRotation(Engine::Quaternion::Euler(0, 0, cannon.tilt));
+        // Out at the screen's sides on a wide screen too, not firing from the middle of the bench.
+        object.AddComponent<ViewEdgeAnchor>();
         auto& volley = object.AddComponent<ParticleSystem>();
         ConfettiLook(volley);
         volley.loop = false;
@@ -137,7 +142,7 @@ Engine::GameObject& Effects::Confetti(Engine::World& world) {
         volley.shape = ParticleSystem::Shape::Cone;
         volley.angle = 12;
         volley.radius = 0.1f;
-        volley.startSpeed = {5, 7.5f};
+        volley.startSpeed = {5 * spread, 7.5f * spread};
         volley.gravityModifier = 0.35f;
         volley.damping = 1.1f;
     }

@@ -21,8 +21,9 @@ public:
     // A celebration of paper confetti in many colours, for a camera at (0, 0.2, -6) looking along +z:
     // a shower from the top of the screen and two cannons firing up from the bottom corners. Inactive;
     // it plays when shown. The shower loops until the object's ParticlesLoop ends it, after which the
-    // pieces in the air fall and fade out.
-    static Engine::GameObject& Confetti(Engine::World& world);
+    // pieces in the air fall and fade out. `depth` is the z of the pieces' plane; the farther, the wider
+    // the celebration, so that it fills the same part of the screen.
+    static Engine::GameObject& Confetti(Engine::World& world, float depth = -1);
 
     // A burst of white and gold glints at `position` (world space) that spread and fade within half a
     // second: a perfect setting. Inactive and stopped until played.

@@ -4,8 +4,10 @@
 
 #include "content/Catalogues.h"
 #include "content/ChangeSound.h"
+#include "content/EaseAway.h"
 #include "content/Effects.h"
 #include "content/GemMeshes.h"
+#include "content/PopIn.h"
 #include "content/Scenes.h"
 #include "content/SlideInClip.h"
 #include "content/Sounds.h"
@@ -83,6 +85,7 @@ constexpr float kHeroTurnRate = 30;  ///< Degrees per second: the finished stone
 constexpr float kHeroScale = 1.02f;
 // Where the finished stone turns: lower than while cutting, between the title and the accuracy card.
 constexpr Engine::Vector3 kHeroPosition{0, 0.25f, -0.05f};
+constexpr float kConfettiDepth = 1.2f;  ///< The celebration's plane: behind the finished stone.
 // The finger's movement per physics step taken at face value, in layout units: 4 screen heights per
 // second, above any stroke a finger makes (a step may carry two frames' movement).
 constexpr float kLayoutHeight = 1920;
@@ -388,6 +391,8 @@ void BuildLevelScene(Engine::World& world) {
     blade.transform().SetLocalRotation(Engine::Quaternion::Euler(5, 0, 0));
     blade.AddComponent<Engine::MeshFilter>().sharedMesh = BoxMesh({2.2f, 0.02f, 0.34f});
     blade.AddComponent<Engine::MeshRenderer>().materials = {KnifeMaterial()};
+    // Once the stone is final the blade sinks out of view, clear of the accuracy and completion panels.
+    auto& bladeAway = blade.AddComponent<EaseAway>();
     Engine::GameObject& bevel = Prop(world, "Knife Bevel", &blade.transform(), BoxMesh({2.2f, 0.01f, 0.1f}),
                                      KnifeMaterial(), {0, -0.006f, -0.2f});
     bevel.transform().SetLocalRotation(Engine::Quaternion::Euler(-16, 0, 0));
@@ -491,6 +496,7 @@ void BuildLevelScene(Engine::World& world) {
     Engine::Text& gradeText =
         UiKit::Label(accuracyPanel.transform(), "Grade", "", {{0.5f, 0.68f}, {300, 90}}, UiKit::kText);
     gradeText.bold = true;
+    auto& gradePop = gradeText.gameObject().AddComponent<PopIn>();
     Engine::Text& accuracyText =
         UiKit::Label(accuracyPanel.transform(), "Accuracy", "", {{0.8f, 0.68f}, {260, 100}}, UiKit::kGold);
     accuracyText.bold = true;
@@ -624,13 +630,18 @@ void BuildLevelScene(Engine::World& world) {
     Engine::RectTransform& coinsLayer = UiKit::Fill(finishRoot, "Coins");
     auto& coins = coinsLayer.gameObject().AddComponent<UI::FlyingCoins>();
     coins.from = complete.revenueText->gameObject().GetComponent<Engine::RectTransform>();
-    coins.to = cash.gameObject().GetComponent<Engine::RectTransform>();
+    // Into the pill's coin, beside the amount it counts up.
+    coins.to = cash.transform().Find("Coin")->gameObject().GetComponent<Engine::RectTransform>();
     coins.startDelay = complete.countUpTime;
+    // From beside the amount, leaving it readable, and bowing out round the stone and the title's text.
+    coins.launchOffset = Engine::Vector2(-230, 0);
+    coins.arcWidth = 220;
     auto& coinSound = coinsLayer.gameObject().AddComponent<Engine::AudioSource>();
     coinSound.clip = Sounds::kCoin;
     coinSound.playOnAwake = false;
     coinsLayer.gameObject().AddComponent<Game::Common::MuteAudioIfPreferenceMuted>();
-    Engine::GameObject& confetti = Effects::Confetti(world);
+    // Behind the finished stone, so that the celebration frames it and never hides it.
+    Engine::GameObject& confetti = Effects::Confetti(world, kConfettiDepth);
 
     // Scoring: after the last face the chain measures, pays, advances the prize and celebrates.
     Engine::GameObject& chain = world.CreateObject("Scoring");
@@ -713,6 +724,7 @@ void BuildLevelScene(Engine::World& world) {
     faces.onCicle.AddListener(&cutter, &Game::MeshCutterV2::StopCutting);
     faces.onCicle.AddListener(&match, &UI::LiveAccuracyMeter::Hide);
     faces.onCicle.AddListener(&accuracy, &Game::ActionChain::CalculateCutAccuracy::Begin);
+    faces.onCicle.AddListener(&bladeAway, &EaseAway::Play);
     drag.onVictimTouch.AddListener(&cutter, &Game::MeshCutterV2::Crop);
     drag.onStopperTouch.AddListener(&faces, &Core::Movement::RotateByFaces::RotateNext);
     drag.onStopperTouch.AddListener(&vibrate, &Game::FX::Vibrate::DoVibrate);
@@ -722,10 +734,11 @@ void BuildLevelScene(Engine::World& world) {
     });
     cutter.onCut.AddListener(&match, &UI::LiveAccuracyMeter::Measure);
     cutter.onCut.AddListener(&flash, &Game::FX::CutIntoGemFlash::Check);
-    // The grade decides the sound and the title: the chime from Great up, a softer one for Good and
-    // Rough, silence and "Stone ruined" below.
-    accuracy.next.AddListener(chain, [&accuracy, &chime, &softChime, &title] {
+    // The grade pops in once the accuracy has counted up to it. It decides the sound and the title: the
+    // chime from Great up, a softer one for Good and Rough, silence and "Stone ruined" below.
+    accuracy.next.AddListener(chain, [&accuracy, &chime, &softChime, &title, &gradePop] {
         using Game::ActionChain::Grade;
+        gradePop.Play();
         const Grade::Kind grade = Grade::Of(accuracy.DestinationAccuracy());
         if (Grade::Celebrated(grade)) {
             chime.Play();
@@ -778,6 +791,7 @@ void BuildLevelScene(Engine::World& world) {
             prizeBar.Begin();
         });
     ended.next.AddListener(&drag, &Game::Controls::KnifeTouchDrag::RemoveKnife);
+    ended.next.AddListener(blade, [&blade] { blade.SetActive(false); });
     ended.next.AddListener(inspector, [&inspector, &faces, &inspect, &heroTurn] {
         faces.enabled = false;
         inspect.enabled = true;

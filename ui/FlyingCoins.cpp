@@ -14,11 +14,15 @@ float FlyingCoins::Duration() const {
     return flightTime + interval * static_cast<float>(std::max(count - 1, 0));
 }
 
-void FlyingCoins::Begin() {
+void FlyingCoins::Aim() {
     auto* layout = gameObject().GetComponent<Engine::RectTransform>();
     const Engine::Vector2 origin = layout != nullptr ? layout->CanvasRect().Position() : Engine::Vector2();
-    _start = from->CanvasRect().Center() - origin;
+    _start = from->CanvasRect().Center() + launchOffset - origin;
     _end = to->CanvasRect().Center() - origin;
+}
+
+void FlyingCoins::Begin() {
+    Aim();
     for (int i = static_cast<int>(_coins.size()); i < count; ++i) {
         Engine::RectTransform& coin = Engine::RectTransform::Create(world(), "Flying Coin", &transform());
         coin.anchorMin = Engine::Vector2(0, 0);
@@ -44,6 +48,8 @@ void FlyingCoins::OnFrame() {
         return;
     }
     _time += Engine::Time::deltaTime();
+    // The ends as laid out now: the screen may have turned or the panel slid in since Begin.
+    Aim();
     int landed = 0;
     for (int i = 0; i < count && i < static_cast<int>(_coins.size()); ++i) {
         Engine::RectTransform& coin = *_coins[static_cast<std::size_t>(i)];
@@ -61,7 +67,7 @@ void FlyingCoins::OnFrame() {
         const float e = t * t * (3 - 2 * t);
         const Engine::Vector2 line = _start + (_end - _start) * e;
         const float arc = 4 * t * (1 - t);
-        coin.anchoredPosition = line + Engine::Vector2(-140 * arc, 120 * arc);
+        coin.anchoredPosition = line + Engine::Vector2(-arcWidth * arc, 120 * arc);
         const float size = coinSize * (1.0f - 0.35f * e);
         coin.sizeDelta = Engine::Vector2(size, size);
     }

@@ -18,6 +18,7 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneExtractor.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -117,6 +118,45 @@ void BM_ScreenFrame(benchmark::State& state, const std::string& scene) {
     }
     render.SetBackend(nullptr);
 }
+// The renderer's submission of one screen's frame (extracted once beforehand), warm: the same frame again
+// and again with its meshes uploaded, the resolve and the driver's finishing left out of the timing. On
+// llvmpipe the rasterising runs on the driver's own threads, so the CPU column is the submitting thread's.
+void BM_ScreenSubmit(benchmark::State& state, const std::string& scene) {
+    Engine::EngineContext context;
+    Engine::Screen::SetResolution(kWidth, kHeight);
+    Content::Catalogues::Register();
+    Management::OrderFactory::ResetRunState();
+    Core::Common::PersistAcrossScenes::currentInstance = nullptr;
+    std::string error;
+    auto surface = Engine::EglOffscreenSurface::Create(kWidth, kHeight, error);
+    if (!surface) {
+        state.SkipWithError(("no offscreen GL: " + error).c_str());
+        return;
+    }
+    Engine::GlRenderer renderer(std::move(surface));
+    Engine::World world;
+    Content::RegisterScenes(world.Scenes());
+    if (!Reach(world, scene)) {
+        state.SkipWithError(("cannot reach the " + scene + " screen").c_str());
+        return;
+    }
+    Engine::RenderSystem::FitCameras(world, kWidth, kHeight);
+    world.Frame(kFrameTime);
+    Engine::RenderFrame frame;
+    Engine::SceneExtractor::Extract(world, kWidth, kHeight, frame, Presenter::PreviewRect);
+    renderer.Draw(frame);
+    renderer.Finish();
+    for (auto _ : state) {
+        renderer.Submit(frame);
+        state.PauseTiming();
+        renderer.Resolve();
+        renderer.Finish();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = renderer.DrawCallsLastFrame();
+}
+BENCHMARK_CAPTURE(BM_ScreenSubmit, Level, std::string(Content::kLevelScene))->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_CAPTURE(BM_ScreenFrame, Orders, std::string(Content::kOrdersScene))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -34,8 +34,15 @@ int ShadingIndex(Shading shading) {
             return 3;
         case Shading::SeeThrough:
             return 4;
+        case Shading::RoughCrystal:
+            return 5;
     }
     return 0;
+}
+
+bool SameLook(const Material& a, const Material& b) {
+    return a.refraction == b.refraction && a.dispersion == b.dispersion && a.sparkle == b.sparkle &&
+           a.grain == b.grain && a.translucency == b.translucency && a.depth == b.depth;
 }
 
 // The upper 3x3 of the inverse transpose, column-major.
@@ -47,12 +54,44 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
         }
     }
 }
+
+// One compiled variant of the mesh shader and its uniforms.
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model = -1, viewProjection = -1, normal = -1, color = -1, eye = -1, smooth = -1, optics = -1,
+          crystal = -1, time = -1;
+
+    MeshProgram(Shading shading, bool inside) {
+        id = GlProgram::Link(GlShaders::MeshVertex(), GlShaders::MeshFragment(shading, inside).c_str());
+        model = glGetUniformLocation(id, "uModel");
+        viewProjection = glGetUniformLocation(id, "uViewProjection");
+        normal = glGetUniformLocation(id, "uNormalMatrix");
+        color = glGetUniformLocation(id, "uColor");
+        eye = glGetUniformLocation(id, "uEye");
+        smooth = glGetUniformLocation(id, "uSmooth");
+        optics = glGetUniformLocation(id, "uOptics");
+        crystal = glGetUniformLocation(id, "uCrystal");
+        time = glGetUniformLocation(id, "uTime");
+    }
+    ~MeshProgram() { glDeleteProgram(id); }
+    MeshProgram(const MeshProgram&) = delete;
+    MeshProgram& operator=(const MeshProgram&) = delete;
+};
+
+constexpr int kShadings = 6;
+constexpr int kGemInside = kShadings;  ///< the faceted gem's far faces
+
+// The variant drawing `material`: its shading's, or the gem's inside for a faceted gem's culled front.
+int VariantOf(const Material& material) {
+    if (material.shading == Shading::FacetedGem && material.cull == CullMode::Front) {
+        return kGemInside;
+    }
+    return ShadingIndex(material.shading);
+}
 }  // namespace
 
 struct GlRenderer::Programs {
-    GLuint mesh = 0;
-    GLint meshModel = -1, meshViewProjection = -1, meshNormal = -1, meshColor = -1, meshEye = -1,
-          meshShading = -1, meshSmooth = -1;
+    std::vector<std::unique_ptr<MeshProgram>> mesh;  ///< by VariantOf
     GLuint background = 0;
     GLint backgroundTop = -1, backgroundBottom = -1;
     GLuint particle = 0;
@@ -61,14 +100,13 @@ struct GlRenderer::Programs {
     GLint lineViewProjection = -1;
 
     Programs() {
-        mesh = GlProgram::Link(GlShaders::MeshVertex(), GlShaders::MeshFragment());
-        meshModel = glGetUniformLocation(mesh, "uModel");
-        meshViewProjection = glGetUniformLocation(mesh, "uViewProjection");
-        meshNormal = glGetUniformLocation(mesh, "uNormalMatrix");
-        meshColor = glGetUniformLocation(mesh, "uColor");
-        meshEye = glGetUniformLocation(mesh, "uEye");
-        meshShading = glGetUniformLocation(mesh, "uShading");
-        meshSmooth = glGetUniformLocation(mesh, "uSmooth");
+        mesh.resize(kShadings + 1);
+        for (Shading shading : {Shading::LitStone, Shading::FacetedGem, Shading::Metal, Shading::Unlit,
+                                Shading::SeeThrough, Shading::RoughCrystal}) {
+            mesh[static_cast<std::size_t>(ShadingIndex(shading))] =
+                std::make_unique<MeshProgram>(shading, false);
+        }
+        mesh[kGemInside] = std::make_unique<MeshProgram>(Shading::FacetedGem, true);
         background = GlProgram::Link(GlShaders::BackgroundVertex(), GlShaders::BackgroundFragment());
         backgroundTop = glGetUniformLocation(background, "uTop");
         backgroundBottom = glGetUniformLocation(background, "uBottom");
@@ -78,7 +116,7 @@ struct GlRenderer::Programs {
         lineViewProjection = glGetUniformLocation(line, "uViewProjection");
     }
     ~Programs() {
-        glDeleteProgram(mesh);
+        mesh.clear();
         glDeleteProgram(background);
         glDeleteProgram(particle);
         glDeleteProgram(line);
@@ -269,21 +307,20 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
-                           const Vector3& eye) {
+                           const Vector3& eye, float time) {
     if (items.empty()) {
         return;
     }
-    const Programs& p = *_programs;
-    glUseProgram(p.mesh);
-    glUniformMatrix4fv(p.meshViewProjection, 1, GL_FALSE, viewProjection.m);
-    glUniform3f(p.meshEye, eye.x, eye.y, eye.z);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Only what changes from one item to the next is set again: states, then uniforms per object.
+    // Only what changes from one item to the next is set again: states, then the program, then
+    // uniforms per object (all of them again after a change of program).
     enum : int { kUnknown = -1 };
     int blendOn = kUnknown, depthOn = kUnknown, depthWrite = kUnknown, cull = kUnknown;
-    int shading = kUnknown, smooth = kUnknown;
+    int variant = kUnknown, smooth = kUnknown;
+    const MeshProgram* program = nullptr;
     const Matrix4x4* model = nullptr;
     const Material* colored = nullptr;
+    const Material* looked = nullptr;
     GLuint vao = 0;
     auto set = [](int& current, int wanted, auto apply) {
         if (current != wanted) {
@@ -313,19 +350,37 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
                 glCullFace(mode == static_cast<int>(CullMode::Back) ? GL_BACK : GL_FRONT);
             }
         });
+        const int wanted = VariantOf(material);
+        if (wanted != variant) {
+            variant = wanted;
+            program = _programs->mesh[static_cast<std::size_t>(wanted)].get();
+            glUseProgram(program->id);
+            glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, viewProjection.m);
+            glUniform3f(program->eye, eye.x, eye.y, eye.z);
+            glUniform1f(program->time, time);
+            model = nullptr;
+            colored = nullptr;
+            looked = nullptr;
+            smooth = kUnknown;
+        }
+        const MeshProgram& p = *program;
         if (model == nullptr || !item.model.ExactlyEquals(*model)) {
             float normal[9];
             NormalMatrix(item.model, normal);
-            glUniformMatrix4fv(p.meshModel, 1, GL_FALSE, item.model.m);
-            glUniformMatrix3fv(p.meshNormal, 1, GL_FALSE, normal);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
+            glUniformMatrix3fv(p.normal, 1, GL_FALSE, normal);
             model = &item.model;
         }
         if (colored == nullptr || !colored->color.ExactlyEquals(material.color)) {
-            glUniform4f(p.meshColor, material.color.r, material.color.g, material.color.b, material.color.a);
+            glUniform4f(p.color, material.color.r, material.color.g, material.color.b, material.color.a);
             colored = &material;
         }
-        set(shading, ShadingIndex(material.shading), [&](int index) { glUniform1i(p.meshShading, index); });
-        set(smooth, gpu.smooth ? 1 : 0, [&](int on) { glUniform1i(p.meshSmooth, on); });
+        if (looked == nullptr || !SameLook(*looked, material)) {
+            glUniform3f(p.optics, material.refraction, material.dispersion, material.sparkle);
+            glUniform3f(p.crystal, material.grain, material.translucency, material.depth);
+            looked = &material;
+        }
+        set(smooth, gpu.smooth ? 1 : 0, [&](int on) { glUniform1i(p.smooth, on); });
         if (vao != gpu.vao) {
             vao = gpu.vao;
             glBindVertexArray(vao);
@@ -476,7 +531,7 @@ bool GlRenderer::Submit(const RenderFrame& frame) {
                 break;
         }
         const Matrix4x4 viewProjection = view.projection * view.view;
-        DrawItems(view.items, viewProjection, view.position);
+        DrawItems(view.items, viewProjection, view.position, frame.time);
         DrawParticles(view, viewProjection);
         DrawLines(view, viewProjection);
     }
@@ -499,7 +554,7 @@ bool GlRenderer::Submit(const RenderFrame& frame) {
         glScissor(x, y, w, h);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawItems(preview.items, preview.projection * preview.view, preview.position);
+        DrawItems(preview.items, preview.projection * preview.view, preview.position, frame.time);
         glDisable(GL_SCISSOR_TEST);
     };
     _previewObjects.clear();

@@ -55,7 +55,8 @@ private:
     const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     void DropDeadMeshes();
     void EnsureTargets(int width, int height);
-    void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection, const Vector3& eye);
+    void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection, const Vector3& eye,
+                   float time);
     void DrawParticles(const CameraView& view, const Matrix4x4& viewProjection);
     void DrawLines(const CameraView& view, const Matrix4x4& viewProjection);
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "engine/render/Material.h"
+
 namespace Engine {
 
 // The GLSL ES 3.00 sources of the scene passes (the same text runs on WebGL 2). Colours come in as
@@ -7,8 +11,9 @@ namespace Engine {
 class GlShaders {
 public:
     static const char* MeshVertex();
-    // uShading: 0 lit stone, 1 faceted gem, 2 metal, 3 unlit, 4 see-through (Shading's order).
-    static const char* MeshFragment();
+    // The fragment shader of one shading (`inside`: a faceted gem's far faces, seen through its near
+    // ones); uOptics, uCrystal: the material's look; uTime: the frame's clock for moving glints.
+    static std::string MeshFragment(Shading shading, bool inside = false);
     static const char* BackgroundVertex();
     static const char* BackgroundFragment();
     static const char* ParticleVertex();

@@ -20,6 +20,7 @@ void RenderFrame::Clear() {
     cameras.clear();
     previews.clear();
     world = nullptr;
+    time = 0;
     width = 0;
     height = 0;
 }

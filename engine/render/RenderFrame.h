@@ -86,6 +86,7 @@ struct RenderFrame {
     std::vector<CameraView> cameras;  ///< by depth, lowest first
     std::vector<PreviewView> previews;
     const World* world = nullptr;  ///< seen: the world drawn, for the user interface
+    float time = 0;                ///< the world's clock in seconds, wrapped hourly: moving glints
 
     // Draw calls a backend makes for this frame's 3D part (one per item, per non-empty particle or line
     // list, per clear with a gradient).

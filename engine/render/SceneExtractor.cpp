@@ -90,6 +90,7 @@ void SceneExtractor::Extract(const World& world, int framebufferWidth, int frame
                              RenderFrame& frame, const PreviewRect& previewRect) {
     frame.Clear();
     frame.world = &world;
+    frame.time = static_cast<float>(std::fmod(world.GetClock().TimeExact(), 3600.0));
     frame.width = framebufferWidth;
     frame.height = framebufferHeight;
 

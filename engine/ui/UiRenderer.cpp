@@ -41,6 +41,19 @@ struct Affine {
         r.d = cs;
         r.tx = pivot.x - cs * pivot.x + sn * pivot.y;
         r.ty = pivot.y - sn * pivot.x - cs * pivot.y;
+        return Then(r);
+    }
+    // This map after a scaling by (sx, sy) about `pivot`.
+    Affine ScaledAbout(Vector2 pivot, float sx, float sy) const {
+        Affine r;
+        r.a = sx;
+        r.d = sy;
+        r.tx = pivot.x - sx * pivot.x;
+        r.ty = pivot.y - sy * pivot.y;
+        return Then(r);
+    }
+    // This map applied after `r`.
+    Affine Then(const Affine& r) const {
         Affine out;
         out.a = a * r.a + c * r.b;
         out.b = b * r.a + d * r.b;
@@ -123,12 +136,16 @@ private:
             frame.alpha *= Mathf::Clamp01(group->alpha);
         }
         if (element != nullptr) {
+            const Vector2 pivot(pixels.x + pixels.width * element->pivot.x,
+                                pixels.y + pixels.height * element->pivot.y);
             const Vector3 x = object.transform().localRotation() * Vector3(1, 0, 0);
             const float radians = Mathf::Atan2(x.y, x.x);
             if (std::abs(radians) > 1e-6f) {
-                const Vector2 pivot(pixels.x + pixels.width * element->pivot.x,
-                                    pixels.y + pixels.height * element->pivot.y);
                 frame.map = frame.map.RotatedAbout(pivot, radians);
+            }
+            const Vector3 size = object.transform().localScale();
+            if (size.x != 1 || size.y != 1) {
+                frame.map = frame.map.ScaledAbout(pivot, size.x, size.y);
             }
         }
 

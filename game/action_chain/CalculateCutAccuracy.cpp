@@ -55,6 +55,9 @@ void CalculateCutAccuracy::Init() {
     _animatedAccuracy = 0;
     _time = 0;
     percentageAnimate->SetFillAmount(0);
+    if (gradeText) {
+        gradeText->text.clear();
+    }
 
     acceptedOrders->Load();
     const auto order = acceptedOrders->GetLast();
@@ -68,11 +71,12 @@ bool CalculateCutAccuracy::Iterate() {
     _animatedAccuracy = Mathf::Lerp(0.0f, _destinationAccuracy, _time);
     percentageAnimate->SetFillAmount(_animatedAccuracy / 100.0f);
     percentageText->text = std::to_string(Mathf::RoundToInt(_animatedAccuracy)) + "%";
-    if (gradeText) {
-        gradeText->text = Grade::Name(Grade::Of(_animatedAccuracy));
-    }
     // Ends: at _time >= 1 the product is the destination exactly, which is finite.
-    return _destinationAccuracy != _animatedAccuracy;
+    const bool counting = _destinationAccuracy != _animatedAccuracy;
+    if (!counting && gradeText) {
+        gradeText->text = Grade::Name(Grade::Of(_destinationAccuracy));
+    }
+    return counting;
 }
 
 }  // namespace Game::ActionChain

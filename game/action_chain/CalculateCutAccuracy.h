@@ -29,7 +29,8 @@ public:
     Engine::Ref<Engine::Text> percentageText;       ///< The shown accuracy, such as "91%".
     Engine::Ref<Engine::Image> percentageAnimate;   ///< The shown accuracy as a fill, 0 to 1.
     float revenueDivideBy = 1;                      ///< Divisor of the revenue, a plain number.
-    Engine::Ref<Engine::Text> gradeText;  ///< May be unset: the grade of the shown accuracy, as it counts up.
+    // May be unset: empty while the accuracy counts up, then the grade of the accuracy once it arrived.
+    Engine::Ref<Engine::Text> gradeText;
 
     // (1 - |G - R| / (R + G)) * 100 for volumes R and G; 0 when R + G is 0 or the result is not finite.
     static float AccuracyOf(float raw, float gem);

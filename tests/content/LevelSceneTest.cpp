@@ -439,6 +439,156 @@ INSTANTIATE_TEST_SUITE_P(Screens, CompletionScreenTest,
                                     std::to_string(info.param.height);
                          });
 
+class BladeAwayTest : public LevelSceneTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+// Once the stone is final, the blade sinks out of view, eased, and is gone before the completion screen:
+// never drawn beside the accuracy panel or through the completion panel as it fades in.
+TEST_P(BladeAwayTest, TheBladeSinksOutOfViewOnceTheStoneIsFinal) {
+    const ScreenSize size = GetParam();
+    Engine::Screen::SetResolution(size.width, size.height);
+    Engine::RenderSystem::FitCameras(world, size.width, size.height);
+    PhysicsSteps(300);  // the knife slides in to its rest point
+    Engine::GameObject& blade = Find("Knife Blade");
+    const float rest = ScreenBounds(blade).y;
+    ASSERT_GT(rest, 0) << "on screen while cutting";
+    ShapeStoneFor(93);
+    FinishTheFaces();
+    std::vector<float> tops;  // the highest point of the blade and its edges on the screen, per frame
+    for (int i = 0; i < 120 && blade.activeInHierarchy(); ++i) {
+        EXPECT_FALSE(Shown("Finish Panel")) << "gone before the completion screen";
+        float top = -1e9f;
+        for (const Engine::GameObject* part :
+             {&blade, &Find("Knife Bevel"), &Find("Knife Edge"), &Find("Knife Spine")}) {
+            const Engine::Rect r = ScreenBounds(*part);
+            top = std::max(top, r.y + r.height);
+        }
+        tops.push_back(top);
+        Frames(1);
+    }
+    EXPECT_FALSE(blade.activeInHierarchy());
+    ASSERT_GT(tops.size(), 10u) << "eased, not snapped away";
+    EXPECT_TRUE(std::is_sorted(tops.rbegin(), tops.rend())) << "sinking all the way";
+    EXPECT_LT(tops.back(), 0) << "below the screen's bottom before it is hidden";
+    for (int i = 0; i < 200 && !Shown("Finish Panel"); ++i) {
+        PhysicsSteps(1);
+    }
+    ASSERT_TRUE(Shown("Finish Panel"));
+    EXPECT_FALSE(blade.activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BladeAwayTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{960, 540}), [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+class ConfettiTest : public LevelSceneTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+// The cannons fire from just beside the screen's sides, portrait or wide; the shower and the cannons'
+// pieces stay behind the finished stone.
+TEST_P(ConfettiTest, TheCannonsFireFromBesideTheScreenBehindTheStone) {
+    const ScreenSize size = GetParam();
+    Engine::Screen::SetResolution(size.width, size.height);
+    Engine::RenderSystem::FitCameras(world, size.width, size.height);
+    ShapeStoneFor(95);
+    FinishTheFaces();
+    for (int i = 0; i < 500 && !Shown("Confetti"); ++i) {
+        PhysicsSteps(1);
+    }
+    ASSERT_TRUE(Shown("Confetti"));
+    Frames(1);
+    const Engine::Camera& camera = *Engine::Camera::main();
+    const float w = static_cast<float>(size.width);
+    const float stone = camera.WorldToScreenPoint(Staged("Gem")->transform().position()).z;
+    for (const char* name : {"Confetti Left", "Confetti Right"}) {
+        const Engine::Vector3 at = camera.WorldToScreenPoint(Find(name).transform().position());
+        if (std::string(name) == "Confetti Left") {
+            EXPECT_LT(at.x, 0) << name;
+            EXPECT_GT(at.x, -w * 0.5f) << name << " near the side";
+        } else {
+            EXPECT_GT(at.x, w) << name;
+            EXPECT_LT(at.x, w * 1.5f) << name << " near the side";
+        }
+        EXPECT_GT(at.z, stone) << name << " behind the stone";
+    }
+    EXPECT_GT(camera.WorldToScreenPoint(Find("Confetti").transform().position()).z, stone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ConfettiTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{960, 540},
+                                           ScreenSize{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+struct CoinsCase {
+    ScreenSize size;
+    ScreenSize turnedTo;  ///< The screen as the first coin flies: the device may be turned.
+};
+
+class CoinsTest : public LevelSceneTest, public ::testing::WithParamInterface<CoinsCase> {};
+
+// Every coin lands in the cash pill's coin, not on the amount counting up, at any screen shape and when
+// the screen turns while they fly.
+TEST_P(CoinsTest, TheCoinsLandInTheCashPillsCoin) {
+    const CoinsCase c = GetParam();
+    Engine::Screen::SetResolution(c.size.width, c.size.height);
+    Engine::RenderSystem::FitCameras(world, c.size.width, c.size.height);
+    ShapeStoneFor(93);
+    FinishTheFaces();
+    for (int i = 0; i < 400 && !Shown("Finish Panel"); ++i) {
+        PhysicsSteps(1);
+    }
+    ASSERT_TRUE(Shown("Finish Panel"));
+    Engine::Transform& layer = Find("Coins").transform();
+    std::vector<Engine::Vector2> last;  // each coin's centre on the screen the last frame it flew
+    std::vector<bool> flew;
+    bool turned = false;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        const auto& coins = layer.children();
+        last.resize(coins.size());
+        flew.resize(coins.size());
+        for (std::size_t k = 0; k < coins.size(); ++k) {
+            if (coins[k]->gameObject().activeSelf()) {
+                last[k] = coins[k]->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+                if (!flew[k]) {
+                    flew[k] = true;
+                    EXPECT_FALSE(
+                        Find("Revenue").GetComponent<Engine::RectTransform>()->ScreenRect().Contains(last[k]))
+                        << "launched beside the amount, not over it";
+                }
+                if (!turned) {
+                    turned = true;
+                    Engine::Screen::SetResolution(c.turnedTo.width, c.turnedTo.height);
+                    Engine::RenderSystem::FitCameras(world, c.turnedTo.width, c.turnedTo.height);
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(turned) << "no coin flew";
+    const Engine::Rect coin = Find("Coin").GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect amount = Find("Cash Amount").GetComponent<Engine::RectTransform>()->ScreenRect();
+    ASSERT_EQ(last.size(), 8u);
+    for (const Engine::Vector2& at : last) {
+        EXPECT_TRUE(coin.Contains(at)) << at.x << "," << at.y << " outside the coin at " << coin.x << ","
+                                       << coin.y << " " << coin.width << "x" << coin.height;
+        EXPECT_LT(at.x, amount.Center().x) << "clear of the amount";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CoinsTest,
+                         ::testing::Values(CoinsCase{{540, 960}, {540, 960}},
+                                           CoinsCase{{960, 540}, {960, 540}},
+                                           CoinsCase{{540, 960}, {960, 540}}),
+                         [](const auto& info) {
+                             const CoinsCase& c = info.param;
+                             return std::to_string(c.size.width) + "x" + std::to_string(c.size.height) +
+                                    "to" + std::to_string(c.turnedTo.width) + "x" +
+                                    std::to_string(c.turnedTo.height);
+                         });
+
 struct GradeCase {
     const char* name;
     float accuracy;
@@ -456,17 +606,33 @@ TEST_P(GradeTest, TheGradeDecidesTheTitleTheConfettiAndTheSound) {
     FinishTheFaces();
     const int total = Find("Stone Holder").GetComponent<Core::Movement::RotateByFaces>()->GetFacesAmount();
     EXPECT_EQ(TextOf("Faces"), std::to_string(total) + " / " + std::to_string(total)) << "never 1 / N";
+    // The grade stays blank while the accuracy counts up, then pops in once, at the accuracy it names.
+    const std::string counted = std::to_string(Engine::Mathf::RoundToInt(c.accuracy)) + "%";
+    Engine::Transform& grade = Find("Grade").transform();
     std::vector<std::string> grades;
+    std::vector<float> scales;
     for (int i = 0; i < 400 && !Shown("Finish Panel"); ++i) {
         PhysicsSteps(1);
         const std::string& shown = TextOf("Grade");
+        if (!shown.empty() && grades.empty()) {
+            EXPECT_EQ(TextOf("Accuracy"), counted) << "the grade shows once the count-up is over";
+        }
         if (!shown.empty() && (grades.empty() || grades.back() != shown)) {
             grades.push_back(shown);
         }
+        if (!shown.empty()) {
+            scales.push_back(grade.localScale().x);
+        }
     }
     ASSERT_TRUE(Shown("Finish Panel"));
-    EXPECT_EQ(grades.back(), c.grade);
-    EXPECT_EQ(grades.front(), "Ruined") << "the grade counts up with the accuracy";
+    EXPECT_THAT(grades, ::testing::ElementsAre(c.grade));
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        scales.push_back(grade.localScale().x);
+    }
+    EXPECT_LT(scales.front(), 1.0f) << "it pops in";
+    EXPECT_GT(*std::max_element(scales.begin(), scales.end()), 1.05f) << "overshooting";
+    EXPECT_FLOAT_EQ(scales.back(), 1.0f) << "and settles";
     EXPECT_EQ(TextOf("Finish Title"), c.title);
     EXPECT_EQ(world.Find("Confetti") != nullptr, c.confetti);
     for (const char* clip : {Content::Sounds::kChime, Content::Sounds::kSoftChime}) {

@@ -177,6 +177,26 @@ TEST_F(UiRendererTest, RotationTurnsTheRectAndItsChildrenAboutItsPivot) {
     EXPECT_FLOAT_EQ(list.vertices[0].halfHeight, 90);
 }
 
+// A popping element: its scale shrinks or grows it and its children about its pivot.
+TEST_F(UiRendererTest, ScaleSizesTheRectAndItsChildrenAboutItsPivot) {
+    RectTransform& badge = Element(*root, "Badge", {400, 200, 200, 100});
+    badge.pivot = Vector2(0.5f, 0.5f);
+    badge.anchoredPosition = Vector2(500, 250);  // centred on (500, 250)
+    badge.gameObject().AddComponent<Image>().color = Color::Red;
+    MakeImage(badge.transform(), "Corner", {180, 80, 20, 20}, Color::Green);
+    Build();
+    const std::vector<UiVertex> whole = list.vertices;
+    badge.transform().SetLocalScale(Vector3(0.5f, 1.5f, 1));
+    list.Clear();
+    UiRenderer::Build(world, list, fonts);
+    ASSERT_EQ(list.vertices.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_NEAR(list.vertices[i].x, 500 + (whole[i].x - 500) * 0.5f, 1e-3f) << i;
+        EXPECT_NEAR(list.vertices[i].y, 250 + (whole[i].y - 250) * 1.5f, 1e-3f) << i;
+        EXPECT_FLOAT_EQ(list.vertices[i].halfWidth, whole[i].halfWidth) << "the shape stays in its own frame";
+    }
+}
+
 TEST_F(UiRendererTest, GroupAlphaMultipliesDownTheTree) {
     RectTransform& outer = Element(*root, "Outer", {0, 0, 500, 500});
     outer.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
