@@ -7,6 +7,9 @@
 # FUZZ_JOBS at a time (default 2), in the order of FUZZ_TARGETS when given (say the slowest first),
 # else every target with seeds. Prints the limits first, then a line of the running targets' execution
 # counts at most every FUZZ_PROGRESS_SECONDS (15), and each target's time and execution count.
+# The timed mode fuzzes from a fixed seed (FUZZ_SEED, default 1; 0 picks one at random), so a
+# clean checkout's short run tries the same inputs every time: a finding there is not luck of the
+# draw. The runs mode draws its seed at random unless FUZZ_SEED is given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,8 +21,8 @@ seeds=tests/fuzz/corpus
 targets=${FUZZ_TARGETS:-$(ls "$seeds")}
 
 case "$mode" in
-runs) limit=(-runs="$amount"); each="$amount executions" ;;
-seconds) limit=(-max_total_time="$amount"); each="its seeds, then $amount s" ;;
+runs) limit=(-runs="$amount" -seed="${FUZZ_SEED:-0}"); each="$amount executions" ;;
+seconds) limit=(-max_total_time="$amount" -seed="${FUZZ_SEED:-1}"); each="its seeds, then $amount s" ;;
 *) echo "run-fuzz.sh: mode must be runs or seconds" >&2; exit 2 ;;
 esac
 
