@@ -13,6 +13,9 @@ MemoryFileSystem::MemoryFileSystem(std::filesystem::path root) : _root(std::move
 
 std::optional<std::string> MemoryFileSystem::Read(std::string_view name) const {
     ValidateName(name);
+    if (failReads) {
+        throw std::runtime_error("Cannot read '" + (_root / name).string() + "': reads are set to fail");
+    }
     auto it = _files.find(name);
     if (it == _files.end()) {
         return std::nullopt;

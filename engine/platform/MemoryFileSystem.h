@@ -26,6 +26,8 @@ public:
 
     // While true, every Write and Append fails: lets callers test what happens when a save fails.
     bool failWrites = false;
+    // While true, every Read fails with std::runtime_error naming the file.
+    bool failReads = false;
 
 private:
     std::filesystem::path _root;

@@ -64,18 +64,24 @@ std::optional<FileChange> ReadTailRow(const std::string& name, std::string_view 
     return FileChange{name, std::string(afterHash + 1, end), tail};
 }
 
-// The whole file a change of its end makes; throws std::runtime_error saying why when the file does not
-// start as the change expects.
+// A change of a file's end that does not fit the file it finds.
+class MismatchedTail : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The whole file a change of its end makes; throws MismatchedTail saying why when the file does not
+// start as the change expects, and the file system's error when the file cannot be read.
 std::string Apply(const FileChange& change, const FileSystem& files) {
     std::optional<std::string> contents = files.Read(change.name);
     if (!contents) {
-        throw std::runtime_error("it changes the end of a file that is missing");
+        throw MismatchedTail("it changes the end of a file that is missing");
     }
     const FileTail& tail = *change.tail;
     if (contents->size() < tail.keep ||
         ContentHash::Of(std::string_view(*contents).substr(0, tail.keep)) != tail.keepHash) {
-        throw std::runtime_error("it changes the end of a file whose first " + std::to_string(tail.keep) +
-                                 " bytes are not the ones it was made for");
+        throw MismatchedTail("it changes the end of a file whose first " + std::to_string(tail.keep) +
+                             " bytes are not the ones it was made for");
     }
     contents->resize(tail.keep);
     *contents += change.contents;
@@ -162,13 +168,19 @@ int PreferenceStore::FinishPending(FileSystem& files, const PendingCheck& check)
         std::optional<FileChange> tail;
         std::string reason;
         std::string whole;
+        // A file that cannot be read now leaves the row pending: the error ends the start, and a later
+        // one applies the row. Only a row that does not fit its file is set aside.
         try {
             tail = ReadTailRow(name, *contents);
-            if (tail) {
-                whole = Apply(*tail, files);
-            }
         } catch (const std::runtime_error& error) {
             reason = error.what();
+        }
+        if (tail && reason.empty()) {
+            try {
+                whole = Apply(*tail, files);
+            } catch (const MismatchedTail& error) {
+                reason = error.what();
+            }
         }
         if (reason.empty() && check) {
             reason = check(name, tail ? whole : *contents);

@@ -321,6 +321,27 @@ private:
                   "the change is kept aside" + when);
             store->DeleteAll();
         }
+        // A file that cannot be read at the start keeps its change pending for a later start.
+        {
+            Engine::MemoryFileSystem files;
+            files.Write("Catalogue.json", base);
+            CommitWithoutTheFile(open, files, AddThird());
+            files.failReads = true;
+            bool failed = false;
+            try {
+                open()->FinishPending(files);
+            } catch (const std::runtime_error&) {
+                failed = true;
+            }
+            check(failed, "a read error ends the start");
+            files.failReads = false;
+            auto store = open();
+            check(store->Pending("Catalogue.json").has_value() && !store->HasKey("setAsideSave1"),
+                  "the change stays pending, not set aside");
+            check(store->FinishPending(files) == 1 && files.Read("Catalogue.json").value_or("") == tailAdded,
+                  "a later start applies it");
+            store->DeleteAll();
+        }
         // A row that says it changes an end but cannot be read as one.
         Engine::MemoryFileSystem files;
         files.Write("Catalogue.json", base);
