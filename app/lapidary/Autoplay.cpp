@@ -565,43 +565,14 @@ void Autoplay::PlayKnife() {
 }
 
 void Autoplay::ReportScoredOrder() {
-    Engine::World& world = _app.world();
     auto accepted = Content::Catalogues::AcceptedOrders();
     accepted->Load();
     const auto& order = *accepted->GetLast();
     if (!order.completed) {
         return;  // its reward could not be saved: not scored
     }
-    int faces = 0;
-    int cuts = 0;
-    if (Engine::GameObject* holder = world.Find("Stone Holder")) {
-        faces = holder->GetComponent<Core::Movement::RotateByFaces>()->GetFacesAmount();
-    }
-    for (Engine::GameObject* knife : world.FindGameObjectsWithTag("Slicer")) {
-        if (auto* cutter = knife->GetComponent<Game::MeshCutterV2>()) {
-            cuts = cutter->CutsMade();
-        }
-    }
-    nlohmann::ordered_json line;
-    line["order"] = order.hash;
-    line["gemShape"] = order.gemShape ? order.gemShape->name : "";
-    line["gemMaterial"] = order.gemMaterial ? order.gemMaterial->name : "";
-    line["rawStone"] = order.rawStoneShape ? order.rawStoneShape->name : "";
-    line["picked"] = _picked;
-    line["faces"] = faces;
-    line["cuts"] = cuts;
-    line["accuracy"] = order.accuracy;
-    line["revenue"] = order.revenue;
-    line["cash"] = Whole(Core::Data::PlayerPreferences::GetCashAmount());
-    _out << line.dump() << std::endl;
-    if (!order.prize.empty() || order.prizeCash > 0) {
-        nlohmann::ordered_json prize;
-        const Game::ActionChain::Prize won = PlayReport::WonPrize(order);
-        prize["prize"] = order.prize.empty() ? "cash" : order.prize;
-        prize["kind"] = Game::ActionChain::Prize::KindName(won.kind);
-        prize["value"] = won.value;
-        prize["cash"] = line["cash"];
-        _out << prize.dump() << std::endl;
+    for (const std::string& text : PlayReport::ScoredOrderLines(_app.world(), order, _picked)) {
+        _out << text << std::endl;
     }
     ++_scored;
 }

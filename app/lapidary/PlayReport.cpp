@@ -80,14 +80,18 @@ Game::ActionChain::Prize PlayReport::WonPrize(const Models::Items::Order& order)
 }
 
 std::vector<std::string> PlayReport::ScoredOrderLines() const {
-    Engine::World& world = _app.world();
     auto accepted = Content::Catalogues::AcceptedOrders();
     accepted->Load();
     if (accepted->Count() == 0) {
         return {};
     }
-    std::vector<std::string> lines;
     const auto& order = *accepted->GetLast();
+    return ScoredOrderLines(_app.world(), order, order.rawStoneShape ? order.rawStoneShape->name : "");
+}
+
+std::vector<std::string> PlayReport::ScoredOrderLines(Engine::World& world, const Models::Items::Order& order,
+                                                      std::string_view picked) {
+    std::vector<std::string> lines;
     int faces = 0;
     int cuts = 0;
     if (Engine::GameObject* holder = world.Find("Stone Holder")) {
@@ -98,13 +102,12 @@ std::vector<std::string> PlayReport::ScoredOrderLines() const {
             cuts = cutter->CutsMade();
         }
     }
-    const std::string stone = order.rawStoneShape ? order.rawStoneShape->name : "";
     nlohmann::ordered_json line;
     line["order"] = order.hash;
     line["gemShape"] = order.gemShape ? order.gemShape->name : "";
     line["gemMaterial"] = order.gemMaterial ? order.gemMaterial->name : "";
-    line["rawStone"] = stone;
-    line["picked"] = stone;
+    line["rawStone"] = order.rawStoneShape ? order.rawStoneShape->name : "";
+    line["picked"] = picked;
     line["faces"] = faces;
     line["cuts"] = cuts;
     line["accuracy"] = order.accuracy;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -37,6 +38,10 @@ public:
 
     // What `order` won, as its catalogues hold it now.
     static Game::ActionChain::Prize WonPrize(const Models::Items::Order& order);
+    // The self-play's line for scored `order` in `world` (its stone picked as `picked`), and its prize's
+    // when it won one.
+    static std::vector<std::string> ScoredOrderLines(Engine::World& world, const Models::Items::Order& order,
+                                                     std::string_view picked);
 
 private:
     std::set<std::string> Owned() const;
