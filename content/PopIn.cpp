@@ -24,9 +24,13 @@ void PopIn::OnFrame() {
     _playing = t < 1;
 }
 
+float PopIn::ScaleAt(float t) {
+    return t < 0.4f ? 1.15f * Engine::Mathf::Sin(t / 0.4f * Engine::Mathf::Pi * 0.5f)
+                    : 1.15f - 0.15f * (t - 0.4f) / 0.6f;
+}
+
 void PopIn::Apply(float t) {
-    const float scale = t < 0.4f ? 1.15f * Engine::Mathf::Sin(t / 0.4f * Engine::Mathf::Pi * 0.5f)
-                                 : 1.15f - 0.15f * (t - 0.4f) / 0.6f;
+    const float scale = ScaleAt(t);
     transform().SetLocalScale(Engine::Vector3(scale, scale, 1));
 }
 

@@ -15,6 +15,9 @@ public:
 
     bool IsPlaying() const { return _playing; }
 
+    // The pop's scale at `t` in [0, 1] of its duration.
+    static float ScaleAt(float t);
+
 private:
     void Apply(float t);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/math/Mathf.h"
+#include "content/PopIn.h"
 #include "engine/scene/Time.h"
 
 namespace Content {
@@ -42,9 +42,7 @@ void UnlockFlare::Apply(float t) {
                                     _wellColor.b + (kFlare.b - _wellColor.b) * mix, _wellColor.a);
     }
     if (badge) {
-        // Out of nothing to 1.15 in the first 40 %, back to 1 by the end.
-        const float scale = t < 0.4f ? 1.15f * Engine::Mathf::Sin(t / 0.4f * Engine::Mathf::Pi * 0.5f)
-                                     : 1.15f - 0.15f * (t - 0.4f) / 0.6f;
+        const float scale = PopIn::ScaleAt(t);
         badge->transform().SetLocalScale(Engine::Vector3(scale, scale, 1));
     }
 }
