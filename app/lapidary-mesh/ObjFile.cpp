@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <optional>
@@ -20,6 +21,19 @@
 namespace MeshTool {
 
 namespace {
+
+// Writes one OBJ line, `tag` and its numbers, at `at` (the caller has made room for its longest form);
+// returns where it ends. A number that does not fit is written as 0.
+char* PutLine(char* at, char* const end, std::string_view tag, std::initializer_list<float> values) {
+    at = std::copy(tag.begin(), tag.end(), at);
+    for (const float value : values) {
+        *at++ = ' ';
+        const auto result = std::to_chars(at, end, value);
+        at = result.ec == std::errc() ? result.ptr : std::copy_n("0", 1, at);
+    }
+    *at++ = '\n';
+    return at;
+}
 // Statements that hold no geometry the tool uses: free-form curves and surfaces, lines, points,
 // smoothing groups, material libraries and display attributes.
 constexpr std::string_view kIgnoredStatements[] = {
@@ -895,32 +909,14 @@ std::vector<std::string_view> ObjFile::SourceLists(const Contents& source, std::
                   '\0');
     char* at = buffer.data();
     char* const end = buffer.data() + buffer.size();
-    const auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
-    const auto number = [&](float value) { at = std::to_chars(at, end, value).ptr; };
     for (const Engine::Vector3& v : source.filePositions) {
-        put("v ");
-        number(v.x);
-        put(" ");
-        number(v.y);
-        put(" ");
-        number(v.z);
-        put("\n");
+        at = PutLine(at, end, "v", {v.x, v.y, v.z});
     }
     for (const Engine::Vector2& t : source.fileUvs) {
-        put("vt ");
-        number(t.x);
-        put(" ");
-        number(t.y);
-        put("\n");
+        at = PutLine(at, end, "vt", {t.x, t.y});
     }
     for (const Engine::Vector3& n : source.fileNormals) {
-        put("vn ");
-        number(-n.x);
-        put(" ");
-        number(-n.y);
-        put(" ");
-        number(-n.z);
-        put("\n");
+        at = PutLine(at, end, "vn", {-n.x, -n.y, -n.z});
     }
     buffer.resize(static_cast<std::size_t>(at - buffer.data()));
     pieces.emplace_back(buffer);
@@ -954,39 +950,19 @@ std::string ObjFile::Write(const Engine::Mesh& mesh, const std::vector<std::stri
     char* at = text.data();
     char* const end = text.data() + text.size();
     const auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
-    const auto number = [&](float value) {
-        const auto result = std::to_chars(at, end, value);
-        at = result.ec == std::errc() ? result.ptr : std::copy_n("0", 1, at);
-    };
     const auto index = [&](int value) { at = std::to_chars(at, end, value + 1).ptr; };
     put("# lapidary-mesh\n");
     for (const std::size_t v : positionFirst) {
         const Engine::Vector3& p = mesh.vertices()[v];
-        put("v ");
-        number(p.x);
-        put(" ");
-        number(p.y);
-        put(" ");
-        number(p.z);
-        put("\n");
+        at = PutLine(at, end, "v", {p.x, p.y, p.z});
     }
     for (const std::size_t v : uvFirst) {
         const Engine::Vector2& t = mesh.uv()[v];
-        put("vt ");
-        number(t.x);
-        put(" ");
-        number(t.y);
-        put("\n");
+        at = PutLine(at, end, "vt", {t.x, t.y});
     }
     for (const std::size_t v : normalFirst) {
         const Engine::Vector3& n = mesh.normals()[v];
-        put("vn ");
-        number(n.x);
-        put(" ");
-        number(n.y);
-        put(" ");
-        number(n.z);
-        put("\n");
+        at = PutLine(at, end, "vn", {n.x, n.y, n.z});
     }
     const auto corner = [&](int v) {
         const auto i = static_cast<std::size_t>(v);
@@ -1129,39 +1105,19 @@ void ObjFile::WriteAfterSource(const Contents& source, const SourceCorners& corn
         }
     };
     const auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
-    const auto number = [&](float value) {
-        const auto result = std::to_chars(at, end, value);
-        at = result.ec == std::errc() ? result.ptr : std::copy_n("0", 1, at);
-    };
     const auto index = [&](int value) { at = std::to_chars(at, end, value + 1).ptr; };
     for (const std::size_t v : positionFirst) {
         room();
         const Engine::Vector3& p = added.vertices()[v];
-        put("v ");
-        number(p.x);
-        put(" ");
-        number(p.y);
-        put(" ");
-        number(p.z);
-        put("\n");
+        at = PutLine(at, end, "v", {p.x, p.y, p.z});
     }
     for (const std::size_t v : uvFirst) {
         room();
-        put("vt ");
-        number(newUvs[v].x);
-        put(" ");
-        number(newUvs[v].y);
-        put("\n");
+        at = PutLine(at, end, "vt", {newUvs[v].x, newUvs[v].y});
     }
     for (const std::size_t v : normalFirst) {
         room();
-        put("vn ");
-        number(newNormals[v].x);
-        put(" ");
-        number(newNormals[v].y);
-        put(" ");
-        number(newNormals[v].z);
-        put("\n");
+        at = PutLine(at, end, "vn", {newNormals[v].x, newNormals[v].y, newNormals[v].z});
     }
     const auto corner = [&](int v) {
         if (v >= 0) {
